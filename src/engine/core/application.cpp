@@ -1,0 +1,133 @@
+#include "engine/core/application.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/class_reset.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+
+namespace fl {
+
+namespace {
+Application* g_current = nullptr;
+}  // namespace
+
+Application& Application::current() {
+  assert(g_current && "no Application is running");
+  return *g_current;
+}
+
+bool Application::exists() { return g_current != nullptr; }
+
+Application::Application(AppConfig config) : root_(std::move(config.root)) {
+  assert(!g_current && "only one Application runs at a time");
+  g_current = this;
+  log().clear();
+  log().set_verbose(config.verbose);
+  if (!config.data_dir.empty()) log().attach_file((config.data_dir / "fireline.log").string());
+  reset_class_fields();
+  store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
+  host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
+  audio_ = std::make_unique<AudioSystem>(root_ / "assets" / "sounds");
+  scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"));
+}
+
+Application::~Application() {
+  scenes_->clear();
+  scheduler_.clear();
+  scenes_.reset();
+  log().set_listener(nullptr);
+  g_current = nullptr;
+}
+
+void Application::start(const std::string& scene) {
+  scenes_->load(scene);
+  scenes_->apply_pending_load();
+}
+
+void Application::for_each_live(const std::function<void(Component&)>& f) {
+  for (auto& h : scenes_->live_components())
+    if (Component* c = h.get(); c && c->active_and_enabled()) f(*c);
+}
+
+void Application::physics(double game_dt) {
+  if (clock_.game_speed() <= 0) return;
+  accumulator_ += game_dt;
+  constexpr double step = Clock::kFixedStep;
+  while (accumulator_ >= step - 1e-9) {
+    accumulator_ -= step;
+    for_each_live([](Component& c) { ComponentHooks::physics_step(c); });
+    for (auto* s : fixed_systems_) s->fixed_step(step);
+    scenes_->flush_destroyed(clock_.game_time());
+  }
+}
+
+void Application::run_frame(double real_dt) {
+  if (scenes_->load_pending()) {
+    try {
+      scenes_->apply_pending_load();
+    } catch (const SceneError& e) {
+      errors_.push_back(e.what());
+      log().error(e.what());
+    }
+  }
+  clock_.advance(real_dt);
+  physics(clock_.frame_time());
+
+  for (auto& h : scenes_->live_components())
+    if (Component* c = h.get(); c && ComponentHooks::needs_first_frame(*c)) ComponentHooks::first_frame(*c);
+  scenes_->flush_destroyed(clock_.game_time());
+
+  for_each_live([](Component& c) {
+    if (ComponentHooks::started(c)) ComponentHooks::frame(c);
+  });
+  scheduler_.run_due(clock_.game_time());
+  scenes_->flush_destroyed(clock_.game_time());
+
+  for_each_live([](Component& c) {
+    if (ComponentHooks::started(c)) ComponentHooks::late_frame(c);
+  });
+  scenes_->flush_destroyed(clock_.game_time());
+
+  if (render_) render_();
+  input_.end_frame();
+  if (host_->quit_requested() && !quitting_) finish_quit();
+}
+
+void Application::finish_quit() {
+  quitting_ = true;
+  for (auto& h : scenes_->live_components())
+    if (Component* c = h.get()) ComponentHooks::quit(*c);
+}
+
+void Application::run_frames(int n, double real_dt) {
+  for (int i = 0; i < n && !quitting_; ++i) run_frame(real_dt);
+}
+
+void Application::run_for(double seconds, double real_dt) {
+  double end = clock_.real_time() + seconds;
+  while (clock_.real_time() < end - 1e-9 && !quitting_) run_frame(real_dt);
+}
+
+std::string Application::press(const std::string& path) {
+  SceneObject* o = scenes_->find_path(path, true);
+  if (!o) return "no object \"" + path + "\"";
+  if (!o->active_in_hierarchy()) return "object \"" + path + "\" is not active";
+  auto* b = o->get_component<Button>();
+  if (!b) return "object \"" + path + "\" has no Button";
+  if (!b->enabled()) return "the Button on \"" + path + "\" is disabled";
+  if (!b->interactable) return "the Button on \"" + path + "\" is not interactable";
+  for (SceneObject* p = o; p; p = p->parent())
+    if (auto* canvas = p->get_component<Canvas>(); canvas && !canvas->enabled())
+      return "the canvas \"" + p->path() + "\" of \"" + path + "\" does not draw";
+  b->press();
+  return "";
+}
+
+void Application::remove_fixed_step_system(FixedStepSystem* system) {
+  fixed_systems_.erase(std::remove(fixed_systems_.begin(), fixed_systems_.end(), system), fixed_systems_.end());
+}
+
+}  // namespace fl

@@ -1,0 +1,342 @@
+#pragma once
+// The table of component types: each type describes its fields and named operations once.
+// The same description loads scene files, validates them and lets tools list what a type takes.
+//
+//   class SoundManager : public fl::Component {
+//    public:
+//     static void describe(fl::TypeBuilder<SoundManager>& t) {
+//       t.field("clickSound", &SoundManager::clickSound);
+//       t.op("ClickSound", &SoundManager::ClickSound);
+//     }
+//   };
+//   FL_REGISTER_COMPONENT(SoundManager)          // in the .cpp
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/layer_mask.h"
+
+namespace fl {
+
+using Json = nlohmann::json;
+
+// A field value that does not fit its description; `expected` says what would.
+struct FieldError : std::runtime_error {
+  explicit FieldError(std::string expected_) : std::runtime_error(expected_), expected(std::move(expected_)) {}
+  std::string expected;
+};
+
+// What the scene loader offers while binding fields: the object being built, and deferred
+// resolution of object paths once the whole scene exists.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual SceneObject& self() = 0;
+  // Resolves `path` after every object is built and hands the object to `bind`, which throws
+  // FieldError when the object lacks what the field needs.
+  virtual void defer(std::string path, std::function<void(SceneObject&)> bind) = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<std::string()> kind;  // for messages and tools; computed late, types register in any order
+  std::function<void(void* owner, const Json&, LoadContext&)> load;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const OpArg&)> invoke;
+};
+
+template <typename T, typename = void>
+struct FieldCodec;  // load(T&, const Json&, LoadContext&) and kind()
+
+namespace detail {
+template <typename T, typename = void>
+struct is_record : std::false_type {};
+}  // namespace detail
+
+// Fields of a plain record held in a component (a list of bonuses, say).
+template <typename R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
+  template <typename V>
+  void field(std::string name, V R::*member) {
+    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const Json& j, LoadContext& ctx) {
+                         FieldCodec<V>::load(static_cast<R*>(owner)->*member, j, ctx);
+                       }});
+  }
+
+ private:
+  std::vector<FieldInfo>& fields_;
+};
+
+class ComponentType {
+ public:
+  const std::string& name() const { return name_; }
+  std::unique_ptr<Component> create() const { return factory_(); }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<OperationInfo>& operations() const { return ops_; }
+  const FieldInfo* field(std::string_view name) const;
+  const OperationInfo* operation(std::string_view name) const;
+  bool is_a(const std::type_info& type) const;
+
+  static const ComponentType* find(std::string_view name);
+  static std::vector<const ComponentType*> all();
+  template <typename T>
+  static const ComponentType& of() {
+    return of(typeid(T));
+  }
+  static const ComponentType& of(const std::type_info& type);
+
+  // Registration, from FL_REGISTER_COMPONENT.
+  static ComponentType& add(std::string name, const std::type_info& type, std::function<std::unique_ptr<Component>()> factory,
+                            std::function<bool(const Component&)> is_instance);
+  std::vector<FieldInfo>& mutable_fields() { return fields_; }
+  std::vector<OperationInfo>& mutable_ops() { return ops_; }
+  bool is_instance(const Component& c) const { return is_instance_(c); }
+
+ private:
+  std::string name_;
+  std::type_index type_{typeid(void)};
+  std::function<std::unique_ptr<Component>()> factory_;
+  std::function<bool(const Component&)> is_instance_;
+  std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> ops_;
+};
+
+template <typename T>
+class TypeBuilder {
+ public:
+  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& ops) : fields_(fields), ops_(ops) {}
+
+  // The fields and operations of a base component class, described by that class.
+  template <typename B>
+  void base() {
+    TypeBuilder<B> b(fields_, ops_);
+    B::describe(b);
+  }
+
+  template <typename V, typename C>
+  void field(std::string name, V C::*member) {
+    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const Json& j, LoadContext& ctx) {
+                         auto& self = static_cast<T&>(*static_cast<Component*>(owner));
+                         FieldCodec<V>::load(self.*member, j, ctx);
+                       }});
+  }
+
+  template <typename C>
+  void op(std::string name, void (C::*fn)()) {
+    add(std::move(name), ArgKind::None, [fn](T& t, const OpArg&) { (t.*fn)(); });
+  }
+  template <typename C>
+  void op(std::string name, Routine (C::*fn)()) {
+    add(std::move(name), ArgKind::None, [fn](T& t, const OpArg&) { t.start_routine((t.*fn)()); });
+  }
+  template <typename C>
+  void op(std::string name, void (C::*fn)(int)) {
+    add(std::move(name), ArgKind::Int, [fn](T& t, const OpArg& a) { (t.*fn)(std::get<int>(a)); });
+  }
+  template <typename C>
+  void op(std::string name, void (C::*fn)(float)) {
+    add(std::move(name), ArgKind::Float, [fn](T& t, const OpArg& a) { (t.*fn)(std::get<float>(a)); });
+  }
+  template <typename C>
+  void op(std::string name, void (C::*fn)(const std::string&)) {
+    add(std::move(name), ArgKind::Text, [fn](T& t, const OpArg& a) { (t.*fn)(std::get<std::string>(a)); });
+  }
+  template <typename C>
+  void op(std::string name, void (C::*fn)(std::string)) {
+    add(std::move(name), ArgKind::Text, [fn](T& t, const OpArg& a) { (t.*fn)(std::get<std::string>(a)); });
+  }
+  template <typename C>
+  void op(std::string name, void (C::*fn)(SceneObject*)) {
+    add(std::move(name), ArgKind::Object, [fn](T& t, const OpArg& a) { (t.*fn)(std::get<SceneObject*>(a)); });
+  }
+
+ private:
+  void add(std::string name, ArgKind kind, std::function<void(T&, const OpArg&)> f) {
+    ops_.push_back({std::move(name), kind, [f](Component& c, const OpArg& a) { f(static_cast<T&>(c), a); }});
+  }
+  std::vector<FieldInfo>& fields_;
+  std::vector<OperationInfo>& ops_;
+};
+
+template <typename T>
+bool register_component(std::string name) {
+  auto& type = ComponentType::add(
+      std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+      [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  TypeBuilder<T> b(type.mutable_fields(), type.mutable_ops());
+  T::describe(b);
+  return true;
+}
+
+#define FL_REGISTER_COMPONENT_AS(Type, Name) \
+  static const bool fl_registered_##Name = ::fl::register_component<Type>(#Name);
+#define FL_REGISTER_COMPONENT(Type) FL_REGISTER_COMPONENT_AS(Type, Type)
+
+template <typename T>
+T& SceneObject::add_component() {
+  return static_cast<T&>(add_component(ComponentType::of<T>()));
+}
+
+// ---- field codecs ----
+
+template <>
+struct FieldCodec<int> {
+  static const char* kind() { return "integer"; }
+  static void load(int& out, const Json& j, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("an integer");
+    auto v = j.get<long long>();
+    if (v < INT32_MIN || v > INT32_MAX) throw FieldError("an integer within 32 bits");
+    out = static_cast<int>(v);
+  }
+};
+template <>
+struct FieldCodec<float> {
+  static const char* kind() { return "number"; }
+  static void load(float& out, const Json& j, LoadContext&) {
+    if (!j.is_number()) throw FieldError("a number");
+    out = j.get<float>();
+  }
+};
+template <>
+struct FieldCodec<bool> {
+  static const char* kind() { return "boolean"; }
+  static void load(bool& out, const Json& j, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("true or false");
+    out = j.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static const char* kind() { return "text"; }
+  static void load(std::string& out, const Json& j, LoadContext&) {
+    if (!j.is_string()) throw FieldError("a text");
+    out = j.get<std::string>();
+  }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static const char* kind() { return "vector [x, y, z]"; }
+  static void load(Vec3& out, const Json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+      throw FieldError("a vector [x, y, z]");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  }
+};
+template <>
+struct FieldCodec<Color> {
+  static const char* kind() { return "colour [r, g, b] or [r, g, b, a]"; }
+  static void load(Color& out, const Json& j, LoadContext&) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError(kind());
+    for (auto& v : j)
+      if (!v.is_number()) throw FieldError(kind());
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  }
+};
+template <>
+struct FieldCodec<LayerMask> {
+  static const char* kind() { return "list of layers (0..31)"; }
+  static void load(LayerMask& out, const Json& j, LoadContext&) {
+    if (!j.is_array()) throw FieldError(kind());
+    out.bits = 0;
+    for (auto& v : j) {
+      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) throw FieldError(kind());
+      out.bits |= 1u << v.get<int>();
+    }
+  }
+};
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const char* kind() { return "integer (enumeration)"; }
+  static void load(E& out, const Json& j, LoadContext& ctx) {
+    int v = 0;
+    FieldCodec<int>::load(v, j, ctx);
+    out = static_cast<E>(v);
+  }
+};
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static const char* kind() { return "object path"; }
+  static void load(Ref<SceneObject>& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) throw FieldError("an object path");
+    ctx.defer(j.get<std::string>(), [&out](SceneObject& o) { out = Ref<SceneObject>(&o, &o); });
+  }
+};
+template <typename C>
+struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static std::string kind() { return "path to an object with " + ComponentType::of<C>().name(); }
+  static void load(Ref<C>& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) throw FieldError(kind());
+    ctx.defer(j.get<std::string>(), [&out](SceneObject& o) {
+      C* c = o.get_component<C>();
+      if (!c) throw FieldError("an object with " + ComponentType::of<C>().name() + " (\"" + o.path() + "\" has none)");
+      out = Ref<C>(&o, c);
+    });
+  }
+};
+template <typename V>
+struct FieldCodec<std::vector<V>> {
+  static std::string kind() { return std::string("list of ") + FieldCodec<V>::kind(); }
+  static void load(std::vector<V>& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError(kind());
+    out.clear();
+    out.resize(j.size());  // sized once: deferred references point into it
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<V>::load(out[i], j[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.expected);
+      }
+    }
+  }
+};
+// Plain records with `static void describe(RecordBuilder<R>&)`.
+template <typename R>
+struct FieldCodec<R, std::void_t<decltype(R::describe(std::declval<RecordBuilder<R>&>()))>> {
+  static const char* kind() { return "record"; }
+  static const std::vector<FieldInfo>& fields() {
+    static const std::vector<FieldInfo> f = [] {
+      std::vector<FieldInfo> v;
+      RecordBuilder<R> b(v);
+      R::describe(b);
+      return v;
+    }();
+    return f;
+  }
+  static void load(R& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_object()) throw FieldError("a record (object)");
+    for (auto& [key, value] : j.items()) {
+      const FieldInfo* info = nullptr;
+      for (auto& f : fields())
+        if (f.name == key) info = &f;
+      if (!info) throw FieldError("no field \"" + key + "\" in this record");
+      try {
+        info->load(&out, value, ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("field \"" + key + "\": " + e.expected);
+      }
+    }
+  }
+};
+
+}  // namespace fl

@@ -1,0 +1,72 @@
+#pragma once
+// SceneManager: the loaded scene, the objects kept across loads, and scene loads by name.
+// A load is a request: it takes effect at the start of the next frame, after the current step.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/scene_library.h"
+
+namespace fl {
+
+class Component;
+class SceneObject;
+
+class SceneManager {
+ public:
+  explicit SceneManager(SceneLibrary library) : library_(std::move(library)) {}
+  ~SceneManager();
+
+  void load(std::string name);  // request
+  const std::string& active_scene_name() const { return active_name_; }
+  bool load_pending() const { return pending_.has_value(); }
+  // Applies a requested load now: the old scene's objects go, the new ones are created.
+  // Throws SceneError for a scene that does not exist or is broken; the current scene stays.
+  void apply_pending_load();
+
+  // First active object with this name: the loaded scene first, then the kept objects.
+  SceneObject* find(std::string_view name) const;
+  // By path from a root ("Canvas/HUD/t_bullet"), or by bare name (then as find(), or including
+  // inactive objects when asked).
+  SceneObject* find_path(std::string_view path, bool include_inactive = false) const;
+
+  // A new empty object in the loaded scene (under `parent` when given).
+  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  // Builds a template file (relative to the scenes folder) into the loaded scene.
+  SceneObject& instantiate(const std::string& template_path, SceneObject* parent = nullptr);
+
+  SceneLibrary& library() { return library_; }
+  // Every live component, in tree order (scene first, then kept objects), as handles.
+  struct ComponentHandle {
+    std::weak_ptr<SceneObject> object;
+    Component* component;
+    Component* get() const;
+  };
+  std::vector<ComponentHandle> live_components() const;
+  std::vector<std::shared_ptr<SceneObject>> roots() const;
+
+  // Engine internals used by SceneObject.
+  void destroy(SceneObject& object, double delay);
+  void flush_destroyed(double game_time);
+  void keep(SceneObject& object);
+  bool is_kept(const SceneObject& root) const;
+  void add_root(std::shared_ptr<SceneObject> root);
+  void remove_root(const SceneObject& root);
+  void clear();
+
+ private:
+  void add_live_root(std::shared_ptr<SceneObject> root, bool kept);
+  SceneLibrary library_;
+  std::vector<std::shared_ptr<SceneObject>> scene_roots_, kept_roots_;
+  std::optional<std::string> pending_;
+  std::string active_name_;
+  struct PendingDestroy {
+    std::weak_ptr<SceneObject> object;
+    double due;  // game time; 0 = at the end of the current step
+  };
+  std::vector<PendingDestroy> destroys_;
+};
+
+}  // namespace fl

@@ -1,0 +1,278 @@
+#include "engine/data/scene_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/component_type.h"
+#include "engine/core/scene_object.h"
+
+namespace fl {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxTemplateDepth = 8;
+
+struct PendingRef {
+  SceneObject* self;
+  std::string path;
+  std::function<void(SceneObject&)> bind;
+  std::string where;  // object path, component and field, for messages
+};
+
+// Builds one document's objects; collects references and resolves them at the end.
+class Builder : public LoadContext {
+ public:
+  Builder(const std::filesystem::path& dir, std::string source) : dir_(dir), source_(std::move(source)) {}
+
+  std::shared_ptr<SceneObject> build_object(const Json& j, const std::string& parent_path, int depth);
+  void resolve(const std::vector<std::shared_ptr<SceneObject>>& roots);
+
+  SceneObject& self() override { return *self_; }
+  void defer(std::string path, std::function<void(SceneObject&)> bind) override {
+    pending_.push_back({self_, std::move(path), std::move(bind), where_});
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& object_path, const std::string& what) const {
+    throw SceneError(source_ + ": object \"" + object_path + "\": " + what);
+  }
+  Json read_template(const std::string& rel, const std::string& object_path) const;
+  void apply_common(SceneObject& o, const Json& j, const std::string& path);
+  void add_components(SceneObject& o, const Json& list, const std::string& path);
+  void set_fields(SceneObject& o, Component& c, const Json& fields, const std::string& path);
+
+  const std::filesystem::path& dir_;
+  std::string source_;
+  SceneObject* self_ = nullptr;
+  std::string where_;
+  std::vector<PendingRef> pending_;
+};
+
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                   "scale", "components", "children", "template", "override"};
+
+Json Builder::read_template(const std::string& rel, const std::string& object_path) const {
+  std::filesystem::path file = dir_ / rel;
+  std::ifstream in(file);
+  if (!in) fail(object_path, "template \"" + rel + "\" is missing");
+  try {
+    return Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    fail(object_path, "template \"" + rel + "\" is not valid JSON: " + e.what());
+  }
+}
+
+std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::string& parent_path, int depth) {
+  if (!j.is_object()) throw SceneError(source_ + ": under \"" + parent_path + "\": expected an object description");
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+  for (auto& [key, value] : j.items())
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+      fail(path, "unknown key \"" + key + "\" (expected one of name, tag, layer, active, position, rotation, scale, "
+                 "components, children, template, override)");
+
+  std::shared_ptr<SceneObject> o;
+  if (j.contains("template")) {
+    if (!j["template"].is_string()) fail(path, "field \"template\": expected a template path");
+    if (depth >= kMaxTemplateDepth) fail(path, "templates nest too deeply (a template that includes itself?)");
+    Json t = read_template(j["template"].get<std::string>(), path);
+    o = build_object(t, parent_path, depth + 1);
+  } else {
+    if (name.empty()) fail(path, "field \"name\": expected a non-empty text");
+    o = std::make_shared<SceneObject>(name);
+  }
+  if (!name.empty()) o->name = name;
+  path = parent_path.empty() ? o->name : parent_path + "/" + o->name;
+  apply_common(*o, j, path);
+  if (j.contains("components")) add_components(*o, j["components"], path);
+  if (j.contains("override")) {
+    if (!j["override"].is_object()) fail(path, "field \"override\": expected {\"child/path\": {\"Component\": {fields}}}");
+    for (auto& [child_path, by_type] : j["override"].items()) {
+      SceneObject* target = child_path.empty() || child_path == "." ? o.get() : o->find_child(child_path);
+      if (!target) fail(path, "override: no child \"" + child_path + "\" in the template");
+      if (!by_type.is_object()) fail(path, "override \"" + child_path + "\": expected {\"Component\": {fields}}");
+      std::string target_path = target == o.get() ? path : path + "/" + child_path;
+      for (auto& [type_name, fields] : by_type.items()) {
+        Component* c = nullptr;
+        for (auto& comp : target->components())
+          if (comp->type().name() == type_name) c = comp.get();
+        if (!c) fail(target_path, "override: the object has no component " + type_name);
+        set_fields(*target, *c, fields, target_path);
+      }
+    }
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) fail(path, "field \"children\": expected a list of objects");
+    for (auto& child : j["children"]) o->attach_child(build_object(child, path, depth));
+  }
+  return o;
+}
+
+void Builder::apply_common(SceneObject& o, const Json& j, const std::string& path) {
+  auto vec3 = [&](const char* key, Vec3& out) {
+    if (!j.contains(key)) return;
+    auto& v = j[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      fail(path, std::string("field \"") + key + "\": expected a vector [x, y, z]");
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  };
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) fail(path, "field \"tag\": expected a text");
+    o.tag = j["tag"].get<std::string>();
+  }
+  if (j.contains("layer")) {
+    auto& l = j["layer"];
+    if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+      fail(path, "field \"layer\": expected an integer from 0 to 31");
+    o.layer = l.get<int>();
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) fail(path, "field \"active\": expected true or false");
+    o.set_active(j["active"].get<bool>());
+  }
+  vec3("position", o.transform.local_position);
+  Vec3 euler = o.transform.local_rotation.euler_degrees();
+  if (j.contains("rotation")) {
+    vec3("rotation", euler);
+    o.transform.local_rotation = Quat::from_euler_degrees(euler);
+  }
+  vec3("scale", o.transform.local_scale);
+}
+
+void Builder::add_components(SceneObject& o, const Json& list, const std::string& path) {
+  if (!list.is_array()) fail(path, "field \"components\": expected a list of components");
+  for (auto& cj : list) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      fail(path, "a component: expected an object with \"type\"");
+    std::string type_name = cj["type"].get<std::string>();
+    const ComponentType* type = ComponentType::find(type_name);
+    if (!type) fail(path, "unknown component \"" + type_name + "\"");
+    Component& c = o.add_component(*type);
+    set_fields(o, c, cj, path);
+  }
+}
+
+void Builder::set_fields(SceneObject& o, Component& c, const Json& fields, const std::string& path) {
+  if (!fields.is_object()) fail(path, "component " + c.type().name() + ": expected an object of fields");
+  for (auto& [key, value] : fields.items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (!value.is_boolean()) fail(path, "component " + c.type().name() + ": field \"enabled\": expected true or false");
+      ComponentHooks::set_enabled_flag(c, value.get<bool>());
+      continue;
+    }
+    const FieldInfo* f = c.type().field(key);
+    if (!f) fail(path, "component " + c.type().name() + ": unknown field \"" + key + "\"");
+    self_ = &o;
+    where_ = "object \"" + path + "\": component " + c.type().name() + ": field \"" + key + "\"";
+    try {
+      f->load(&c, value, *this);
+    } catch (const FieldError& e) {
+      throw SceneError(source_ + ": " + where_ + ": expected " + e.expected);
+    }
+  }
+}
+
+SceneObject* resolve_path(const std::vector<std::shared_ptr<SceneObject>>& roots, SceneObject* self,
+                          const std::string& path) {
+  if (path == ".") return self;
+  if (path.rfind("./", 0) == 0) return self->find_child(path.substr(2));
+  if (path.rfind("../", 0) == 0) {
+    SceneObject* at = self;
+    std::string rest = path;
+    while (rest.rfind("../", 0) == 0) {
+      at = at ? at->parent() : nullptr;
+      rest = rest.substr(3);
+    }
+    if (!at) return nullptr;
+    return rest.empty() ? at : at->find_child(rest);
+  }
+  auto slash = path.find('/');
+  std::string root = path.substr(0, slash);
+  for (auto& r : roots)
+    if (r->name == root) {
+      if (slash == std::string::npos) return r.get();
+      if (auto* o = r->find_child(path.substr(slash + 1))) return o;
+    }
+  return nullptr;
+}
+
+void Builder::resolve(const std::vector<std::shared_ptr<SceneObject>>& roots) {
+  for (auto& p : pending_) {
+    SceneObject* target = resolve_path(roots, p.self, p.path);
+    if (!target) throw SceneError(source_ + ": " + p.where + ": expected an object path, \"" + p.path + "\" names no object");
+    try {
+      p.bind(*target);
+    } catch (const FieldError& e) {
+      throw SceneError(source_ + ": " + p.where + ": expected " + e.expected);
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace
+
+SceneLibrary::SceneLibrary(std::filesystem::path scenes_dir) : dir_(std::move(scenes_dir)) {}
+
+std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_document(const Json& doc, const std::string& source) const {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    throw SceneError(source + ": expected {\"objects\": [ ... ]} at the top");
+  for (auto& [key, value] : doc.items())
+    if (key != "objects") throw SceneError(source + ": unknown top-level key \"" + key + "\"");
+  Builder b(dir_, source);
+  std::vector<std::shared_ptr<SceneObject>> roots;
+  for (auto& j : doc["objects"]) roots.push_back(b.build_object(j, "", 0));
+  b.resolve(roots);
+  return roots;
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view name) const {
+  if (auto it = inline_.find(name); it != inline_.end()) {
+    std::string source = "inline scene \"" + std::string(name) + "\"";
+    try {
+      return build_document(Json::parse(it->second), source);
+    } catch (const Json::parse_error& e) {
+      throw SceneError(source + ": not valid JSON: " + e.what());
+    }
+  }
+  std::filesystem::path file = dir_ / (std::string(name) + ".json");
+  std::string source = "scenes/" + std::string(name) + ".json";
+  std::ifstream in(file);
+  if (!in) throw SceneError("no scene \"" + std::string(name) + "\" (" + file.string() + " is missing)");
+  try {
+    return build_document(Json::parse(in), source);
+  } catch (const Json::parse_error& e) {
+    throw SceneError(source + ": not valid JSON: " + e.what());
+  }
+}
+
+std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& template_path) const {
+  Json j = {{"template", template_path}};
+  Builder b(dir_, "scenes/" + template_path);
+  auto o = b.build_object(j, "", 0);
+  b.resolve({o});
+  return o;
+}
+
+bool SceneLibrary::exists(std::string_view name) const {
+  return inline_.count(name) || std::filesystem::exists(dir_ / (std::string(name) + ".json"));
+}
+
+std::vector<std::string> SceneLibrary::scene_names() const {
+  std::vector<std::string> names;
+  for (auto& [name, text] : inline_) names.push_back(name);
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(dir_, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+void SceneLibrary::add_inline(std::string name, std::string json_text) { inline_[std::move(name)] = std::move(json_text); }
+
+}  // namespace fl

@@ -1,0 +1,89 @@
+#include "engine/host/host.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace fl {
+
+HostSettings HostSettings::defaults() {
+  HostSettings s;
+  s.package_id = "net.fireline.game";
+  s.store_details_link = "market://details?id=";
+  s.store_web_details_link = "https://store.example.invalid/details?id=";
+  s.privacy_policy_link = "https://fireline.example.invalid/privacy";
+  s.more_games_link = "https://store.example.invalid/developer?id=Fireline";
+  return s;
+}
+
+HostSettings HostSettings::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw SettingsError(file.string() + ": cannot be read");
+  nlohmann::json j;
+  try {
+    in >> j;
+  } catch (const nlohmann::json::parse_error& e) {
+    throw SettingsError(file.string() + ": not valid JSON: " + e.what());
+  }
+  if (!j.is_object()) throw SettingsError(file.string() + ": expected an object of settings");
+  HostSettings s = defaults();
+  struct Entry {
+    const char* key;
+    std::string HostSettings::*field;
+  };
+  const Entry entries[] = {{"package_id", &HostSettings::package_id},
+                           {"store_details_link", &HostSettings::store_details_link},
+                           {"store_web_details_link", &HostSettings::store_web_details_link},
+                           {"privacy_policy_link", &HostSettings::privacy_policy_link},
+                           {"more_games_link", &HostSettings::more_games_link},
+                           {"ad_unit_id", &HostSettings::ad_unit_id},
+                           {"analytics_api_key", &HostSettings::analytics_api_key}};
+  for (auto& [key, value] : j.items()) {
+    const Entry* e = nullptr;
+    for (auto& candidate : entries)
+      if (key == candidate.key) e = &candidate;
+    if (!e) throw SettingsError(file.string() + ": unknown setting \"" + key + "\"");
+    if (!value.is_string()) throw SettingsError(file.string() + ": setting \"" + key + "\": expected a text");
+    s.*(e->field) = value.get<std::string>();
+  }
+  if (const char* key = std::getenv("FIRELINE_ANALYTICS_API_KEY"); key && *key) s.analytics_api_key = key;
+  return s;
+}
+
+Host::Host(HostSettings settings, std::filesystem::path data_dir, std::filesystem::path assets_dir)
+    : settings_(std::move(settings)), data_dir_(std::move(data_dir)), assets_dir_(std::move(assets_dir)) {}
+
+void Host::open_link(const std::string& address) {
+  log().info("open link: {}", address);
+  opened_.push_back(address);
+  if (!launch_links_) return;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    log().error("could not run xdg-open for a link");
+  }
+  // The child is not waited for; SIGCHLD is left at its default, so it is reaped on exit.
+}
+
+std::filesystem::path default_data_dir() {
+  if (const char* d = std::getenv("FIRELINE_DATA_DIR"); d && *d) return d;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "fireline";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local/share/fireline";
+}
+
+std::filesystem::path game_root() {
+  if (const char* h = std::getenv("FIRELINE_HOME"); h && *h) return h;
+  return FIRELINE_SOURCE_DIR;
+}
+
+}  // namespace fl

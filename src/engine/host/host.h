@@ -1,0 +1,61 @@
+#pragma once
+// Host services: the game's settings file, links opened outside the game, quitting.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+struct SettingsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Values of assets/settings.json. Secrets may come from the environment instead of the file.
+struct HostSettings {
+  std::string package_id;
+  std::string store_details_link;      // followed by the package identifier
+  std::string store_web_details_link;  // followed by the package identifier
+  std::string privacy_policy_link;
+  std::string more_games_link;
+  std::string ad_unit_id;
+  std::string analytics_api_key;  // FIRELINE_ANALYTICS_API_KEY overrides; never logged
+
+  static HostSettings defaults();
+  // Throws SettingsError naming the file and the field.
+  static HostSettings load(const std::filesystem::path& file);
+};
+
+class Host {
+ public:
+  Host(HostSettings settings, std::filesystem::path data_dir, std::filesystem::path assets_dir);
+
+  const HostSettings& settings() const { return settings_; }
+  const std::string& package_id() const { return settings_.package_id; }
+  // Logs "open link: <address>" and, when launching is on, runs xdg-open with the address as
+  // its one argument (no shell).
+  void open_link(const std::string& address);
+  const std::vector<std::string>& opened_links() const { return opened_; }
+  void set_launch_links(bool launch) { launch_links_ = launch; }
+
+  // Ends the run after the current frame; components get on_quit first.
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  const std::filesystem::path& assets_dir() const { return assets_dir_; }
+
+ private:
+  HostSettings settings_;
+  std::filesystem::path data_dir_, assets_dir_;
+  std::vector<std::string> opened_;
+  bool launch_links_ = false;
+  bool quit_requested_ = false;
+};
+
+// $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline, else ~/.local/share/fireline.
+std::filesystem::path default_data_dir();
+// The folder holding scenes/ and assets/: $FIRELINE_HOME, else the source tree it was built from.
+std::filesystem::path game_root();
+
+}  // namespace fl
