@@ -1,0 +1,48 @@
+#pragma once
+// The script runner: drives the headless game from a text file, one command a line, and prints
+// a transcript (scene loads, engine log lines, failed steps with their line numbers).
+// Commands live in one table; gameplay layers add theirs with FL_SCRIPT_COMMAND in src/app.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+class Application;
+
+struct ScriptCommand {
+  std::string name;
+  int min_args = 0, max_args = 0;
+  std::string usage;  // "move-to PATH|X,Y,Z"
+  // Checks the arguments before anything runs: "" when they are well-formed, else why not.
+  std::function<std::string(const std::vector<std::string>& args)> check;
+  // Runs the step: "" when it held, else what went wrong (the step fails, the script goes on).
+  std::function<std::string(Application& app, const std::vector<std::string>& args)> run;
+};
+
+bool register_script_command(ScriptCommand command);
+const std::vector<ScriptCommand>& script_commands();
+
+// Registers a command from a .cpp under src/app:
+//   FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_fn, run_fn})
+#define FL_SCRIPT_COMMAND(id, ...) static const bool fl_script_command_##id = ::fl::register_script_command(__VA_ARGS__);
+
+// Helpers for commands.
+bool parse_int(const std::string& text, int& out);
+bool parse_float(const std::string& text, float& out);
+bool parse_vec3(const std::string& text, float out[3]);  // "X,Y,Z"
+// "" when the path names an object (inactive ones included), else an explanation.
+std::string object_missing(Application& app, const std::string& path);
+
+struct ScriptOptions {
+  std::string file;
+  std::string data_dir;  // empty: the default data directory
+  bool temp_data_dir = false;
+  bool verbose = false;
+};
+
+// Runs the script; returns the process exit status (0 only when every step held).
+int run_script(const ScriptOptions& options, std::ostream& out);
+
+}  // namespace fl
