@@ -1,0 +1,60 @@
+#pragma once
+// The preference store: typed values (32-bit int, 32-bit float, text) under exact,
+// case-sensitive keys, kept in one SQLite file. Every write is durable when it returns.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fl {
+
+// The store file cannot be used (corrupt, locked, not a database, unreadable). The message
+// names the file. The file is never overwritten or emptied when this is thrown.
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class PrefKind { Int, Float, Text };
+const char* pref_kind_name(PrefKind kind);  // "int", "float", "text"
+
+struct PrefEntry {
+  std::string key;
+  PrefKind kind;
+  std::string value;  // as text: 42, 0.5, hello
+};
+
+class PreferenceStore {
+ public:
+  // Opens (creating if absent) the store at `file`. Throws StoreError.
+  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+  // A store that lives in memory only (tests).
+  static std::unique_ptr<PreferenceStore> in_memory();
+  ~PreferenceStore();
+
+  // Reading an absent key, or a key of another kind, gives `fallback`.
+  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
+  float get_float(std::string_view key, float fallback = 0.0f) const;
+  std::string get_text(std::string_view key, std::string_view fallback = "") const;
+  void set_int(std::string_view key, std::int32_t value);
+  void set_float(std::string_view key, float value);
+  void set_text(std::string_view key, std::string_view value);
+  bool has(std::string_view key) const;
+  void remove(std::string_view key);
+  // Writes are already durable; save() checkpoints the write-ahead log into the main file.
+  void save();
+
+  std::vector<PrefEntry> entries() const;  // sorted by key
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  struct Db;
+  PreferenceStore(std::unique_ptr<Db> db, std::filesystem::path file);
+  std::unique_ptr<Db> db_;
+  std::filesystem::path file_;
+};
+
+}  // namespace fl
