@@ -1,1 +1,131 @@
-int main() { return 0; }
+// The `fireline` program: play, demo, script, validate, prefs, screenshot.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_setup.h"
+#include "app/script_runner.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_library.h"
+#include "engine/host/host.h"
+#include "engine/store/preference_store.h"
+
+#if defined(FIRELINE_WINDOWED) && __has_include("app/windowed.h")
+#include "app/windowed.h"
+#define FIRELINE_HAS_WINDOW 1
+#endif
+
+namespace {
+
+int validate_scenes() {
+  fl::SceneLibrary library(fl::game_root() / "scenes");
+  auto names = library.scene_names();
+  if (names.empty()) {
+    std::cerr << "no scenes in " << library.dir() << "\n";
+    return 1;
+  }
+  for (auto& name : names) {
+    try {
+      library.build(name);
+      std::cout << "ok  " << name << "\n";
+    } catch (const fl::SceneError& e) {
+      std::cerr << e.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int list_prefs(const std::string& data_dir) {
+  std::filesystem::path dir = data_dir.empty() ? fl::default_data_dir() : std::filesystem::path(data_dir);
+  std::filesystem::path file = fl::store_file(dir);
+  if (!std::filesystem::exists(file)) {
+    std::cout << "no store yet at " << file.string() << "\n";
+    return 0;
+  }
+  auto store = fl::PreferenceStore::open(file);
+  for (auto& e : store->entries()) std::cout << e.key << "\t" << fl::pref_kind_name(e.kind) << "\t" << e.value << "\n";
+  return 0;
+}
+
+int demo_not_built() {
+  std::cerr << "fireline demo: the headless demo is not built yet.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Fireline: a single-player first-person shooter"};
+  cli.require_subcommand(1);
+  std::string data_dir;
+  bool verbose = false;
+  cli.add_option("--data-dir", data_dir, "Folder of the saved game (default: $FIRELINE_DATA_DIR or ~/.local/share/fireline)");
+  cli.add_flag("--verbose", verbose, "Echo the engine log to stderr");
+
+  auto* play = cli.add_subcommand("play", "Open the game window (runs the demo when there is no display)");
+  bool fullscreen = false;
+  play->add_flag("--fullscreen", fullscreen, "Start in fullscreen");
+
+  auto* demo = cli.add_subcommand("demo", "Play a scripted round headless, from an empty store");
+  bool demo_windowed = false;
+  demo->add_flag("--windowed", demo_windowed, "Show the demo in a window");
+
+  auto* script = cli.add_subcommand("script", "Run a script of commands and expectations against the headless game");
+  fl::ScriptOptions script_options;
+  script->add_option("file", script_options.file, "The script")->required();
+  script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
+  script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
+
+  cli.add_subcommand("validate", "Check every shipped scene file");
+  cli.add_subcommand("prefs", "List the stored keys, kinds and values");
+
+  auto* shot = cli.add_subcommand("screenshot", "Render a scene to a PNG file");
+  std::string shot_scene, shot_file;
+  int shot_frames = 30;
+  shot->add_option("scene", shot_scene, "Scene name")->required();
+  shot->add_option("out", shot_file, "PNG file to write")->required();
+  shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(CLI::PositiveNumber);
+
+  CLI11_PARSE(cli, argc, argv);
+
+  try {
+    if (cli.got_subcommand("validate")) return validate_scenes();
+    if (cli.got_subcommand("prefs")) return list_prefs(data_dir);
+    if (cli.got_subcommand("script")) {
+      if (script_options.data_dir.empty()) script_options.data_dir = data_dir;
+      script_options.verbose = verbose;
+      return fl::run_script(script_options, std::cout);
+    }
+    if (cli.got_subcommand("demo")) return demo_not_built();
+    if (cli.got_subcommand("play")) {
+#ifdef FIRELINE_HAS_WINDOW
+      const char* display = std::getenv("DISPLAY");
+      const char* wayland = std::getenv("WAYLAND_DISPLAY");
+      if ((display && *display) || (wayland && *wayland)) {
+        fl::Application app(fl::make_app_config(data_dir, verbose));
+        return fl::run_play(app, fl::PlayOptions{fullscreen});
+      }
+#endif
+      std::cout << "No display: running the headless demo instead.\n";
+      return demo_not_built();
+    }
+    if (cli.got_subcommand("screenshot")) {
+#ifdef FIRELINE_HAS_WINDOW
+      fl::Application app(fl::make_app_config(data_dir, verbose));
+      return fl::run_screenshot(app, shot_scene, shot_file, shot_frames);
+#else
+      std::cerr << "fireline screenshot: this build has no window support\n";
+      return 2;
+#endif
+    }
+  } catch (const fl::StoreError& e) {
+    std::cerr << "fireline: " << e.what() << "\n";
+    return 3;
+  } catch (const std::exception& e) {
+    std::cerr << "fireline: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,73 @@
+#include "game/state/sound_manager.h"
+
+#include "engine/core/class_reset.h"
+#include "engine/store/preference_store.h"
+#include "game/state/keys.h"
+
+SoundManager* SoundManager::Instance = nullptr;
+DontDestroyOnLoader* DontDestroyOnLoader::thisSingleObject = nullptr;
+
+FL_CLASS_RESET(SoundManager) {
+  SoundManager::Instance = nullptr;
+  DontDestroyOnLoader::thisSingleObject = nullptr;
+}
+
+void SoundManager::describe(fl::TypeBuilder<SoundManager>& t) {
+  t.field("mainmenuBgMusic", &SoundManager::mainmenuBgMusic);
+  t.field("gamePlayBgMusic", &SoundManager::gamePlayBgMusic);
+  t.field("clickSound", &SoundManager::clickSound);
+  t.op("PlayBGMusic", &SoundManager::PlayBGMusic);
+  t.op("StopBGMusic", &SoundManager::StopBGMusic);
+  t.op("PlayGamePlayMusic", &SoundManager::PlayGamePlayMusic);
+  t.op("StopGamePlayMusic", &SoundManager::StopGamePlayMusic);
+  t.op("ClickSound", &SoundManager::ClickSound);
+}
+FL_REGISTER_COMPONENT(SoundManager)
+
+void SoundManager::on_first_frame() {
+  if (!Instance) {
+    Instance = this;
+    object().keep_across_loads();
+  } else {
+    object().destroy();
+  }
+  // Every start turns the music off, the discarded copy's too.
+  prefs().set_int(keys::Sound, 1);
+}
+
+bool SoundManager::sound_on() const { return prefs().get_int(keys::Sound) == 0; }
+
+void SoundManager::PlayBGMusic() {
+  if (sound_on()) mainmenuBgMusic->play();
+}
+
+void SoundManager::StopBGMusic() { mainmenuBgMusic->stop(); }
+
+void SoundManager::PlayGamePlayMusic() {
+  if (sound_on()) gamePlayBgMusic->play();
+}
+
+void SoundManager::StopGamePlayMusic() { gamePlayBgMusic->stop(); }
+
+void SoundManager::ClickSound() {
+  if (sound_on()) clickSound->play();
+}
+
+void SoundManager::click() {
+  if (Instance) Instance->ClickSound();
+}
+
+void DontDestroyOnLoader::describe(fl::TypeBuilder<DontDestroyOnLoader>& t) {
+  t.field("isSingleton", &DontDestroyOnLoader::isSingleton);
+}
+FL_REGISTER_COMPONENT(DontDestroyOnLoader)
+
+void DontDestroyOnLoader::on_first_frame() {
+  object().keep_across_loads();
+  if (!isSingleton) return;
+  if (!thisSingleObject) {
+    thisSingleObject = this;
+    return;
+  }
+  if (thisSingleObject != this) object().destroy();
+}
