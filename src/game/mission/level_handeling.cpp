@@ -1,0 +1,143 @@
+#include "game/mission/level_handeling.h"
+
+#include "engine/core/application.h"
+#include "engine/core/class_reset.h"
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+#include "game/state/keys.h"
+
+namespace n_level_handeling {
+
+int level_handeling::i_totSoldier = 0;
+int level_handeling::i_TotalLevelSoldires = 0;
+int level_handeling::i_totDrum = 0;
+bool level_handeling::is_complete = false;
+int level_handeling::bomb_destroy = 0;
+bool level_handeling::is_first_shoot = false;
+bool level_handeling::is_time = false;
+int level_handeling::i_bullet = 0;
+int level_handeling::i_score = 0;
+int level_handeling::i_tot_headShot = 0;
+bool level_handeling::is_bomb_placed = false;
+
+FL_CLASS_RESET(level_handeling) {
+  level_handeling::i_totSoldier = 0;
+  level_handeling::i_TotalLevelSoldires = 0;
+  level_handeling::i_totDrum = 0;
+  level_handeling::is_complete = false;
+  level_handeling::bomb_destroy = 0;
+  level_handeling::is_first_shoot = false;
+  level_handeling::is_time = false;
+  level_handeling::i_bullet = 0;
+  level_handeling::i_score = 0;
+  level_handeling::i_tot_headShot = 0;
+  level_handeling::is_bomb_placed = false;
+}
+
+void level_handeling::describe(fl::TypeBuilder<level_handeling>& t) {
+  t.field("maps", &level_handeling::maps);
+  t.field("mode_level", &level_handeling::mode_level);
+  t.field("mode_data", &level_handeling::mode_data);
+  t.field("joystick", &level_handeling::joystick);
+  t.field("jump_btn", &level_handeling::jump_btn);
+  t.field("gun_change", &level_handeling::gun_change);
+  t.field("run_btn", &level_handeling::run_btn);
+  t.field("i_level", &level_handeling::i_level);
+  t.field("i_map", &level_handeling::i_map);
+  t.field("i_mode", &level_handeling::i_mode);
+  t.field("i_story", &level_handeling::i_story);
+  t.field("is_chk", &level_handeling::is_chk);
+  t.field("is_chk2", &level_handeling::is_chk2);
+  t.field("is_chk3", &level_handeling::is_chk3);
+  t.field("i_time", &level_handeling::i_time);
+  t.field("ok_btn", &level_handeling::ok_btn);
+  t.field("total_health_box", &level_handeling::total_health_box);
+  t.field("health_box_pop_up", &level_handeling::health_box_pop_up);
+  t.field("full_heakth_pop_up", &level_handeling::full_heakth_pop_up);
+  t.field("get_val", &level_handeling::get_val);
+  t.field("is_show", &level_handeling::is_show);
+  t.field("currentLevel", &level_handeling::currentLevel);
+  t.op("showString", &level_handeling::showString);
+  t.op("showOK", &level_handeling::showOK);
+  t.op("btn_disable", &level_handeling::btn_disable);
+  t.op("add_health", &level_handeling::add_health);
+  t.op("back_from_health", &level_handeling::back_from_health);
+}
+FL_REGISTER_COMPONENT_AS(level_handeling, level_handeling)
+
+void level_handeling::on_create() {
+  maps->set_active(true);
+  is_bomb_placed = false;
+  is_complete = false;
+  i_tot_headShot = 0;
+  // A new mission waits for its instructions to be confirmed, whatever the last one left.
+  is_time = false;
+  i_mode = 0;
+  level_enable = false;
+  i_level = 0;
+  for (size_t k = 0; k < mode_level.size(); ++k) {
+    mode_level[k]->set_active(false);
+    mode_data[k]->set_active(false);
+  }
+  i_mode = prefs().get_int(keys::SelectMode, 0);
+  i_level = prefs().get_int(keys::SelectLevel, 0);
+  if (!level_in_range()) {
+    fl::log().write("level_handeling: saved SelectLevel " + std::to_string(i_level) + " is not a level of this scene (1.." +
+                    std::to_string(mode_level.size()) + "), back to main_menu");
+    scenes().load("main_menu");
+    return;
+  }
+  mode_level[i_level - 1]->set_active(true);
+}
+
+bool level_handeling::level_in_range() const {
+  return i_level >= 1 && static_cast<size_t>(i_level) <= mode_level.size() && static_cast<size_t>(i_level) <= mode_data.size();
+}
+
+void level_handeling::on_frame() {
+  if (is_time && !level_enable && level_in_range()) {
+    level_enable = true;
+    mode_data[i_level - 1]->set_active(true);
+  }
+}
+
+void level_handeling::showString() {
+  if (static_cast<size_t>(str_l) < str.size()) {
+    str_l += 1;
+    str2 = str.substr(0, str_l);
+    call_later("showString", 0.1);
+  } else {
+    call_later("showOK", 2.0);
+  }
+  if (auto* text = find("instruction_text")) text->get_component<fl::Text>()->text = str2;
+}
+
+void level_handeling::showOK() { ok_btn->set_active(true); }
+
+void level_handeling::btn_disable() {
+  joystick->set_active(false);
+  jump_btn->set_active(false);
+  gun_change->set_active(false);
+  run_btn->set_active(false);
+}
+
+void level_handeling::add_health() {
+  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
+  if (i_heath_box < 1) {
+    clock().set_game_speed(0);
+    health_box_pop_up->set_active(true);
+    return;
+  }
+  i_heath_box -= 1;
+  total_health_box->get_component<fl::Text>()->text = std::to_string(i_heath_box);
+  prefs().set_int(keys::TotalHealthBox, i_heath_box);
+  find("health_slider")->get_component<fl::Image>()->set_fill_amount(1);
+}
+
+void level_handeling::back_from_health() {
+  clock().set_game_speed(1);
+  health_box_pop_up->set_active(false);
+  full_heakth_pop_up->set_active(false);
+}
+
+}  // namespace n_level_handeling

@@ -1,0 +1,164 @@
+#include "game/mission/playUI.h"
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/class_reset.h"
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+#include "game/mission/level_handeling.h"
+#include "game/services/ads_manager.h"
+#include "game/state/keys.h"
+#include "game/state/sound_manager.h"
+
+playUI* playUI::Instance = nullptr;
+
+FL_CLASS_RESET(playUI) { playUI::Instance = nullptr; }
+
+void playUI::describe(fl::TypeBuilder<playUI>& t) {
+  t.field("pause_panel", &playUI::pause_panel);
+  t.field("instructional_panel", &playUI::instructional_panel);
+  t.field("mini_map", &playUI::mini_map);
+  t.field("show_map_btn", &playUI::show_map_btn);
+  t.field("hide_map_btn", &playUI::hide_map_btn);
+  t.field("is_hide_map", &playUI::is_hide_map);
+  t.field("canvas", &playUI::canvas);
+  t.field("total_health_box", &playUI::total_health_box);
+  t.field("fps", &playUI::fps);
+  t.field("health_box_pop_up", &playUI::health_box_pop_up);
+  t.field("full_heakth_pop_up", &playUI::full_heakth_pop_up);
+  t.field("ok_btn", &playUI::ok_btn);
+  t.field("i_heath_box", &playUI::i_heath_box);
+  t.op("pause", &playUI::pause);
+  t.op("resume", &playUI::resume);
+  t.op("retry", &playUI::retry);
+  t.op("menu", &playUI::menu);
+  t.op("press_ok", &playUI::press_ok);
+  t.op("showOK", &playUI::showOK);
+  t.op("show_inst", &playUI::show_inst);
+  t.op("show_map", &playUI::show_map);
+  t.op("hide_map", &playUI::hide_map);
+  t.op("add_health", &playUI::add_health);
+  t.op("back_from_health", &playUI::back_from_health);
+  t.op("WatchVideoForHealth", &playUI::WatchVideoForHealth);
+  t.op("HealthAddonVideo", &playUI::HealthAddonVideo);
+}
+FL_REGISTER_COMPONENT(playUI)
+
+// The registered HUD goes with its scene, so callers testing Instance never reach a dead one.
+playUI::~playUI() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void playUI::on_create() {
+  if (!Instance) Instance = this;
+}
+
+void playUI::on_first_frame() {
+  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
+  show_health_boxes();
+  is_hide_map = false;
+  pause_panel->set_active(false);
+  instructional_panel->set_active(true);
+  set_minimap_updating(false);
+  show_map_btn->set_active(false);
+  hide_map_btn->set_active(false);
+}
+
+void playUI::show_health_boxes() { total_health_box->get_component<fl::Text>()->text = std::to_string(i_heath_box); }
+
+void playUI::set_minimap_updating(bool on) {
+  (void)on;  // hooked to the minimap's map system once it exists
+}
+
+void playUI::pause() {
+  SoundManager::click();
+  app().audio().set_global_volume(0);
+  pause_panel->set_active(true);
+  clock().set_game_speed(0);
+}
+
+void playUI::resume() {
+  app().audio().set_global_volume(1);
+  pause_panel->set_active(false);
+  clock().set_game_speed(1);
+  SoundManager::click();
+}
+
+void playUI::retry() {
+  app().audio().set_global_volume(1);
+  if (SoundManager::Instance) SoundManager::Instance->StopGamePlayMusic();
+  SoundManager::click();
+  clock().set_game_speed(1);
+  scenes().load(scenes().active_scene_name());
+}
+
+void playUI::menu() {
+  clock().set_game_speed(1);
+  app().audio().set_global_volume(1);
+  if (SoundManager::Instance) SoundManager::Instance->StopGamePlayMusic();
+  SoundManager::click();
+  scenes().load("main_menu");
+}
+
+void playUI::press_ok() {
+  SoundManager::click();
+  set_minimap_updating(true);
+  instructional_panel->set_active(false);
+  n_level_handeling::level_handeling::is_time = true;
+  if (SoundManager::Instance) SoundManager::Instance->PlayGamePlayMusic();
+}
+
+void playUI::showOK() { ok_btn->set_active(true); }
+
+void playUI::show_inst() {
+  set_minimap_updating(false);
+  instructional_panel->set_active(true);
+}
+
+void playUI::show_map() {
+  hide_map_btn->set_active(true);
+  show_map_btn->set_active(false);
+  is_hide_map = false;
+  mini_map->set_active(true);
+}
+
+void playUI::hide_map() {
+  fl::log().write("hide_map");
+  show_map_btn->set_active(true);
+  hide_map_btn->set_active(false);
+  is_hide_map = true;
+  mini_map->set_active(false);
+}
+
+void playUI::add_health() {
+  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
+  if (i_heath_box < 1) {
+    clock().set_game_speed(0);
+    health_box_pop_up->set_active(true);
+    return;
+  }
+  i_heath_box -= 1;
+  show_health_boxes();
+  prefs().set_int(keys::TotalHealthBox, i_heath_box);
+  // TODO player hit points
+  find("health_slider")->get_component<fl::Image>()->set_fill_amount(1);
+}
+
+void playUI::back_from_health() {
+  clock().set_game_speed(1);
+  health_box_pop_up->set_active(false);
+  full_heakth_pop_up->set_active(false);
+}
+
+void playUI::WatchVideoForHealth() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
+}
+
+void playUI::HealthAddonVideo() {
+  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0) + 1;
+  show_health_boxes();
+  prefs().set_int(keys::TotalHealthBox, i_heath_box);
+  clock().set_game_speed(1);
+  health_box_pop_up->set_active(false);
+}
