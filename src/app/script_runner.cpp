@@ -195,6 +195,26 @@ void register_core_commands() {
   add({"expect-log", 1, 1, "expect-log \"LINE\"", no_check, [](Application&, const std::vector<std::string>& a) {
          return log().contains(a[0]) ? std::string() : "no log line " + in_quotes(a[0]);
        }});
+  auto playing = [](Application& app, const std::string& path, bool& out) -> std::string {
+    SceneObject* o = app.scenes().find_path(path, true);
+    if (!o) return "no object " + in_quotes(path);
+    auto* a = o->get_component<AudioSource>();
+    if (!a) return in_quotes(path) + " has no AudioSource";
+    out = a->is_playing();
+    return "";
+  };
+  add({"expect-playing", 1, 1, "expect-playing PATH", no_check,
+       [playing](Application& app, const std::vector<std::string>& a) {
+         bool on = false;
+         std::string why = playing(app, a[0], on);
+         return !why.empty() ? why : on ? std::string() : in_quotes(a[0]) + " is not playing";
+       }});
+  add({"expect-silent", 1, 1, "expect-silent PATH", no_check,
+       [playing](Application& app, const std::vector<std::string>& a) {
+         bool on = false;
+         std::string why = playing(app, a[0], on);
+         return !why.empty() ? why : on ? in_quotes(a[0]) + " is playing" : std::string();
+       }});
   add({"key", 2, 2, "key down|up NAME",
        [](const std::vector<std::string>& a) -> std::string {
          if (a[0] != "down" && a[0] != "up") return "expected down or up, got " + in_quotes(a[0]);

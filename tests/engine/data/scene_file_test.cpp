@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data/scene_library.h"
+#include "engine/ui/widgets.h"
+#include "support/app_test.h"
+
+namespace fl {
+namespace {
+
+struct BrokenScene {
+  const char* what;
+  const char* json;
+  const char* message;  // a part the error must contain
+};
+
+class BrokenSceneTest : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(BrokenSceneTest, IsRefusedWithWhereAndWhat) {
+  SceneLibrary library(std::filesystem::path(FIRELINE_SOURCE_DIR) / "scenes");
+  library.add_inline("broken", GetParam().json);
+  try {
+    library.build("broken");
+    FAIL() << "accepted: " << GetParam().what;
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneFiles, BrokenSceneTest,
+    ::testing::Values(
+        BrokenScene{"bad json", R"({"objects": [)", "inline scene \"broken\": not valid JSON"},
+        BrokenScene{"no objects", R"({"things": []})", "expected {\"objects\": [ ... ]}"},
+        BrokenScene{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                    "object \"A\": unknown component \"Nope\""},
+        BrokenScene{"unknown field",
+                    R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Text", "txt": "x"}]}]}]})",
+                    "object \"A/B\": component Text: unknown field \"txt\""},
+        BrokenScene{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": "big"}]}]})",
+                    "component Text: field \"font_size\": expected an integer"},
+        BrokenScene{"dangling reference",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Button", "on_press": [{"target": "Gone", "component": "Text", "operation": "x"}]}]}]})",
+                    "field \"on_press\": expected an object path, \"Gone\" names no object"},
+        BrokenScene{"reference to the wrong component",
+                    R"({"objects": [{"name": "S", "components": [{"type": "SoundManager", "clickSound": "S"}]}]})",
+                    "expected an object with AudioSource (\"S\" has none)"},
+        BrokenScene{"missing template", R"({"objects": [{"name": "A", "template": "templates/none.json"}]})",
+                    "object \"A\": template \"templates/none.json\" is missing"},
+        BrokenScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})",
+                    "field \"layer\": expected an integer from 0 to 31"},
+        BrokenScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key \"colour\""}));
+
+TEST(SceneFile, BuildsTreeWithTransformsReferencesAndTemplateOverrides) {
+  auto dir = std::filesystem::temp_directory_path() / "fireline_scene_test";
+  std::filesystem::create_directories(dir / "templates");
+  std::ofstream(dir / "templates" / "label.json")
+      << R"({"name": "Label", "components": [{"type": "Text", "text": "default"}],
+            "children": [{"name": "Shadow", "components": [{"type": "Text", "text": "s"}]}]})";
+  SceneLibrary library(dir);
+  library.add_inline("s", R"({"objects": [
+    {"name": "Root", "position": [1, 2, 3], "tag": "Player", "layer": 11, "children": [
+      {"template": "templates/label.json", "name": "Title", "override": {"Shadow": {"Text": {"text": "t"}}}},
+      {"name": "Press", "components": [{"type": "Button", "on_press": [
+        {"target": "../Title", "component": "Text", "operation": "nothing", "arg": 2}]}]}
+    ]}]})");
+  auto roots = library.build("s");
+  ASSERT_EQ(roots.size(), 1u);
+  SceneObject& root = *roots[0];
+  EXPECT_EQ(root.transform.local_position, (Vec3{1, 2, 3}));
+  EXPECT_EQ(root.tag, "Player");
+  EXPECT_EQ(root.layer, 11);
+  EXPECT_EQ(root.find_child("Title")->get_component<Text>()->text, "default");
+  EXPECT_EQ(root.find_child("Title/Shadow")->get_component<Text>()->text, "t");
+  auto* button = root.find_child("Press")->get_component<Button>();
+  ASSERT_EQ(button->on_press.size(), 1u);
+  EXPECT_EQ(button->on_press[0].target.get(), root.find_child("Title"));
+  EXPECT_EQ(std::get<int>(button->on_press[0].arg), 2);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SceneFile, EveryShippedSceneBuilds) {
+  SceneLibrary library(std::filesystem::path(FIRELINE_SOURCE_DIR) / "scenes");
+  for (auto& name : library.scene_names()) EXPECT_NO_THROW(library.build(name)) << name;
+}
+
+}  // namespace
+}  // namespace fl
