@@ -4,6 +4,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "game/mission/typewriter.h"
 #include "game/state/keys.h"
 
 namespace n_level_handeling {
@@ -77,7 +78,7 @@ void level_handeling::on_create() {
   i_level = 0;
   for (size_t k = 0; k < mode_level.size(); ++k) {
     mode_level[k]->set_active(false);
-    mode_data[k]->set_active(false);
+    if (k < mode_data.size()) mode_data[k]->set_active(false);
   }
   i_mode = prefs().get_int(keys::SelectMode, 0);
   i_level = prefs().get_int(keys::SelectLevel, 0);
@@ -102,9 +103,9 @@ void level_handeling::on_frame() {
 }
 
 void level_handeling::showString() {
-  if (static_cast<size_t>(str_l) < str.size()) {
+  if (static_cast<std::size_t>(str_l) < typewriter::length(str)) {
     str_l += 1;
-    str2 = str.substr(0, str_l);
+    str2 = typewriter::prefix(str, static_cast<std::size_t>(str_l));
     call_later("showString", 0.1);
   } else {
     call_later("showOK", 2.0);
