@@ -1,0 +1,22 @@
+#pragma once
+// The menu's back control: Escape acts as the back button of the menu's main_UI.
+#include "engine/core/component_type.h"
+#include "game/frontend/main_ui.h"
+
+class back_control : public fl::Component {
+ public:
+  fl::Ref<main_UI> menu;
+
+  static void describe(fl::TypeBuilder<back_control>& t) { t.field("menu", &back_control::menu); }
+
+ protected:
+  void on_frame() override;
+};
+
+// The practice range's way back to the main menu.
+class practice_range : public fl::Component {
+ public:
+  void load_main_menu();
+
+  static void describe(fl::TypeBuilder<practice_range>& t) { t.op("load_main_menu", &practice_range::load_main_menu); }
+};

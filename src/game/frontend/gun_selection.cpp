@@ -1,0 +1,82 @@
+#include "game/frontend/gun_selection.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/class_reset.h"
+#include "engine/core/scene_manager.h"
+#include "engine/store/preference_store.h"
+#include "game/state/keys.h"
+
+namespace {
+constexpr int kGunCount = 5;
+constexpr std::array<int, kGunCount> kGunPrice = {1000, 1500, 2500, 3000, 5000};
+}  // namespace
+
+int gun_selection::gun_counter = 0;
+
+FL_CLASS_RESET(gun_selection) { gun_selection::gun_counter = 0; }
+
+void gun_selection::describe(fl::TypeBuilder<gun_selection>& t) {
+  t.field("buy_btn", &gun_selection::buy_btn);
+  t.field("equi", &gun_selection::equi);
+  t.field("not_enough_cash", &gun_selection::not_enough_cash);
+  t.field("total_cash", &gun_selection::total_cash);
+  t.field("click", &gun_selection::click);
+  t.op("buy_Gun", &gun_selection::buy_Gun);
+  t.op("purchase_gun", &gun_selection::purchase_gun);
+  t.op("RemoveCashImage", &gun_selection::RemoveCashImage);
+  t.op("got_to_next", &gun_selection::got_to_next);
+  t.op("LoadNext", &gun_selection::LoadNext);
+  t.op("click_sound", &gun_selection::click_sound);
+}
+FL_REGISTER_COMPONENT(gun_selection)
+
+void gun_selection::show_owned(int gun, bool owned) {
+  buy_btn.at(static_cast<size_t>(gun - 1))->set_active(!owned);
+  equi.at(static_cast<size_t>(gun - 1))->set_active(owned);
+}
+
+void gun_selection::on_first_frame() {
+  not_enough_cash->set_active(false);
+  total_cash->text = std::to_string(prefs().get_int(keys::TotalCash));
+  coin_value = 0;
+  for (int gun = 1; gun <= kGunCount; ++gun) show_owned(gun, prefs().get_int(keys::UnlockGun(gun)) != 0);
+}
+
+void gun_selection::buy_Gun(int gun_Val) {
+  if (gun_Val < 1 || gun_Val > kGunCount) return;
+  if (prefs().get_int(keys::UnlockGun(gun_Val)) != 0) return;
+  coin_value = kGunPrice[static_cast<size_t>(gun_Val - 1)];
+  if (prefs().get_int(keys::TotalCash) < coin_value) {
+    not_enough_cash->set_active(true);
+    call_later("RemoveCashImage", 2.0);
+    return;
+  }
+  purchase_gun(coin_value);
+  prefs().set_int(keys::UnlockGun(gun_Val), 1);
+  show_owned(gun_Val, true);
+}
+
+void gun_selection::purchase_gun(int red_coin) {
+  int balance = prefs().get_int(keys::TotalCash) - red_coin;
+  prefs().set_int(keys::TotalCash, balance);
+  total_cash->text = std::to_string(balance);
+}
+
+void gun_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
+
+void gun_selection::got_to_next() { call_later("LoadNext", 4.0); }
+
+void gun_selection::LoadNext() { scenes().load("game_play"); }
+
+void gun_name::describe(fl::TypeBuilder<gun_name>& t) {
+  t.field("xAngle", &gun_name::xAngle);
+  t.field("yAngle", &gun_name::yAngle);
+  t.field("zAngle", &gun_name::zAngle);
+}
+FL_REGISTER_COMPONENT(gun_name)
+
+void gun_name::on_frame() {
+  transform().rotate_local({static_cast<float>(xAngle), static_cast<float>(yAngle), static_cast<float>(zAngle)});
+}

@@ -1,0 +1,120 @@
+#include "game/frontend/item_selection.h"
+
+#include <string>
+
+#include "engine/core/class_reset.h"
+#include "engine/core/log.h"
+#include "engine/store/preference_store.h"
+#include "game/frontend/main_ui.h"
+#include "game/state/keys.h"
+#include "game/state/sound_manager.h"
+
+namespace {
+constexpr int kItemCount = 15;
+constexpr const char* kInUse = "IN USE";
+}  // namespace
+
+int item_selection::item_counter = 0;
+
+FL_CLASS_RESET(item_selection) { item_selection::item_counter = 0; }
+
+item_selection::item_selection() {
+  for (int k = 1; k <= kItemCount; ++k) item_data.push_back(keys::BuyItem(k));
+}
+
+void item_selection::describe(fl::TypeBuilder<item_selection>& t) {
+  t.field("item_val", &item_selection::item_val);
+  t.field("items", &item_selection::items);
+  t.field("total_cash", &item_selection::total_cash);
+  t.field("GunSeleted", &item_selection::GunSeleted);
+  t.field("GunSpecification", &item_selection::GunSpecification);
+  t.field("select", &item_selection::select);
+  t.field("next_panel", &item_selection::next_panel);
+  t.field("buyBtn", &item_selection::buyBtn);
+  t.field("not_enough_cash", &item_selection::not_enough_cash);
+  t.field("title_text", &item_selection::title_text);
+  t.field("GunText", &item_selection::GunText);
+  t.field("car_selection_pannel", &item_selection::car_selection_pannel);
+  t.field("click", &item_selection::click);
+  t.op("SelectGun", &item_selection::SelectGun);
+  t.op("buy_item", &item_selection::buy_item);
+  t.op("purchase_item", &item_selection::purchase_item);
+  t.op("RemoveCashImage", &item_selection::RemoveCashImage);
+  t.op("got_to_next", &item_selection::got_to_next);
+  t.op("click_sound", &item_selection::click_sound);
+}
+FL_REGISTER_COMPONENT(item_selection)
+
+bool item_selection::owned(int index) const { return prefs().get_int(item_data.at(static_cast<size_t>(index))) != 0; }
+
+void item_selection::show_only(std::vector<fl::Ref<fl::SceneObject>>& list, int index) {
+  for (auto& entry : list) entry->set_active(false);
+  list.at(static_cast<size_t>(index))->set_active(true);
+}
+
+void item_selection::on_first_frame() {
+  not_enough_cash->set_active(false);
+  coin_value = 0;
+  item_counter = 0;
+  show_only(items, item_counter);
+  show_only(GunSeleted, item_counter);
+  show_only(GunSpecification, item_counter);
+  buyBtn->set_active(false);
+  select->set_active(true);
+  prefs().set_int(item_data.front(), 1);
+  for (size_t i = 0; i < GunText.size() && i < item_data.size(); ++i)
+    GunText[i]->text = owned(static_cast<int>(i)) ? kInUse : std::to_string(item_val.at(i));
+}
+
+void item_selection::SelectGun(int val) {
+  SoundManager::click();
+  // Every list must reach the item, or the shop would show half of it.
+  auto within = [val](size_t size) { return val >= 0 && static_cast<size_t>(val) < size; };
+  if (!within(item_data.size()) || !within(item_val.size()) || !within(items.size()) || !within(GunSeleted.size()) ||
+      !within(GunSpecification.size())) {
+    fl::log().error(fmt::format("item_selection: no item {} in the shop", val));
+    return;
+  }
+  item_counter = val;
+  show_only(items, val);
+  show_only(GunSeleted, val);
+  show_only(GunSpecification, val);
+  prefs().set_int(keys::SelectIem, val);
+  bool is_owned = owned(val);
+  buyBtn->set_active(!is_owned);
+  select->set_active(is_owned);
+}
+
+void item_selection::buy_item() {
+  if (owned(item_counter)) return;
+  coin_value = item_val.at(static_cast<size_t>(item_counter));
+  if (coin_value > prefs().get_int(keys::TotalCash)) {
+    not_enough_cash->set_active(true);
+    call_later("RemoveCashImage", 2.0);
+    return;
+  }
+  purchase_item(coin_value);
+  prefs().set_int(item_data.at(static_cast<size_t>(item_counter)), 1);
+  select->set_active(true);
+}
+
+void item_selection::purchase_item(int red_coin) {
+  SoundManager::click();
+  buyBtn->set_active(false);
+  show_only(GunSeleted, item_counter);
+  if (static_cast<size_t>(item_counter) < GunText.size()) GunText[static_cast<size_t>(item_counter)]->text = kInUse;
+  int balance = prefs().get_int(keys::TotalCash) - red_coin;
+  prefs().set_int(keys::TotalCash, balance);
+  for (auto& label : total_cash) label->text = std::to_string(balance);
+}
+
+void item_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
+
+void item_selection::got_to_next() {
+  next_panel->set_active(true);
+  main_UI::show_gun_selection(false);
+  main_UI::scene = "map_selection";
+  title_text->text = "MAP SELECTION";
+}
+
+void item_selection::click_sound() { SoundManager::click(); }
