@@ -65,6 +65,12 @@ const OperationInfo* ComponentType::operation(std::string_view name) const {
   return nullptr;
 }
 
+std::string ComponentType::check(const Component& c) const {
+  for (auto& f : checks_)
+    if (std::string why = f(c); !why.empty()) return why;
+  return "";
+}
+
 bool ComponentType::is_a(const std::type_info& type) const { return type_ == std::type_index(type); }
 
 }  // namespace fl

@@ -103,6 +103,10 @@ class ComponentType {
                             std::function<bool(const Component&)> is_instance);
   std::vector<FieldInfo>& mutable_fields() { return fields_; }
   std::vector<OperationInfo>& mutable_ops() { return ops_; }
+  using Check = std::function<std::string(const Component&)>;
+  std::vector<Check>& mutable_checks() { return checks_; }
+  // Runs the type's load checks on a fully built component: "" when it is sound, else why not.
+  std::string check(const Component& c) const;
   bool is_instance(const Component& c) const { return is_instance_(c); }
 
  private:
@@ -112,18 +116,26 @@ class ComponentType {
   std::function<bool(const Component&)> is_instance_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> ops_;
+  std::vector<Check> checks_;
 };
 
 template <typename T>
 class TypeBuilder {
  public:
-  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& ops) : fields_(fields), ops_(ops) {}
+  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& ops, std::vector<ComponentType::Check>& checks)
+      : fields_(fields), ops_(ops), checks_(checks) {}
 
-  // The fields and operations of a base component class, described by that class.
+  // The fields, operations and checks of a base component class, described by that class.
   template <typename B>
   void base() {
-    TypeBuilder<B> b(fields_, ops_);
+    TypeBuilder<B> b(fields_, ops_, checks_);
     B::describe(b);
+  }
+
+  // A check the scene loader runs once the component's fields and references are all set;
+  // it returns "" when the component is sound, else what is wrong (the scene is refused).
+  void check(std::function<std::string(const T&)> f) {
+    checks_.push_back([f](const Component& c) { return f(static_cast<const T&>(c)); });
   }
 
   template <typename V, typename C>
@@ -169,6 +181,7 @@ class TypeBuilder {
   }
   std::vector<FieldInfo>& fields_;
   std::vector<OperationInfo>& ops_;
+  std::vector<ComponentType::Check>& checks_;
 };
 
 template <typename T>
@@ -176,7 +189,7 @@ bool register_component(std::string name) {
   auto& type = ComponentType::add(
       std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
       [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
-  TypeBuilder<T> b(type.mutable_fields(), type.mutable_ops());
+  TypeBuilder<T> b(type.mutable_fields(), type.mutable_ops(), type.mutable_checks());
   T::describe(b);
   return true;
 }

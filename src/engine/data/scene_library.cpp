@@ -212,6 +212,13 @@ void Builder::resolve(const std::vector<std::shared_ptr<SceneObject>>& roots) {
     }
   }
   pending_.clear();
+  auto check = [this](auto& self, SceneObject& o) -> void {
+    for (auto& c : o.components())
+      if (std::string why = c->type().check(*c); !why.empty())
+        throw SceneError(source_ + ": object \"" + o.path() + "\": component " + c->type().name() + ": " + why);
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  for (auto& r : roots) check(check, *r);
 }
 
 }  // namespace

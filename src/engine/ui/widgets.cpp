@@ -55,6 +55,24 @@ void Button::describe(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable);
   t.field("on_press", &Button::on_press);
   t.op("press", &Button::press);
+  t.check([](const Button& b) -> std::string {
+    for (auto& call : b.on_press) {
+      SceneObject* target = call.target.get();
+      if (!target) return "on_press: a call has no target";
+      const Component* c = nullptr;
+      for (auto& comp : target->components())
+        if (comp->type().name() == call.component) c = comp.get();
+      if (!c) return "on_press: \"" + target->path() + "\" has no component " + call.component;
+      const OperationInfo* op = c->type().operation(call.operation);
+      if (!op) return "on_press: " + call.component + " has no operation \"" + call.operation + "\"";
+      ArgKind given = kind_of(call.arg);
+      bool fits = given == op->arg || (op->arg == ArgKind::Float && given == ArgKind::Int);
+      if (!fits)
+        return "on_press: " + call.component + "." + call.operation + " takes " + arg_kind_name(op->arg) + ", the button gives " +
+               arg_kind_name(given);
+    }
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(Button)
 

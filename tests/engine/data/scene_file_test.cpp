@@ -51,20 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "object \"A\": template \"templates/none.json\" is missing"},
         BrokenScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})",
                     "field \"layer\": expected an integer from 0 to 31"},
-        BrokenScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key \"colour\""}));
+        BrokenScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key \"colour\""},
+        BrokenScene{"button calling an unknown operation",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Text"}, {"type": "Button", "on_press": [{"target": "A", "component": "Text", "operation": "x"}]}]}]})",
+                    "object \"A\": component Button: on_press: Text has no operation \"x\""},
+        BrokenScene{"button argument of the wrong kind",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Button", "on_press": [{"target": "A", "component": "Button", "operation": "press", "arg": 1}]}]}]})",
+                    "Button.press takes no argument, the button gives an integer"}));
 
 TEST(SceneFile, BuildsTreeWithTransformsReferencesAndTemplateOverrides) {
   auto dir = std::filesystem::temp_directory_path() / "fireline_scene_test";
   std::filesystem::create_directories(dir / "templates");
   std::ofstream(dir / "templates" / "label.json")
       << R"({"name": "Label", "components": [{"type": "Text", "text": "default"}],
-            "children": [{"name": "Shadow", "components": [{"type": "Text", "text": "s"}]}]})";
+            "children": [{"name": "Shadow", "components": [{"type": "Text", "text": "s"}, {"type": "Button"}]}]})";
   SceneLibrary library(dir);
   library.add_inline("s", R"({"objects": [
     {"name": "Root", "position": [1, 2, 3], "tag": "Player", "layer": 11, "children": [
       {"template": "templates/label.json", "name": "Title", "override": {"Shadow": {"Text": {"text": "t"}}}},
       {"name": "Press", "components": [{"type": "Button", "on_press": [
-        {"target": "../Title", "component": "Text", "operation": "nothing", "arg": 2}]}]}
+        {"target": "../Title/Shadow", "component": "Button", "operation": "press"}]}]}
     ]}]})");
   auto roots = library.build("s");
   ASSERT_EQ(roots.size(), 1u);
@@ -76,8 +82,7 @@ TEST(SceneFile, BuildsTreeWithTransformsReferencesAndTemplateOverrides) {
   EXPECT_EQ(root.find_child("Title/Shadow")->get_component<Text>()->text, "t");
   auto* button = root.find_child("Press")->get_component<Button>();
   ASSERT_EQ(button->on_press.size(), 1u);
-  EXPECT_EQ(button->on_press[0].target.get(), root.find_child("Title"));
-  EXPECT_EQ(std::get<int>(button->on_press[0].arg), 2);
+  EXPECT_EQ(button->on_press[0].target.get(), root.find_child("Title/Shadow"));
   std::filesystem::remove_all(dir);
 }
 
