@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/host/host.h"
+#include "support/app_test.h"
+
+namespace fl {
+namespace {
+
+// Records on_quit.
+class QuitWatcher : public Component {
+ public:
+  static int quits;
+  static void describe(TypeBuilder<QuitWatcher>&) {}
+
+ protected:
+  void on_quit() override { ++quits; }
+};
+int QuitWatcher::quits = 0;
+FL_REGISTER_COMPONENT(QuitWatcher)
+
+class HostTest : public fl::testing::AppTest {};
+
+TEST_F(HostTest, OpeningALinkIsLoggedAndRecordedWithoutLaunchingInTests) {
+  app->host().open_link("https://example.invalid/a b;$(rm -rf x)");
+  EXPECT_TRUE(log().contains("open link: https://example.invalid/a b;$(rm -rf x)"));
+  ASSERT_EQ(app->host().opened_links().size(), 1u);
+}
+
+TEST_F(HostTest, QuitEndsTheRunAfterTheCurrentFrameAndCallsOnQuit) {
+  QuitWatcher::quits = 0;
+  add_scene("q", R"({"objects": [{"name": "W", "components": [{"type": "QuitWatcher"}]}]})");
+  start("q");
+  app->host().quit();
+  EXPECT_FALSE(app->quit_requested());
+  run_frames(5);
+  EXPECT_TRUE(app->quit_requested());
+  EXPECT_EQ(QuitWatcher::quits, 1);
+  EXPECT_EQ(app->clock().frame_count(), 1) << "no frame runs after the one that quit";
+}
+
+TEST(HostSettings, LoadsTheFileAndRefusesWhatItDoesNotKnow) {
+  auto file = std::filesystem::temp_directory_path() / "fireline_settings_test.json";
+  std::ofstream(file) << R"({"package_id": "net.example.x", "privacy_policy_link": "https://p.invalid"})";
+  HostSettings s = HostSettings::load(file);
+  EXPECT_EQ(s.package_id, "net.example.x");
+  EXPECT_EQ(s.store_details_link, HostSettings::defaults().store_details_link);
+
+  std::ofstream(file) << R"({"package_id": 3})";
+  EXPECT_THROW(HostSettings::load(file), SettingsError);
+  std::ofstream(file) << R"({"pakage_id": "x"})";
+  try {
+    HostSettings::load(file);
+    FAIL();
+  } catch (const SettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("unknown setting \"pakage_id\""), std::string::npos);
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(HostSettings, AnalyticsKeyComesFromTheEnvironmentFirst) {
+  auto file = std::filesystem::temp_directory_path() / "fireline_settings_key.json";
+  std::ofstream(file) << R"({"analytics_api_key": "FROMFILE"})";
+  setenv("FIRELINE_ANALYTICS_API_KEY", "FROMENV", 1);
+  EXPECT_EQ(HostSettings::load(file).analytics_api_key, "FROMENV");
+  unsetenv("FIRELINE_ANALYTICS_API_KEY");
+  EXPECT_EQ(HostSettings::load(file).analytics_api_key, "FROMFILE");
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace fl
