@@ -1,0 +1,88 @@
+#pragma once
+// Colliders: the shapes the physics world knows.
+//
+// A collider whose object has no enabled RigidBody is a kinematic body that follows its object's
+// transform at every fixed step (and before every query), so objects moved by code, such as movers
+// and the player, still touch triggers. A RigidBody on the object drives its first collider.
+//
+// Events, delivered after each fixed step to every live component of both objects, each with the
+// other object's collider:
+//   on_trigger_enter   on the first step that a pair with at least one trigger touches
+//   on_trigger_stay    exactly once on every FOLLOWING step it still touches (not on the enter step)
+//   on_trigger_leave   on the first step it no longer touches, also when either collider was
+//                      disabled, its object switched off or destroyed since the last step
+//   on_collision_enter on the first step two solid colliders touch, when one has a dynamic body
+// A pair that touches again after its leave enters again. Events of one step are sent in a fixed
+// order (by the colliders' creation order), after the step, so handlers may destroy anything.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/component_type.h"
+
+namespace fl {
+
+// A collider's shape in world units (its object's scale applied).
+struct ShapeSize {
+  enum class Kind { Box, Sphere, Capsule } kind = Kind::Box;
+  Vec3 half_extents{0.5f, 0.5f, 0.5f};  // box
+  float radius = 0.5f;                  // sphere, capsule
+  float height = 2;                     // capsule, end to end, along the object's up axis
+  bool operator==(const ShapeSize&) const = default;
+};
+
+class Collider : public Component {
+ public:
+  bool is_trigger = false;
+  Vec3 center;  // in the object's local space
+
+  // The shape at the object's current world scale.
+  virtual ShapeSize shape_size() const = 0;
+  // World position of the shape's centre.
+  Vec3 world_center() const;
+  // Product of the local scales up the hierarchy.
+  Vec3 world_scale() const;
+  // Creation order; the physics world sorts pairs and query results by it.
+  std::uint64_t serial() const { return serial_; }
+
+  static void describe(TypeBuilder<Collider>& t);
+
+ protected:
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  std::uint64_t serial_ = 0;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1, 1, 1};
+  ShapeSize shape_size() const override;
+  static void describe(TypeBuilder<BoxCollider>& t);
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  ShapeSize shape_size() const override;
+  static void describe(TypeBuilder<SphereCollider>& t);
+};
+
+// Upright capsule: `height` end to end along the object's up axis.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2;
+  ShapeSize shape_size() const override;
+  static void describe(TypeBuilder<CapsuleCollider>& t);
+};
+
+// The box around the object's MeshRenderer mesh at the object's scale (a unit box without one).
+class MeshCollider : public Collider {
+ public:
+  ShapeSize shape_size() const override;
+  static void describe(TypeBuilder<MeshCollider>& t);
+};
+
+}  // namespace fl

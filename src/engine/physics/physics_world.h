@@ -1,0 +1,67 @@
+#pragma once
+// PhysicsWorld: every enabled collider in the running scenes, on Bullet. The Application owns one
+// (`app().physics()`) and steps it at the fixed step, only while the game-speed factor is above 0.
+// Each fixed step runs as four Bullet substeps; then trigger and collision events are dispatched
+// (see collider.h). Queries see every collider at its object's current transform.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/math.h"
+
+namespace fl {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+// Layer that rays skip unless a mask names it.
+constexpr int kIgnoreRaycastLayer = 2;
+inline LayerMask default_raycast_layers() { return LayerMask{~(1u << kIgnoreRaycastLayer)}; }
+
+struct RaycastHit {
+  Collider* collider = nullptr;  // valid until the scene changes; do not keep it
+  Vec3 point, normal;
+  float distance = 0;
+};
+
+class PhysicsWorld : public FixedStepSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void fixed_step(double dt) override;
+
+  // The first solid collider along the ray (triggers never hit). `ignore` skips colliders on that
+  // object and below it (a shooter's own body).
+  std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                    LayerMask mask = default_raycast_layers(), const SceneObject* ignore = nullptr);
+  // A sphere swept along a ray: the first solid collider it touches, with the distance travelled.
+  std::optional<RaycastHit> sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
+                                        LayerMask mask = default_raycast_layers(), const SceneObject* ignore = nullptr);
+  // Colliders touching the sphere, in creation order.
+  std::vector<Collider*> overlap_sphere(const Vec3& centre, float radius, LayerMask mask = LayerMask{},
+                                        bool include_triggers = false);
+
+  Vec3 gravity() const { return gravity_; }
+  void set_gravity(const Vec3& g);
+  long steps() const { return steps_; }
+
+  // Called by colliders and rigid bodies as they come and go.
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  void body_changed(SceneObject& object);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  Vec3 gravity_{0, -9.81f, 0};
+  long steps_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,34 @@
+#pragma once
+// What a hit carries, and the damage interface of props.
+#include "engine/core/math.h"
+
+namespace fl {
+class SceneObject;
+}
+
+namespace fw {
+
+// One hit on an enemy or one of its body parts. Pointers live for the call only.
+struct Hit {
+  float damage = 0;
+  fl::Vec3 attack_direction;
+  fl::Vec3 attacker_position;
+  fl::SceneObject* attacker = nullptr;
+  bool is_player = false;     // the player caused it
+  bool is_explosion = false;
+  fl::SceneObject* hit_body = nullptr;  // the collider's object that was hit, if any
+  fl::Vec3 body_force;
+};
+
+// Breakable objects, falling objects, mines and explosives take plain damage through this.
+// Components implement it alongside fl::Component; find it with find_damageable().
+class Damageable {
+ public:
+  virtual ~Damageable() = default;
+  virtual void apply_damage(float damage) = 0;
+};
+
+// The first live component of `object` that takes damage, or null.
+Damageable* find_damageable(fl::SceneObject& object);
+
+}  // namespace fw

@@ -1,0 +1,43 @@
+#pragma once
+// EnemyHealth: an enemy's damage receiver. A hit on a living enemy alerts its brain and lowers
+// its hit points; the hit that takes them to 0 or below kills it: the death calls run, the brain
+// stops, and the body falls over and stays in the scene.
+//
+// The game changes the handling through the virtual steps, in this order for one hit:
+//   hit(h)            whole operation; ignores hits on a dead enemy, then:
+//     take_damage(h)  alert and lower hit points
+//     on_damaged(h)   after every hit that landed, the killing one included
+//     on_killed(h)    when the hit points reached 0 or below
+//     die()           death calls, brain off, body falls
+#include <vector>
+
+#include "engine/core/component_type.h"
+#include "engine/ui/widgets.h"
+#include "framework/damage.h"
+
+namespace fw {
+
+class EnemyHealth : public fl::Component {
+ public:
+  float hit_points = 100;
+  float fall_time = 0.6f;                 // seconds the body takes to fall over
+  std::vector<fl::ButtonCall> on_death;  // operations called when the enemy dies
+  fl::Ref<fl::AudioSource> death_sound;
+
+  virtual void hit(const Hit& h);
+  bool dead() const { return dead_; }
+
+  static void describe(fl::TypeBuilder<EnemyHealth>& t);
+
+ protected:
+  void take_damage(const Hit& h);
+  virtual void on_damaged(const Hit&) {}
+  virtual void on_killed(const Hit&) {}
+  virtual void die();
+
+ private:
+  fl::Routine fall_over();
+  bool dead_ = false;
+};
+
+}  // namespace fw

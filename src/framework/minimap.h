@@ -1,0 +1,39 @@
+#pragma once
+// Minimap: a MapSystem draws the MapMarkers around the player while it is enabled; a MapMarker
+// sits on a child object of what it marks. Destroying the marker's object takes it off the map.
+#include <vector>
+
+#include "engine/core/component_type.h"
+
+namespace fw {
+
+class MapMarker;
+
+class MapSystem : public fl::Component {
+ public:
+  float range = 50;  // metres shown from the player to the map's edge
+
+  // Markers drawn at the last update, as positions relative to the player (x right, z forward).
+  struct Blip {
+    const MapMarker* marker;
+    fl::Vec3 offset;
+  };
+  const std::vector<Blip>& blips() const { return blips_; }
+
+  static void describe(fl::TypeBuilder<MapSystem>& t);
+
+ protected:
+  void on_frame() override;
+  void on_disable() override;
+
+ private:
+  std::vector<Blip> blips_;
+};
+
+class MapMarker : public fl::Component {
+ public:
+  fl::Color color{1, 0, 0, 1};
+  static void describe(fl::TypeBuilder<MapMarker>& t);
+};
+
+}  // namespace fw
