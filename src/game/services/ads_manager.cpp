@@ -1,21 +1,103 @@
 #include "game/services/ads_manager.h"
 
 #include "engine/core/class_reset.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/host/host.h"
+#include "engine/store/preference_store.h"
+#include "game/mission/playUI.h"
+#include "game/services/ad_manager.h"
+#include "game/state/keys.h"
+#include "sdk/ads/rewarded_ad.h"
+#include "sdk/analytics/analytics.h"
 
 AdsManager* AdsManager::Instance = nullptr;
 
-FL_REGISTER_COMPONENT(AdsManager)
-FL_CLASS_RESET(AdsManager) { AdsManager::Instance = nullptr; }
+namespace {
+// The first manager, held so a later copy can tell that it is still alive.
+fl::Ref<AdsManager> g_living;
+// A failed load is tried again after this many seconds, so the offer does not stay dead.
+constexpr double kReloadAfterFailure = 30;
+}  // namespace
 
-void AdsManager::on_create() {}
-void AdsManager::ShowRewardedAd() {}
-void AdsManager::Load_Rewarded_Ads() {}
-void AdsManager::HandleUserEarnedReward(fl::sdk::RewardedAd&, const fl::sdk::Reward&) {}
-void AdsManager::HandleRewardedAdClosed(fl::sdk::RewardedAd&) {}
-void AdsManager::OnRewardComplete() {}
-void AdsManager::play_bgMusic() {}
-void AdsManager::stop_bgMusic() {}
-void AdsManager::set_vol_bgMusic(float) {}
-void AdsManager::rateUs() {}
-void AdsManager::InitializeAnalytics() {}
-void AdsManager::SetEvent(const std::string&) {}
+FL_REGISTER_COMPONENT(AdsManager)
+FL_CLASS_RESET(AdsManager) {
+  AdsManager::Instance = nullptr;
+  g_living = nullptr;
+}
+
+void AdsManager::on_create() {
+  if (g_living) {
+    object().destroy();
+    return;
+  }
+  Instance = this;
+  g_living = fl::Ref<AdsManager>(&object(), this);
+  object().keep_across_loads();
+  Load_Rewarded_Ads();
+  InitializeAnalytics();
+}
+
+void AdsManager::Load_Rewarded_Ads() {
+  rewardedAd = fl::sdk::RewardedAd::create(host().settings().ad_unit_id);
+  // Handlers reach this manager through a reference, so a dropped video can never call a dead one.
+  fl::Ref<AdsManager> self(&object(), this);
+  rewardedAd->user_earned_reward.push_back([self](fl::sdk::RewardedAd& ad, const fl::sdk::Reward& reward) {
+    if (self) self->HandleUserEarnedReward(ad, reward);
+  });
+  rewardedAd->closed.push_back([self](fl::sdk::RewardedAd& ad) {
+    if (self) self->HandleRewardedAdClosed(ad);
+  });
+  rewardedAd->failed_to_load.push_back([self](fl::sdk::RewardedAd&, const std::string& reason) {
+    fl::log().write("Rewarded video failed to load: " + reason);
+    if (self) self->call_later("Load_Rewarded_Ads", kReloadAfterFailure);
+  });
+  rewardedAd->load(fl::sdk::AdRequest{});
+}
+
+void AdsManager::ShowRewardedAd() {
+  if (rewardedAd && rewardedAd->is_loaded()) rewardedAd->show();
+}
+
+void AdsManager::HandleUserEarnedReward(fl::sdk::RewardedAd&, const fl::sdk::Reward&) {
+  OnRewardComplete();
+  Load_Rewarded_Ads();
+}
+
+void AdsManager::HandleRewardedAdClosed(fl::sdk::RewardedAd&) { Load_Rewarded_Ads(); }
+
+void AdsManager::OnRewardComplete() {
+  const std::string& scene = scenes().active_scene_name();
+  if (scene == "main_menu") {
+    if (AdManager::Instance) AdManager::Instance->show_coin_text(500);
+  } else if (scene == "Mode1" || scene == "Mode2") {
+    if (playUI::Instance) playUI::Instance->HealthAddonVideo();
+  }
+}
+
+fl::AudioSource& AdsManager::audio_source() {
+  auto* source = object().get_component<fl::AudioSource>();
+  if (!source) throw fl::MissingReference("AdsManager needs an AudioSource on its own object");
+  return *source;
+}
+
+void AdsManager::play_bgMusic() { audio_source().set_volume(prefs().get_float(keys::Volume)); }
+
+void AdsManager::stop_bgMusic() { audio_source().set_volume(0); }
+
+void AdsManager::set_vol_bgMusic(float vol) {
+  audio_source().set_volume(vol);
+  prefs().set_float(keys::Volume, vol);
+}
+
+void AdsManager::rateUs() { host().open_link(host().settings().store_web_details_link + host().package_id()); }
+
+void AdsManager::InitializeAnalytics() {
+  fl::log().write("Enabling data collection.");
+  fl::sdk::VisitAnalytics::set_collection_enabled(true);
+  fl::sdk::VisitAnalytics::set_user_property(fl::sdk::VisitAnalytics::kSignUpMethodProperty, "Google");
+  fl::sdk::VisitAnalytics::set_visit_timeout(std::chrono::hours{0} + std::chrono::minutes{30} + std::chrono::seconds{0});
+  fl::sdk::VisitAnalytics::log_event(fl::sdk::VisitAnalytics::kLoginEvent);
+}
+
+void AdsManager::SetEvent(const std::string& EventName) { fl::sdk::VisitAnalytics::log_event(EventName); }

@@ -52,4 +52,7 @@ class AdsManager : public fl::Component {
 
  protected:
   void on_create() override;
+
+ private:
+  fl::AudioSource& audio_source();
 };

@@ -1,0 +1,186 @@
+#include "framework/daily_rewards/daily_rewards.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "engine/core/class_reset.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/store/preference_store.h"
+#include "framework/daily_rewards/wall_clock.h"
+
+namespace fl {
+
+namespace {
+
+struct Listeners {
+  int next_id = 1;
+  std::map<int, DailyRewards::ClaimListener> by_id;  // ids grow, so map order is subscription order
+};
+
+Listeners& listeners() {
+  static Listeners l;
+  return l;
+}
+
+const Color kClaimedTint{0.45f, 0.8f, 0.45f, 1};
+const Color kClaimableTint{1, 1, 1, 1};
+const Color kToComeTint{0.5f, 0.5f, 0.5f, 1};
+
+}  // namespace
+
+FL_CLASS_RESET(DailyRewards) { listeners() = Listeners{}; }
+FL_REGISTER_COMPONENT(DailyRewards)
+
+void DailyReward::describe(RecordBuilder<DailyReward>& r) {
+  r.field("unit", &DailyReward::unit);
+  r.field("reward", &DailyReward::reward);
+  r.field("picture", &DailyReward::picture);
+}
+
+void DailyRewardDay::describe(RecordBuilder<DailyRewardDay>& r) {
+  r.field("label", &DailyRewardDay::label);
+  r.field("amount", &DailyRewardDay::amount);
+  r.field("image", &DailyRewardDay::image);
+}
+
+void DailyRewards::describe(TypeBuilder<DailyRewards>& t) {
+  t.field("rewards", &DailyRewards::rewards);
+  t.field("days", &DailyRewards::days);
+  t.field("status_text", &DailyRewards::status_text);
+  t.field("claim_button", &DailyRewards::claim_button);
+  t.field("prize_panel", &DailyRewards::prize_panel);
+  t.field("prize_text", &DailyRewards::prize_text);
+  t.field("prize_image", &DailyRewards::prize_image);
+  t.op("claim", &DailyRewards::claim);
+  t.op("close_prize", &DailyRewards::close_prize);
+  t.op("refresh", &DailyRewards::refresh);
+}
+
+DailyRewards::Availability DailyRewards::availability(int last_day, std::optional<TimePoint> last_claim, TimePoint now,
+                                                      int day_count) {
+  using namespace std::chrono;
+  if (!last_claim || last_day < 1) return {1, seconds{0}};
+  auto elapsed = now - *last_claim;
+  if (elapsed < hours{24}) return {0, ceil<seconds>(hours{24} - elapsed)};
+  if (elapsed < hours{48}) return {last_day >= day_count ? 1 : last_day + 1, seconds{0}};
+  return {1, seconds{0}};
+}
+
+DailyRewards::TimePoint DailyRewards::now() const {
+  return WallClock::now() + std::chrono::hours{prefs().get_int(daily_reward_keys::DebugTime, 0)};
+}
+
+DailyRewards::Availability DailyRewards::availability() const {
+  std::optional<TimePoint> last;
+  if (prefs().has(daily_reward_keys::LastRewardTime)) {
+    std::string stored = prefs().get_text(daily_reward_keys::LastRewardTime);
+    last = parse_claim_time(stored);
+    if (!last) log().write("daily rewards: stored claim time \"" + stored + "\" is not a date; day 1 is offered");
+  }
+  return availability(prefs().get_int(daily_reward_keys::LastReward, 0), last, now(), static_cast<int>(rewards.size()));
+}
+
+void DailyRewards::claim() {
+  Availability a = availability();
+  if (a.claimable_day < 1 || a.claimable_day > static_cast<int>(rewards.size())) return;
+  prefs().set_int(daily_reward_keys::LastReward, a.claimable_day);
+  prefs().set_text(daily_reward_keys::LastRewardTime, format_claim_time(now()));
+  refresh();
+  // Copied: a listener may subscribe or unsubscribe while being told.
+  auto current = listeners().by_id;
+  for (auto& [id, listener] : current) listener(a.claimable_day);
+}
+
+void DailyRewards::close_prize() {
+  if (prize_panel) prize_panel->set_active(false);
+}
+
+void DailyRewards::refresh() {
+  since_refresh_ = 0;
+  Availability a = availability();
+  int last = prefs().get_int(daily_reward_keys::LastReward, 0);
+  // Days before the claimable one (or up to the last claim while waiting) count as claimed.
+  int claimed_through = a.claimable_day > 0 ? a.claimable_day - 1 : last;
+  for (size_t i = 0; i < days.size(); ++i) {
+    int day = static_cast<int>(i) + 1;
+    auto& view = days[i];
+    if (view.label) view.label->text = fmt::format(fmt::runtime(daily_reward_texts::DayLabel), day);
+    if (view.amount && i < rewards.size()) view.amount->text = fmt::format("{} {}", rewards[i].reward, rewards[i].unit);
+    if (view.image) {
+      if (i < rewards.size()) view.image->picture = rewards[i].picture;
+      view.image->color = day <= claimed_through ? kClaimedTint : day == a.claimable_day ? kClaimableTint : kToComeTint;
+    }
+  }
+  if (claim_button) claim_button->interactable = a.claimable_day > 0;
+  if (status_text)
+    status_text->text = a.claimable_day > 0 ? std::string(daily_reward_texts::Claimable)
+                                            : fmt::format(fmt::runtime(daily_reward_texts::ComeBack), format_wait(a.wait));
+}
+
+void DailyRewards::on_enable() { refresh(); }
+
+void DailyRewards::on_frame() {
+  // The countdown is shown to the second; reading the store once a second is plenty.
+  since_refresh_ += clock().real_frame_time();
+  if (since_refresh_ >= 1.0) refresh();
+}
+
+int DailyRewards::subscribe_claim(ClaimListener listener) {
+  int id = listeners().next_id++;
+  listeners().by_id.emplace(id, std::move(listener));
+  return id;
+}
+
+void DailyRewards::unsubscribe_claim(int subscription) { listeners().by_id.erase(subscription); }
+
+std::string DailyRewards::format_claim_time(TimePoint moment) {
+  using namespace std::chrono;
+  auto ticks = duration_cast<duration<long long, std::ratio<1, 10'000'000>>>(moment.time_since_epoch()).count();
+  std::time_t secs = static_cast<std::time_t>(ticks / 10'000'000 - (ticks % 10'000'000 < 0 ? 1 : 0));
+  long long fraction = ticks - static_cast<long long>(secs) * 10'000'000;
+  std::tm local{};
+  localtime_r(&secs, &local);
+  long offset_minutes = local.tm_gmtoff / 60;
+  char sign = offset_minutes < 0 ? '-' : '+';
+  if (offset_minutes < 0) offset_minutes = -offset_minutes;
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, fraction, sign, offset_minutes / 60,
+                     offset_minutes % 60);
+}
+
+std::optional<DailyRewards::TimePoint> DailyRewards::parse_claim_time(const std::string& text) {
+  int year, month, day, hour, minute, second, offset_hours, offset_minutes, consumed = 0;
+  char fraction[8] = {};
+  char sign = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%7[0-9]%c%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, fraction, &sign, &offset_hours, &offset_minutes, &consumed) != 10)
+    return std::nullopt;
+  if (consumed != static_cast<int>(text.size()) || std::string(fraction).size() != 7 || (sign != '+' && sign != '-'))
+    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || offset_hours > 14 ||
+      offset_minutes > 59)
+    return std::nullopt;
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  long long local_seconds = timegm(&fields);
+  long long offset = (offset_hours * 3600LL + offset_minutes * 60LL) * (sign == '-' ? -1 : 1);
+  using namespace std::chrono;
+  auto ticks = duration<long long, std::ratio<1, 10'000'000>>{std::stoll(fraction)};
+  return TimePoint{duration_cast<system_clock::duration>(seconds{local_seconds - offset} + ticks)};
+}
+
+std::string DailyRewards::format_wait(std::chrono::seconds wait) {
+  long long s = wait.count() < 0 ? 0 : wait.count();
+  return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+}
+
+}  // namespace fl

@@ -1,0 +1,60 @@
+#include "game/services/ad_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/class_reset.h"
+#include "engine/store/preference_store.h"
+#include "game/services/ads_manager.h"
+#include "game/state/keys.h"
+
+AdManager* AdManager::Instance = nullptr;
+
+FL_CLASS_RESET(AdManager) { AdManager::Instance = nullptr; }
+FL_REGISTER_COMPONENT(AdManager)
+
+void AdManager::describe(fl::TypeBuilder<AdManager>& t) {
+  t.field("zone", &AdManager::zone);
+  t.field("cash_add", &AdManager::cash_add);
+  t.field("total_cash", &AdManager::total_cash);
+  t.field("total_health_box", &AdManager::total_health_box);
+  t.op("ShowAd", &AdManager::ShowAd);
+  t.op("show_coin_text", &AdManager::show_coin_text);
+}
+
+// The counters go with the menu scene; callers testing Instance never reach a dead one.
+AdManager::~AdManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AdManager::on_create() {
+  Instance = this;
+  if (prefs().get_int(keys::FirstStart) == 0) {
+    prefs().set_int(keys::FirstStart, 1);
+    prefs().set_int(keys::TotalHealthBox, 3);
+  }
+  i_cash = prefs().get_int(keys::TotalCash);
+  draw_cash();
+  i_heath_box = prefs().get_int(keys::TotalHealthBox);
+  total_health_box->text = std::to_string(i_heath_box);
+  zone = "rewardedVideo";
+  cash_add = 100;
+}
+
+void AdManager::ShowAd() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
+}
+
+void AdManager::show_coin_text(int amount) {
+  // Summed wide and kept within the stored integer's range, so a huge amount cannot wrap the balance.
+  std::int64_t sum = std::int64_t{prefs().get_int(keys::TotalCash)} + amount;
+  i_cash = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
+  draw_cash();
+  prefs().set_int(keys::TotalCash, i_cash);
+}
+
+void AdManager::draw_cash() {
+  for (auto& counter : total_cash) counter->text = std::to_string(i_cash);
+}
