@@ -63,6 +63,12 @@ void level_handeling::describe(fl::TypeBuilder<level_handeling>& t) {
   t.op("btn_disable", &level_handeling::btn_disable);
   t.op("add_health", &level_handeling::add_health);
   t.op("back_from_health", &level_handeling::back_from_health);
+  t.check([](const level_handeling& l) -> std::string {
+    if (l.mode_data.size() < l.mode_level.size())
+      return "mode_data: " + std::to_string(l.mode_data.size()) + " entries for " + std::to_string(l.mode_level.size()) +
+             " levels in mode_level";
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT_AS(level_handeling, level_handeling)
 
@@ -78,7 +84,7 @@ void level_handeling::on_create() {
   i_level = 0;
   for (size_t k = 0; k < mode_level.size(); ++k) {
     mode_level[k]->set_active(false);
-    if (k < mode_data.size()) mode_data[k]->set_active(false);
+    mode_data[k]->set_active(false);
   }
   i_mode = prefs().get_int(keys::SelectMode, 0);
   i_level = prefs().get_int(keys::SelectLevel, 0);
@@ -92,7 +98,7 @@ void level_handeling::on_create() {
 }
 
 bool level_handeling::level_in_range() const {
-  return i_level >= 1 && static_cast<size_t>(i_level) <= mode_level.size() && static_cast<size_t>(i_level) <= mode_data.size();
+  return i_level >= 1 && static_cast<size_t>(i_level) <= mode_level.size();
 }
 
 void level_handeling::on_frame() {

@@ -24,6 +24,14 @@ void soldiers_waves::describe(fl::TypeBuilder<soldiers_waves>& t) {
   t.field("i_time", &soldiers_waves::i_time);
   t.field("str", &soldiers_waves::str);
   t.op("showString", &soldiers_waves::showString);
+  t.check([](const soldiers_waves& w) -> std::string {
+    if (w.soldier_waves.size() > kMaxWaves)
+      return "soldier_waves: " + std::to_string(w.soldier_waves.size()) + " waves, at most " + std::to_string(kMaxWaves);
+    if (w.next_wave.size() < w.soldier_waves.size())
+      return "next_wave: " + std::to_string(w.next_wave.size()) + " thresholds for " + std::to_string(w.soldier_waves.size()) +
+             " waves";
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(soldiers_waves)
 
@@ -33,9 +41,6 @@ void soldiers_waves::on_first_frame() {
   i_mode = prefs().get_int(keys::SelectMode, 0);
   i_level = prefs().get_int(keys::SelectLevel, 0);
   fl::log().write("Level And Mode : " + std::to_string(i_mode) + "  " + std::to_string(i_level));
-  if (next_wave.size() < soldier_waves.size())
-    fl::log().error("soldiers_waves on \"" + object().path() + "\": next_wave has " + std::to_string(next_wave.size()) +
-                    " thresholds for " + std::to_string(soldier_waves.size()) + " waves; waves without one stay held");
   move_player_to_start();
   level_handeling::i_totSoldier = no_of_soldiers;
   level_handeling::i_TotalLevelSoldires = no_of_soldiers;
@@ -47,7 +52,7 @@ void soldiers_waves::on_first_frame() {
 
 void soldiers_waves::on_frame() {
   const auto wave = static_cast<std::size_t>(wave_counter);
-  if (wave != soldier_waves.size() && wave < next_wave.size() && level_handeling::i_totSoldier <= next_wave[wave] &&
+  if (wave != soldier_waves.size() && level_handeling::i_totSoldier <= next_wave[wave] &&
       !is_chk[wave]) {
     is_chk[wave] = true;
     soldier_waves[wave]->set_active(true);

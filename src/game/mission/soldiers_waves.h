@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
-#include "game/mission/bounded_list.h"
 
 class soldiers_waves : public fl::Component {
  public:
@@ -17,7 +16,7 @@ class soldiers_waves : public fl::Component {
   fl::Ref<fl::SceneObject> fps_position;
   int no_of_soldiers = 0;
   int i_score = 0;
-  BoundedList<fl::Ref<fl::SceneObject>, kMaxWaves> soldier_waves;
+  std::vector<fl::Ref<fl::SceneObject>> soldier_waves;  // at most kMaxWaves, checked on load
   std::vector<int> next_wave;
   std::array<bool, kMaxWaves> is_chk{};
   int wave_counter = 0;

@@ -1,0 +1,110 @@
+#include "game/mission/level_end.h"
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/ui/widgets.h"
+#include "game/frontend/main_ui.h"
+#include "game/mission/level_handeling.h"
+#include "game/services/ads_manager.h"
+#include "game/state/keys.h"
+#include "game/state/sound_manager.h"
+
+using n_level_handeling::level_handeling;
+
+void level_end::describe(fl::TypeBuilder<level_end>& t) {
+  t.field("level_complete", &level_end::level_complete);
+  t.field("level_fail", &level_end::level_fail);
+  t.field("total_cash", &level_end::total_cash);
+  t.field("score_text", &level_end::score_text);
+  t.field("double_cash", &level_end::double_cash);
+  t.field("double_score", &level_end::double_score);
+  t.field("t_head_shot", &level_end::t_head_shot);
+  t.field("t_soldiers", &level_end::t_soldiers);
+  t.field("t_levelScore", &level_end::t_levelScore);
+  t.field("t_totalLevelScore", &level_end::t_totalLevelScore);
+  t.op("unlock", &level_end::unlock);
+  t.op("next", &level_end::next);
+  t.op("retry", &level_end::retry);
+  t.op("menu", &level_end::menu);
+  t.op("ShowAd", &level_end::ShowAd);
+}
+FL_REGISTER_COMPONENT(level_end)
+
+void level_end::on_first_frame() {
+  if (SoundManager::Instance) {
+    SoundManager::Instance->StopGamePlayMusic();
+    SoundManager::Instance->PlayBGMusic();
+  }
+  if (!level_handeling::is_complete) {
+    i_total = prefs().get_int(keys::TotalCash, 0);
+    show_balance();
+    prefs().set_int(keys::TotalCash, i_total);
+    level_complete->set_active(false);
+    level_fail->set_active(true);
+    return;
+  }
+  const int n = prefs().get_int(keys::SelectLevel, 0);
+  if (AdsManager::Instance) AdsManager::Instance->SetEvent("Level " + std::to_string(n) + " Completed");
+  level_complete->set_active(true);
+  level_fail->set_active(false);
+  unlock();
+
+  i_head_shot = level_handeling::i_tot_headShot * kCoinsPerHeadShot;
+  t_head_shot->text = std::to_string(level_handeling::i_tot_headShot) + " x 20 " + std::to_string(i_head_shot);
+  i_sol = level_handeling::i_TotalLevelSoldires * kCoinsPerSoldier;
+  t_soldiers->text = std::to_string(level_handeling::i_TotalLevelSoldires) + " x 10 " + std::to_string(i_sol);
+  levelScore = level_handeling::i_score;
+  t_levelScore->text = std::to_string(levelScore);
+  const int reward = i_head_shot + i_sol + levelScore;
+  t_totalLevelScore->text = std::to_string(reward);
+
+  i_total = prefs().get_int(keys::TotalCash, 0) + reward;
+  show_balance();
+  prefs().set_int(keys::TotalCash, i_total);
+}
+
+void level_end::show_balance() { total_cash->get_component<fl::Text>()->text = std::to_string(i_total); }
+
+void level_end::unlock() {
+  sl = prefs().get_int(keys::SelectLevel, 0);
+  sm = prefs().get_int(keys::SelectMode, 0);
+  const int mode = prefs().get_int(keys::SelectMode, 0);
+  if (mode < 1 || mode > 3) return;
+  const std::string highest = keys::HighestLevelM(mode);
+  hl = prefs().get_int(highest, 0);
+  if (sl >= hl + 1 && sl != 10) prefs().set_int(highest, sl);
+  if (mode == 1 && sl == 5) prefs().set_int(keys::Mode2_Open, 1);
+  if (mode == 2 && sl == 5) prefs().set_int(keys::Mode3_Open, 1);
+}
+
+void level_end::next() {
+  main_UI::isFromNext = true;
+  scenes().load("main_menu");
+  if (SoundManager::Instance) {
+    SoundManager::Instance->StopGamePlayMusic();
+    SoundManager::Instance->ClickSound();
+  }
+}
+
+void level_end::retry() {
+  const int mode = prefs().get_int(keys::SelectMode, 0);
+  if (mode == 2) scenes().load("Mode2");
+  else if (mode == 1) scenes().load("Mode1");
+  if (SoundManager::Instance) {
+    SoundManager::Instance->StopGamePlayMusic();
+    SoundManager::Instance->ClickSound();
+  }
+}
+
+void level_end::menu() {
+  scenes().load("main_menu");
+  if (SoundManager::Instance) {
+    SoundManager::Instance->StopGamePlayMusic();
+    SoundManager::Instance->ClickSound();
+  }
+}
+
+void level_end::ShowAd() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
+}

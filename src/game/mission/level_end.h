@@ -1,0 +1,47 @@
+#pragma once
+// The level result: shows success or failure from the mission-wide counters, pays the reward
+// into the coin balance, records the highest level and opens the next mode.
+#include "engine/core/component_type.h"
+
+namespace fl {
+class Text;
+}
+
+class level_end : public fl::Component {
+ public:
+  static constexpr int kCoinsPerHeadShot = 20;
+  static constexpr int kCoinsPerSoldier = 10;
+
+  fl::Ref<fl::SceneObject> level_complete;
+  fl::Ref<fl::SceneObject> level_fail;
+  fl::Ref<fl::SceneObject> total_cash;
+  fl::Ref<fl::SceneObject> score_text;
+  fl::Ref<fl::SceneObject> double_cash;
+  int i_total = 0;
+  int double_score = 0;
+  int sl = 0;
+  int sm = 0;
+  int hl = 0;
+  int hm = 0;
+  int i_head_shot = 0;
+  int i_sol = 0;
+  int levelScore = 0;
+  fl::Ref<fl::Text> t_head_shot;
+  fl::Ref<fl::Text> t_soldiers;
+  fl::Ref<fl::Text> t_levelScore;
+  fl::Ref<fl::Text> t_totalLevelScore;
+
+  void unlock();
+  void next();
+  void retry();
+  void menu();
+  void ShowAd();
+
+  static void describe(fl::TypeBuilder<level_end>& t);
+
+ protected:
+  void on_first_frame() override;
+
+ private:
+  void show_balance();
+};

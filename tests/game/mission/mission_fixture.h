@@ -1,0 +1,129 @@
+#pragma once
+// A small two-level mission scene for the mission tests: the map, two level layouts with their
+// waves objective and start spot, their content with wave groups, and the HUD.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/widgets.h"
+#include "game/mission/level_handeling.h"
+#include "game/state/keys.h"
+#include "support/app_test.h"
+
+namespace mission_test {
+
+using nlohmann::json;
+
+struct Level {
+  int soldiers = 3;
+  int score = 100;
+  std::vector<int> next_wave = {3};
+  std::string text = "Kill them all";
+  bool drums = false;
+  int drum_count = 0;
+};
+
+inline json hud_object(const std::string& name, bool active = true, json components = json::array()) {
+  components.push_back({{"type", "UiRect"}});
+  return {{"name", name}, {"active", active}, {"components", components}};
+}
+
+inline json text_object(const std::string& name, bool active = true) {
+  return hud_object(name, active, json::array({{{"type", "Text"}, {"text", ""}}}));
+}
+
+inline std::string mission_scene(const std::vector<Level>& levels) {
+  json objects = json::array();
+  objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"layer", 11}});
+  objects.push_back({{"name", "Map"}, {"active", false}});
+  json layouts = json::array(), contents = json::array();
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const Level& l = levels[k];
+    std::string n = std::to_string(k + 1);
+    json waves = json::array(), wave_paths = json::array();
+    for (size_t w = 0; w < l.next_wave.size(); ++w) {
+      waves.push_back({{"name", "Wave" + std::to_string(w)}, {"active", false}});
+      wave_paths.push_back("Data" + n + "/Wave" + std::to_string(w));
+    }
+    objects.push_back({{"name", "Level" + n},
+                       {"children", json::array({{{"name", "Start"}, {"position", {3.0 * (k + 1), 0, 4}}, {"rotation", {0, 90, 0}}}})},
+                       {"components", json::array({{{"type", "soldiers_waves"},
+                                                    {"fps", "Player"},
+                                                    {"fps_position", "Level" + n + "/Start"},
+                                                    {"no_of_soldiers", l.soldiers},
+                                                    {"i_score", l.score},
+                                                    {"soldier_waves", wave_paths},
+                                                    {"next_wave", l.next_wave},
+                                                    {"is_drum_destroyed", l.drums},
+                                                    {"i_drum", l.drum_count},
+                                                    {"str", l.text}}})}});
+    objects.push_back({{"name", "Data" + n}, {"children", waves}});
+    layouts.push_back("Level" + n);
+    contents.push_back("Data" + n);
+  }
+  objects.push_back({{"name", "Setup"},
+                     {"components", json::array({{{"type", "level_handeling"},
+                                                  {"maps", "Map"},
+                                                  {"mode_level", layouts},
+                                                  {"mode_data", contents},
+                                                  {"joystick", "Canvas/Joystick"},
+                                                  {"jump_btn", "Canvas/Jump"},
+                                                  {"gun_change", "Canvas/GunChange"},
+                                                  {"run_btn", "Canvas/Run"},
+                                                  {"ok_btn", "Canvas/InstructionPanel/OK"},
+                                                  {"total_health_box", "Canvas/HealthBoxes"},
+                                                  {"health_box_pop_up", "Canvas/HealthPopUp"},
+                                                  {"full_heakth_pop_up", "Canvas/FullHealthPopUp"}}})}});
+  json canvas_children = json::array({
+      hud_object("InstructionPanel"),
+      hud_object("PausePanel", false),
+      text_object("t_soldierText"),
+      text_object("HealthBoxes"),
+      hud_object("health_slider", true, json::array({{{"type", "Image"}, {"fill", "horizontal"}}})),
+      hud_object("HealthPopUp", false),
+      hud_object("FullHealthPopUp", false),
+      hud_object("MiniMap"),
+      hud_object("ShowMap"),
+      hud_object("HideMap"),
+      hud_object("Joystick"),
+      hud_object("Jump"),
+      hud_object("GunChange"),
+      hud_object("Run"),
+  });
+  canvas_children[0]["children"] = json::array({text_object("instruction_text"), hud_object("OK", false)});
+  objects.push_back({{"name", "Canvas"},
+                     {"components", json::array({{{"type", "Canvas"}}})},
+                     {"children", canvas_children}});
+  objects.push_back({{"name", "HUD"},
+                     {"components", json::array({{{"type", "playUI"},
+                                                  {"pause_panel", "Canvas/PausePanel"},
+                                                  {"instructional_panel", "Canvas/InstructionPanel"},
+                                                  {"mini_map", "Canvas/MiniMap"},
+                                                  {"show_map_btn", "Canvas/ShowMap"},
+                                                  {"hide_map_btn", "Canvas/HideMap"},
+                                                  {"total_health_box", "Canvas/HealthBoxes"},
+                                                  {"fps", "Player"},
+                                                  {"health_box_pop_up", "Canvas/HealthPopUp"},
+                                                  {"full_heakth_pop_up", "Canvas/FullHealthPopUp"},
+                                                  {"ok_btn", "Canvas/InstructionPanel/OK"}}})}});
+  return json{{"objects", objects}}.dump();
+}
+
+class MissionTest : public fl::testing::AppTest {
+ protected:
+  using lh = n_level_handeling::level_handeling;
+
+  void SetUp() override { add_scene("main_menu", R"({"objects": [{"name": "Menu"}]})"); }
+
+  // Loads the mission scene "Mode1" built from `levels`, with the saved mode and level set.
+  void start_mission(const std::vector<Level>& levels, int level = 1, int mode = 1) {
+    add_scene("Mode1", mission_scene(levels));
+    prefs().set_int(keys::SelectMode, mode);
+    prefs().set_int(keys::SelectLevel, level);
+    start("Mode1");
+  }
+  void kill(int n) { lh::i_totSoldier -= n; }
+};
+
+}  // namespace mission_test
