@@ -1,0 +1,263 @@
+// The game loop of the windowed front end: SDL events feed the input, the Application steps a
+// frame at the real frame time, the renderer draws it, and the loop holds itself to 60 frames a
+// second (there may be no vsync).
+#include "app/windowed.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "app/sdl/player_settings.h"
+#include "app/sdl/settings_overlay.h"
+#include "engine/audio/sdl/mixer_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/input/sdl/sdl_input.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/window.h"
+#include "engine/ui/widgets.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kLongestStep = 0.1;  // a stall (dragging the window) must not fling the game ahead
+
+class WindowedGame {
+ public:
+  WindowedGame(Application& app, const PlayOptions& options)
+      : app_(app),
+        settings_(PlayerSettings::load(app.prefs())),
+        window_("Fireline", Window::kDefaultWidth, Window::kDefaultHeight, false),
+        renderer_(app.host().assets_dir()),
+        input_(app.input()) {
+    if (auto mixer = MixerBackend::open(app.audio().sounds_dir())) {
+      mixer_ = mixer.get();
+      app.audio().set_backend(std::move(mixer));
+      mixer_->set_global_volume(app.audio().global_volume());
+    }
+    if (options.fullscreen) settings_.fullscreen = true;
+    apply_settings();
+    app.set_render_hook([this] { render(); });
+  }
+
+  ~WindowedGame() { app_.set_render_hook(nullptr); }
+
+  int run(const std::string& first_scene) {
+    app_.start(first_scene);
+    Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+    while (!app_.quit_requested()) {
+      Uint64 start = SDL_GetPerformanceCounter();
+      double dt = std::clamp(static_cast<double>(start - last) / freq, 0.0, kLongestStep);
+      last = start;
+      poll_events();
+      if (overlay_.is_open()) {
+        render();
+      } else {
+        input_.frame(dt);
+        update_capture();
+        app_.run_frame(dt);
+      }
+      window_.swap();
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+    return 0;
+  }
+
+ private:
+  // Whether the view is the player's own: then the mouse can be taken for looking.
+  bool player_has_view() const {
+    Camera* cam = active_camera(app_.scenes());
+    return cam && belongs_to_player(cam->object());
+  }
+
+  // The mouse is captured while the player plays: a click on the world takes it (see
+  // poll_events), Escape, a pause (game speed 0) or leaving the mission gives it back, and
+  // resuming from a pause takes it again.
+  void update_capture() {
+    float speed = app_.clock().game_speed();
+    bool playing = speed > 0 && player_has_view();
+    if (input_.captured() && !playing) input_.set_captured(false);
+    if (!input_.captured() && playing && last_speed_ <= 0) input_.set_captured(true);
+    last_speed_ = speed;
+  }
+
+  void apply_settings() {
+    input_.set_look({settings_.mouse_sensitivity, settings_.invert_look});
+    if (mixer_) mixer_->set_master_volume(settings_.master_volume);
+    window_.set_fullscreen(settings_.fullscreen);
+  }
+
+  void settings_changed() {
+    settings_.save(app_.prefs());
+    apply_settings();
+  }
+
+  // SDL pointer coordinates (window points, y down) to drawable pixels, y up.
+  void set_pointer(int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
+    float sx = static_cast<float>(window_.width()) / std::max(ww, 1), sy = static_cast<float>(window_.height()) / std::max(wh, 1);
+    pointer_x_ = x * sx;
+    pointer_y_ = window_.height() - y * sy;
+  }
+
+  Button* button_under_pointer() { return button_at(elements_, pointer_x_, pointer_y_); }
+
+  void poll_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: app_.host().quit(); continue;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input_.release_all();
+            input_.set_captured(false);
+          }
+          continue;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+            settings_.fullscreen = !window_.fullscreen();
+            settings_changed();
+          }
+          if (e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat && !overlay_.is_open()) {
+            overlay_.set_open(true);
+            input_.release_all();
+            input_.set_captured(false);
+            continue;
+          }
+          if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && input_.captured() && !overlay_.is_open())
+            input_.set_captured(false);
+          break;
+        case SDL_MOUSEMOTION:
+          set_pointer(e.motion.x, e.motion.y);
+          if (held_ && !input_.captured()) drag_slider();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: set_pointer(e.button.x, e.button.y); break;
+        default: break;
+      }
+      if (overlay_.is_open()) {
+        if (overlay_.handle(e, settings_, pointer_x_, pointer_y_)) settings_changed();
+        if (!overlay_.is_open()) last_speed_ = 0;  // closing the screen takes the mouse again in play
+        continue;
+      }
+      if (!input_.captured() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+          e.button.button == SDL_BUTTON_LEFT) {
+        pointer_button(e.type == SDL_MOUSEBUTTONDOWN);
+        continue;
+      }
+      input_.handle(e);
+    }
+  }
+
+  void pointer_button(bool down) {
+    if (down) {
+      Button* b = button_under_pointer();
+      held_ = b;
+      held_object_ = b ? b->object().weak_from_this() : std::weak_ptr<SceneObject>{};
+      slider_ = slider_under_pointer();
+      if (slider_) drag_slider();
+      if (!b && !slider_ && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
+      return;
+    }
+    Button* pressed = held_;
+    bool still_there = !held_object_.expired();
+    held_ = nullptr;
+    slider_ = nullptr;
+    if (pressed && still_there && button_under_pointer() == pressed) {
+      pressed->press();
+      elements_ = layout_ui(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+    }
+  }
+
+  Slider* slider_under_pointer() {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+      if (it->rect.contains(pointer_x_, pointer_y_))
+        if (auto* s = it->object->get_component<Slider>(); s && s->enabled() && !it->dimmed) return s;
+    return nullptr;
+  }
+
+  void drag_slider() {
+    if (!slider_) return;
+    for (auto& e : elements_)
+      if (e.object->get_component<Slider>() == slider_ && e.rect.width() > 0) {
+        float f = std::clamp((pointer_x_ - e.rect.x0) / e.rect.width(), 0.0f, 1.0f);
+        slider_->set_value(slider_->min_value + f * (slider_->max_value - slider_->min_value));
+      }
+  }
+
+  void render() {
+    int w = window_.width(), h = window_.height();
+    FrameView view;
+    view.player_field_of_view = settings_.field_of_view;
+    if (!input_.captured()) {
+      view.hovered = button_under_pointer();
+      view.held = held_;
+    }
+    elements_ = renderer_.draw(app_.scenes(), w, h, view);
+    if (overlay_.is_open()) {
+      renderer_.ui().begin(w, h);
+      overlay_.draw(renderer_.ui(), settings_, w, h);
+      renderer_.ui().end();
+    }
+  }
+
+  Application& app_;
+  PlayerSettings settings_;
+  Window window_;
+  Renderer renderer_;
+  SdlInput input_;
+  MixerBackend* mixer_ = nullptr;  // owned by the audio system
+  SettingsOverlay overlay_;
+  std::vector<UiElement> elements_;  // as last drawn
+  Button* held_ = nullptr;
+  std::weak_ptr<SceneObject> held_object_;
+  Slider* slider_ = nullptr;
+  float pointer_x_ = -1, pointer_y_ = -1;
+  float last_speed_ = 1;
+};
+
+}  // namespace
+
+int run_play(Application& app, const PlayOptions& options) {
+  std::unique_ptr<WindowedGame> game;
+  try {
+    game = std::make_unique<WindowedGame>(app, options);
+  } catch (const WindowError& e) {
+    std::cerr << "fireline play: " << e.what() << "\n";
+    return kNoWindowExit;
+  }
+  return game->run(options.first_scene);
+}
+
+int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames) {
+  constexpr int w = Window::kDefaultWidth, h = Window::kDefaultHeight;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  try {
+    window = std::make_unique<Window>("Fireline screenshot", w, h, true);
+    renderer = std::make_unique<Renderer>(app.host().assets_dir());
+  } catch (const WindowError& e) {
+    std::cerr << "fireline screenshot: " << e.what() << "\n";
+    return kNoWindowExit;
+  }
+  app.start(scene);
+  app.run_frames(frames);
+  OffscreenTarget target(w, h);
+  renderer->draw(app.scenes(), w, h, FrameView{});
+  std::string error;
+  if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
+    std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << "wrote " << out_png << "\n";
+  return 0;
+}
+
+}  // namespace fl

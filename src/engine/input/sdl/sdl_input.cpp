@@ -1,0 +1,182 @@
+#include "engine/input/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/log.h"
+
+namespace fl {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f, kStickMoveThreshold = 0.45f, kTriggerThreshold = 0.3f;
+
+std::optional<Key> key_of(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_Q: return Key::Q;
+    case SDL_SCANCODE_E: return Key::E;
+    case SDL_SCANCODE_R: return Key::R;
+    case SDL_SCANCODE_H: return Key::H;
+    case SDL_SCANCODE_F: return Key::F;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_F11: return Key::F11;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> key_of(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B: return Key::H;
+    case SDL_CONTROLLER_BUTTON_X: return Key::R;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::Q;
+    case SDL_CONTROLLER_BUTTON_START:
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::Shift;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    default: return std::nullopt;
+  }
+}
+
+float axis_value(Sint16 raw) {
+  float v = raw / 32767.0f;
+  return std::fabs(v) < kStickDeadZone ? 0 : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+SdlInput::SdlInput(Input& input) : input_(input) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log().info("game controllers unavailable: {}", SDL_GetError());
+}
+
+SdlInput::~SdlInput() {
+  set_captured(false);
+  for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::apply(Key k) { input_.set_key(k, keyboard_[static_cast<size_t>(k)] || pad_[static_cast<size_t>(k)]); }
+
+void SdlInput::set_keyboard(Key k, bool down) {
+  keyboard_[static_cast<size_t>(k)] = down;
+  apply(k);
+}
+
+void SdlInput::set_pad(Key k, bool down) {
+  pad_[static_cast<size_t>(k)] = down;
+  apply(k);
+}
+
+void SdlInput::release_all() {
+  keyboard_.fill(false);
+  pad_.fill(false);
+  for (size_t i = 0; i < keyboard_.size(); ++i) input_.set_key(static_cast<Key>(i), false);
+  stick_x_ = stick_y_ = 0;
+}
+
+void SdlInput::set_captured(bool captured) {
+  if (captured == captured_) return;
+  captured_ = captured;
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  if (!captured) {
+    set_keyboard(Key::MouseLeft, false);
+    set_keyboard(Key::MouseRight, false);
+  }
+}
+
+void SdlInput::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (auto k = key_of(e.key.keysym.scancode)) set_keyboard(*k, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION:
+      if (captured_) {
+        float k = kDegreesPerPixel * look_.sensitivity;
+        input_.look_x += e.motion.xrel * k;
+        input_.look_y += (look_.invert ? e.motion.yrel : -e.motion.yrel) * k;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (captured_ || e.type == SDL_MOUSEBUTTONUP) {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_LEFT) set_keyboard(Key::MouseLeft, down);
+        if (e.button.button == SDL_BUTTON_RIGHT) set_keyboard(Key::MouseRight, down);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      input_.wheel += y;
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        log().info("game controller: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+        pad_.fill(false);
+        for (size_t i = 0; i < pad_.size(); ++i) apply(static_cast<Key>(i));
+        stick_x_ = stick_y_ = 0;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto k = key_of(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        set_pad(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      float v = axis_value(e.caxis.value);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          set_pad(Key::A, v < -kStickMoveThreshold);
+          set_pad(Key::D, v > kStickMoveThreshold);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          set_pad(Key::W, v < -kStickMoveThreshold);
+          set_pad(Key::S, v > kStickMoveThreshold);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: stick_x_ = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: stick_y_ = v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: set_pad(Key::MouseLeft, v > kTriggerThreshold); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: set_pad(Key::MouseRight, v > kTriggerThreshold); break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlInput::frame(double real_dt) {
+  float k = static_cast<float>(kStickDegreesPerSecond * real_dt) * look_.sensitivity;
+  input_.look_x += stick_x_ * k;
+  input_.look_y += (look_.invert ? stick_y_ : -stick_y_) * k;
+}
+
+}  // namespace fl

@@ -1,0 +1,55 @@
+#pragma once
+// Feeds fl::Input from SDL events: keyboard, mouse (look in relative mode while captured) and
+// game controllers. Keyboard and controller hold keys together: a key is up when neither holds it.
+#include <array>
+#include <map>
+
+#include "engine/input/input.h"
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace fl {
+
+struct LookSettings {
+  float sensitivity = 1;  // 1 = 0.12 degrees per mouse pixel
+  bool invert = false;    // mouse forward looks down
+};
+
+class SdlInput {
+ public:
+  static constexpr float kDegreesPerPixel = 0.12f;
+  static constexpr float kStickDegreesPerSecond = 160;
+
+  explicit SdlInput(Input& input);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Keyboard, wheel, controllers; mouse motion and buttons only while captured (otherwise the
+  // pointer belongs to the UI).
+  void handle(const SDL_Event& event);
+  // Stick look for this frame.
+  void frame(double real_dt);
+
+  void set_look(const LookSettings& look) { look_ = look; }
+  // Relative mouse mode: the pointer is hidden and every movement turns the view.
+  void set_captured(bool captured);
+  bool captured() const { return captured_; }
+  // Every key up (focus lost, an overlay took the keyboard).
+  void release_all();
+
+ private:
+  void apply(Key k);
+  void set_keyboard(Key k, bool down);
+  void set_pad(Key k, bool down);
+
+  Input& input_;
+  LookSettings look_;
+  bool captured_ = false;
+  std::array<bool, static_cast<size_t>(Key::Count)> keyboard_{}, pad_{};
+  std::map<int, SDL_GameController*> controllers_;  // by joystick instance id
+  float stick_x_ = 0, stick_y_ = 0;
+};
+
+}  // namespace fl

@@ -1,0 +1,48 @@
+#pragma once
+// One frame of the game: the 3D scene, then the canvases, then a crosshair when the player looks
+// through their own camera.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/sdl/png_file.h"
+#include "engine/render/sdl/scene_renderer.h"
+#include "engine/render/sdl/ui_renderer.h"
+
+namespace fl {
+
+struct FrameView {
+  float player_field_of_view = 0;  // > 0 replaces the player camera's own
+  const Button* hovered = nullptr;
+  const Button* held = nullptr;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(const std::filesystem::path& assets_dir) : ui_(assets_dir) {}
+
+  // Draws into the bound target and returns the UI layout that was drawn (for pointer hits).
+  std::vector<UiElement> draw(const SceneManager& scenes, int width, int height, const FrameView& view);
+  UiRenderer& ui() { return ui_; }
+  // The bound target's pixels, rows from the top, fully opaque.
+  static RgbaImage read_pixels(int width, int height);
+
+ private:
+  SceneRenderer scene_;
+  UiRenderer ui_;
+};
+
+// A framebuffer of its own, for pictures taken without showing a window.
+class OffscreenTarget {
+ public:
+  OffscreenTarget(int width, int height);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+ private:
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+}  // namespace fl

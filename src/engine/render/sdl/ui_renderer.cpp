@@ -1,0 +1,280 @@
+#include "engine/render/sdl/ui_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/sdl/gl_program.h"
+#include "engine/render/sdl/png_file.h"
+#include "engine/ui/widgets.h"
+
+namespace fl {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;
+void main() {
+  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+  v_uv = a_uv;
+  v_local = a_local;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec2 v_local;
+uniform sampler2D u_texture;
+uniform int u_use_texture;
+uniform vec4 u_color;
+uniform int u_fill_mode;
+uniform float u_fill;
+out vec4 out_color;
+void main() {
+  if (u_fill_mode == 1 && v_local.x > u_fill) discard;
+  if (u_fill_mode == 2 && v_local.y > u_fill) discard;
+  if (u_fill_mode == 3) {
+    vec2 d = v_local - vec2(0.5);
+    float a = atan(d.x, d.y);
+    if (a < 0.0) a += 6.2831853;
+    if (a > u_fill * 6.2831853) discard;
+  }
+  vec4 c = u_color;
+  if (u_use_texture == 1) c *= texture(u_texture, v_uv);
+  out_color = c;
+}
+)";
+
+constexpr long kTextKeepFrames = 120;  // unused text textures older than this are dropped
+
+GLuint upload_rgba(int w, int h, const void* pixels) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+Color times(const Color& c, float k, float alpha_k = 1) { return {c.r * k, c.g * k, c.b * k, c.a * alpha_k}; }
+
+int fill_mode_of(const std::string& fill) {
+  if (fill == "horizontal") return 1;
+  if (fill == "vertical") return 2;
+  if (fill == "radial") return 3;
+  return 0;
+}
+
+TextAlign align_of(const std::string& align) {
+  if (align == "left") return TextAlign::Left;
+  if (align == "right") return TextAlign::Right;
+  return TextAlign::Center;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(std::filesystem::path assets_dir, std::filesystem::path font_file)
+    : assets_dir_(std::move(assets_dir)), font_file_(std::move(font_file)) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    log().info("text cannot be drawn: {}", TTF_GetError());
+    font_missing_ = true;
+  }
+  program_ = gl::compile_program(kVertex, kFragment);
+  u_screen_ = glGetUniformLocation(program_, "u_screen");
+  u_color_ = glGetUniformLocation(program_, "u_color");
+  u_use_texture_ = glGetUniformLocation(program_, "u_use_texture");
+  u_fill_mode_ = glGetUniformLocation(program_, "u_fill_mode");
+  u_fill_ = glGetUniformLocation(program_, "u_fill");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, 6 * 6 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  for (GLuint i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(i * 2 * sizeof(float)));
+  }
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [k, t] : pictures_) glDeleteTextures(1, &t.id);
+  for (auto& [k, t] : texts_) glDeleteTextures(1, &t.id);
+  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  if (TTF_WasInit()) TTF_Quit();
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void UiRenderer::begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  ++frame_;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(u_screen_, static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(vao_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void UiRenderer::end() {
+  glBindVertexArray(0);
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.last_used > kTextKeepFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill) {
+  if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
+  // Texture rows run from the top, so v = 0 is the upper edge.
+  const float v[36] = {r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y0, 1, 1, 1, 0, r.x1, r.y1, 1, 0, 1, 1,
+                       r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y1, 1, 0, 1, 1, r.x0, r.y1, 0, 0, 0, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  glUniform4f(u_color_, c.r, c.g, c.b, c.a);
+  glUniform1i(u_use_texture_, tex ? 1 : 0);
+  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+  glUniform1i(u_fill_mode_, fill_mode);
+  glUniform1f(u_fill_, fill);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::draw_rect(const PixelRect& r, const Color& c) { quad(r, c, nullptr, 0, 1); }
+
+const UiRenderer::Texture* UiRenderer::picture(const std::string& name) {
+  if (auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
+  if (missing_pictures_.count(name)) return nullptr;
+  RgbaImage img;
+  std::string error;
+  if (!read_png(assets_dir_ / (name + ".png"), img, error)) {
+    log().info("missing picture: {} ({})", name, error);
+    missing_pictures_.insert(name);
+    return nullptr;
+  }
+  Texture t{upload_rgba(img.width, img.height, img.pixels.data()), img.width, img.height, 0};
+  return &(pictures_[name] = t);
+}
+
+TTF_Font* UiRenderer::font(int size) {
+  if (font_missing_) return nullptr;
+  if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(font_file_.c_str(), size);
+  if (!f) {
+    log().info("missing font: {} ({}); texts are not drawn", font_file_.string(), TTF_GetError());
+    font_missing_ = true;
+    return nullptr;
+  }
+  return fonts_[size] = f;
+}
+
+const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int size, int wrap_width, TextAlign align) {
+  std::string key = std::to_string(size) + "/" + std::to_string(wrap_width) + "/" +
+                    std::to_string(static_cast<int>(align)) + "/" + text;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.last_used = frame_;
+    return &it->second;
+  }
+  TTF_Font* f = font(size);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return nullptr;
+  // Rows may be padded; copy them tight for the upload.
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  Texture t{upload_rgba(rgba->w, rgba->h, pixels.data()), rgba->w, rgba->h, frame_};
+  SDL_FreeSurface(rgba);
+  return &(texts_[key] = t);
+}
+
+void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align) {
+  if (text.empty() || c.a <= 0) return;
+  size = std::clamp(size, 4, 400);
+  int wrap = std::max(1, static_cast<int>(std::lround(r.width())));
+  const Texture* t = text_texture(text, size, wrap, align);
+  if (!t) return;
+  float x0 = align == TextAlign::Left    ? r.x0
+             : align == TextAlign::Right ? r.x1 - t->width
+                                         : std::round((r.x0 + r.x1 - t->width) / 2);
+  float y0 = std::round((r.y0 + r.y1 - t->height) / 2);
+  quad({x0, y0, x0 + t->width, y0 + t->height}, c, t, 0, 1);
+}
+
+void UiRenderer::draw_crosshair() {
+  float cx = std::round(width_ / 2.0f), cy = std::round(height_ / 2.0f);
+  float s = std::max(1.0f, std::round(height_ / kReferenceHeight));
+  Color shade{0, 0, 0, 0.5f}, line{1, 1, 1, 0.9f};
+  for (auto [pad, c] : {std::pair{s, shade}, std::pair{0.0f, line}}) {
+    draw_rect({cx - 10 * s - pad, cy - s - pad, cx - 3 * s + pad, cy + s + pad}, c);
+    draw_rect({cx + 3 * s - pad, cy - s - pad, cx + 10 * s + pad, cy + s + pad}, c);
+    draw_rect({cx - s - pad, cy - 10 * s - pad, cx + s + pad, cy - 3 * s + pad}, c);
+    draw_rect({cx - s - pad, cy + 3 * s - pad, cx + s + pad, cy + 10 * s + pad}, c);
+  }
+}
+
+void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held) {
+  for (auto& e : elements) draw_element(e, hovered, held);
+}
+
+void UiRenderer::draw_element(const UiElement& e, const Button* hovered, const Button* held) {
+  SceneObject& o = *e.object;
+  float shade = 1, alpha = 1;
+  if (e.dimmed) {
+    shade = 0.55f, alpha = 0.7f;
+  } else if (auto* b = o.get_component<Button>()) {
+    if (b == held) shade = 0.75f;
+    else if (b == hovered) shade = 1.12f;
+  }
+  if (auto* img = o.get_component<Image>(); img && img->enabled()) {
+    const Texture* tex = img->picture.empty() ? nullptr : picture(img->picture);
+    int mode = fill_mode_of(img->fill);
+    quad(e.rect, times(img->color, shade, alpha), tex, mode, mode ? img->fill_amount() : 1);
+  }
+  if (auto* slider = o.get_component<Slider>(); slider && slider->enabled()) {
+    float span = slider->max_value - slider->min_value;
+    float f = span != 0 ? std::clamp((slider->value() - slider->min_value) / span, 0.0f, 1.0f) : 0;
+    float mid = (e.rect.y0 + e.rect.y1) / 2, half = std::max(2.0f, e.rect.height() / 4);
+    PixelRect track{e.rect.x0, mid - half, e.rect.x1, mid + half};
+    draw_rect(track, times({0, 0, 0, 0.45f}, shade, alpha));
+    draw_rect({track.x0, track.y0, track.x0 + f * track.width(), track.y1}, times({0.9f, 0.9f, 0.9f, 1}, shade, alpha));
+    float knob = e.rect.height() / 2;
+    float kx = track.x0 + f * track.width();
+    draw_rect({kx - knob / 2, mid - knob, kx + knob / 2, mid + knob}, times({1, 1, 1, 1}, shade, alpha));
+  }
+  if (auto* text = o.get_component<Text>(); text && text->enabled()) {
+    int size = static_cast<int>(std::lround(text->font_size * height_ / kReferenceHeight));
+    draw_text(text->text, size, e.rect, times(text->color, shade, alpha), align_of(text->align));
+  }
+}
+
+}  // namespace fl

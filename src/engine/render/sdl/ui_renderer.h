@@ -1,0 +1,69 @@
+#pragma once
+// Draws the UI widgets laid out by layout_ui, and plain rectangles and text for overlays.
+// Text uses DejaVu Sans through SDL2_ttf; pictures come from assets/<name>.png. A missing font
+// or picture is logged once and the rest still draws.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/sdl/ui_layout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace fl {
+
+class Button;
+
+enum class TextAlign { Left, Center, Right };
+
+class UiRenderer {
+ public:
+  static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  explicit UiRenderer(std::filesystem::path assets_dir, std::filesystem::path font_file = kFontFile);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Starts 2D drawing over whatever is in the target.
+  void begin(int width, int height);
+  // Draws the widgets. `hovered` and `held` are the buttons under the pointer and pressed now.
+  void draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held);
+  void draw_rect(const PixelRect& r, const Color& c);
+  // `size` is in window pixels; wraps within the rectangle's width, centred vertically.
+  void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align);
+  void draw_crosshair();
+  void end();
+
+ private:
+  struct Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    long last_used = 0;
+  };
+  // Which part of the rectangle an image fills: 0 all, 1 from the left, 2 from the bottom,
+  // 3 clockwise from the top.
+  void quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill);
+  const Texture* picture(const std::string& name);
+  const Texture* text_texture(const std::string& text, int size, int wrap_width, TextAlign align);
+  TTF_Font* font(int size);
+  void draw_element(const UiElement& e, const Button* hovered, const Button* held);
+
+  std::filesystem::path assets_dir_, font_file_;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint u_screen_ = -1, u_color_ = -1, u_use_texture_ = -1, u_fill_mode_ = -1, u_fill_ = -1;
+  int width_ = 0, height_ = 0;
+  long frame_ = 0;
+  bool font_missing_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::string, Texture> pictures_;
+  std::set<std::string> missing_pictures_;
+  std::map<std::string, Texture> texts_;
+};
+
+}  // namespace fl
