@@ -15,18 +15,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/clock.h"
 #include "engine/core/operation.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/preference_store.h"
 
 namespace fl {
 
 class Application;
-class Clock;
 class Collider;
 class ComponentType;
 class Host;
-class PreferenceStore;
 class SceneManager;
 
 class Component {

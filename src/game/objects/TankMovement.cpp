@@ -1,6 +1,8 @@
 #include "game/objects/TankMovement.h"
 
 #include "engine/core/class_reset.h"
+#include "engine/ui/widgets.h"
+#include "game/objects/waypoint_step.h"
 
 bool TankMovement::is_stop = false;
 
@@ -20,4 +22,14 @@ FL_REGISTER_COMPONENT(TankMovement)
 void TankMovement::on_first_frame() {
   is_stop = false;
   currentPoint = 0;
+}
+
+void TankMovement::on_frame() {
+  if (is_stop) return;
+  if (!waypoint_step(object(), path, currentPoint, static_cast<float>(clock().frame_time()) * speed, reachDistance)) return;
+  is_stop = true;
+  speed = 0;
+  tankCam->set_active(false);
+  soldiers->set_active(true);
+  if (auto* c = canvas->get_component<fl::Canvas>()) c->set_enabled(true);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The intro tank ride: a tank drives its route while its camera shows it, then hands over to
-// the fight. The class-wide is_stop tells the mission that the ride has ended.
-// For now only the ride's state exists; the tank does not drive yet.
+// The intro tank ride: a tank drives its route while its camera shows it, then hands over to the
+// fight. The first tank past its last way-point ends the ride for every tank (is_stop is shared).
 #include <vector>
 
 #include "engine/core/component_type.h"
@@ -22,4 +21,5 @@ class TankMovement : public fl::Component {
 
  protected:
   void on_first_frame() override;
+  void on_frame() override;
 };
