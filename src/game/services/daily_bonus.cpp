@@ -1,0 +1,102 @@
+#include "game/services/daily_bonus.h"
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/store/preference_store.h"
+#include "framework/daily_rewards/wall_clock.h"
+#include "game/services/claim_time.h"
+#include "game/services/time_management.h"
+
+FL_REGISTER_COMPONENT(DailyBonus)
+
+namespace {
+const fl::Color kOffered{1, 1, 1, 1};
+const fl::Color kNotOffered{0, 0, 0, 0.67f};
+}  // namespace
+
+void Bonus::describe(fl::RecordBuilder<Bonus>& r) {
+  r.field("bonusType", &Bonus::bonusType);
+  r.field("bonusAmount", &Bonus::bonusAmount);
+  r.field("bonusAmountText", &Bonus::bonusAmountText);
+  r.field("bonusButton", &Bonus::bonusButton);
+}
+
+void DailyBonus::describe(fl::TypeBuilder<DailyBonus>& t) {
+  t.field("dailyBonusUIObject", &DailyBonus::dailyBonusUIObject);
+  t.field("dailyBonuses", &DailyBonus::dailyBonuses);
+  t.field("currentBonus", &DailyBonus::currentBonus);
+  t.op("StartTheProcess", &DailyBonus::StartTheProcess);
+  t.op("SetupBonus", &DailyBonus::SetupBonus);
+  t.op("ArrangeCurrentBonus", &DailyBonus::ArrangeCurrentBonus);
+  t.op("GiveBonus", &DailyBonus::GiveBonus);
+  t.op("ResetDailyBonus", &DailyBonus::ResetDailyBonus);
+}
+
+void DailyBonus::on_enable() { start_routine(StartTheProcess()); }
+
+fl::Routine DailyBonus::StartTheProcess() {
+  co_await fl::wait(1);
+  if (prefs().get_int(TimeManagement::DONT_SHOW_AGAIN, 1) != 1) co_return;
+  if (!TimeManagement::stored_claim()) {
+    SetupBonus(0);
+    co_return;
+  }
+  if (!TimeManagement::instance) {
+    fl::log().write("daily bonus: no TimeManagement enabled; nothing offered");
+    co_return;
+  }
+  auto whole_days = std::chrono::duration_cast<std::chrono::days>(TimeManagement::instance->bonusTimeDifference).count();
+  if (whole_days == 1) {
+    SetupBonus(prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0));
+  } else if (whole_days >= 2) {
+    // The player missed a day: the sequence starts again.
+    ResetDailyBonus();
+  }
+  // Less than a whole day back: today's bonus was claimed already.
+}
+
+void DailyBonus::SetupBonus(int bonusNumber) {
+  if (bonusNumber < 0 || bonusNumber >= static_cast<int>(dailyBonuses.size())) {
+    fl::log().write("daily bonus: stored bonus " + std::to_string(bonusNumber) + " is outside the sequence; first bonus offered");
+    bonusNumber = 0;
+  }
+  currentBonus = bonusNumber;
+  dailyBonusUIObject->set_active(true);
+  ArrangeCurrentBonus();
+}
+
+void DailyBonus::ArrangeCurrentBonus() {
+  for (int i = 0; i < static_cast<int>(dailyBonuses.size()); ++i) {
+    dailyBonuses[i].bonusButton->interactable = i == currentBonus;
+    SetColor(i == currentBonus, i, i == currentBonus ? kOffered : kNotOffered);
+  }
+}
+
+void DailyBonus::SetColor(bool, int bonusIndex, fl::Color color) {
+  fl::Button& button = *dailyBonuses.at(bonusIndex).bonusButton;
+  if (auto* own = button.object().get_component<fl::Image>()) own->color = color;
+  for (auto* image : button.object().get_components_in_children<fl::Image>(true)) image->color = color;
+}
+
+void DailyBonus::GiveBonus(int bonusID) {
+  Bonus& bonus = dailyBonuses.at(bonusID);
+  if (bonus.bonusType == BonusType::Cash)
+    prefs().set_int(keys::CashPref, prefs().get_int(keys::CashPref, 0) + bonus.bonusAmount);
+  bonus.bonusButton->interactable = false;
+  prefs().set_int(TimeManagement::DONT_SHOW_AGAIN, 0);
+  prefs().set_text(TimeManagement::DAILY_BONUS_LAST_TIME, claim_time::encode_text(fl::WallClock::now()));
+  if (bonusID + 1 < static_cast<int>(dailyBonuses.size())) {
+    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0) + 1);
+  } else {
+    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
+    prefs().remove(TimeManagement::DAILY_BONUS_LAST_TIME);
+  }
+  dailyBonusUIObject->set_active(false);
+}
+
+void DailyBonus::ResetDailyBonus() {
+  prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
+  prefs().remove(TimeManagement::DAILY_BONUS_LAST_TIME);
+  start_routine(StartTheProcess());
+}
