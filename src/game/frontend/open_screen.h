@@ -1,0 +1,20 @@
+#pragma once
+// Opens a menu screen that no menu operation switches on (the map, story and special-gun screens)
+// over the screen it is reached from, and closes it back.
+#include "engine/core/component_type.h"
+
+class open_screen : public fl::Component {
+ public:
+  fl::Ref<fl::SceneObject> screen;
+  fl::Ref<fl::SceneObject> from;
+
+  void open();
+  void close();
+
+  static void describe(fl::TypeBuilder<open_screen>& t) {
+    t.field("screen", &open_screen::screen);
+    t.field("from", &open_screen::from);
+    t.op("open", &open_screen::open);
+    t.op("close", &open_screen::close);
+  }
+};
