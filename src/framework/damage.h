@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 
 namespace fl {
+class Collider;
 class SceneObject;
 }
 
@@ -30,5 +31,10 @@ class Damageable {
 
 // The first live component of `object` that takes damage, or null.
 Damageable* find_damageable(fl::SceneObject& object);
+
+// Hands a shot's hit to what the collider belongs to: its BodyPart, else the EnemyHealth on it or
+// an ancestor, else the player (PlayerController on it or an ancestor), else a Damageable on it.
+// A RigidBody on the collider's object is pushed by `body_force` as an impulse.
+void deliver_hit(fl::Collider& target, const Hit& hit);
 
 }  // namespace fw

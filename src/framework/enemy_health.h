@@ -4,15 +4,13 @@
 // stops, and the body falls over and stays in the scene.
 //
 // The game changes the handling through the virtual steps, in this order for one hit:
-//   hit(h)            whole operation; ignores hits on a dead enemy, then:
-//     take_damage(h)  alert and lower hit points
+//   hit(h)            whole operation; ignores hits once the hit points are 0 or below, then:
+//     take_damage(h)  alert the brain and lower the hit points
 //     on_damaged(h)   after every hit that landed, the killing one included
-//     on_killed(h)    when the hit points reached 0 or below
-//     die()           death calls, brain off, body falls
-#include <vector>
-
+//     on_killed(h)    the death event, when the hit points reached 0 or below
+//     die()           death sound, brain off, body falls
+#include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
-#include "engine/ui/widgets.h"
 #include "framework/damage.h"
 
 namespace fw {
@@ -20,8 +18,7 @@ namespace fw {
 class EnemyHealth : public fl::Component {
  public:
   float hit_points = 100;
-  float fall_time = 0.6f;                 // seconds the body takes to fall over
-  std::vector<fl::ButtonCall> on_death;  // operations called when the enemy dies
+  float fall_time = 0.6f;  // seconds the body takes to fall over
   fl::Ref<fl::AudioSource> death_sound;
 
   virtual void hit(const Hit& h);

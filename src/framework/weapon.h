@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
 #include "engine/core/layer_mask.h"
+#include "engine/physics/physics_world.h"
 
 namespace fw {
 
@@ -20,7 +21,7 @@ class Weapon : public fl::Component {
   float fire_rate = 5;     // shots per second
   float reload_time = 1;   // seconds of game time
   float hit_force = 2;     // impulse on a body that is hit
-  fl::LayerMask hit_mask;  // empty list: the default ray layers
+  fl::LayerMask hit_mask = fl::default_raycast_layers();
   fl::Ref<fl::AudioSource> fire_sound;
   fl::Ref<fl::AudioSource> reload_sound;
 

@@ -6,6 +6,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/widgets.h"
 
 namespace fl {
@@ -31,6 +32,8 @@ Application::Application(AppConfig config) : root_(std::move(config.root)) {
   store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets" / "sounds");
+  physics_ = std::make_unique<PhysicsWorld>();
+  add_fixed_step_system(physics_.get());
   scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"));
 }
 
@@ -38,6 +41,7 @@ Application::~Application() {
   scenes_->clear();
   scheduler_.clear();
   scenes_.reset();
+  physics_.reset();  // after the scene: colliders leave the world as their objects go
   log().set_listener(nullptr);
   g_current = nullptr;
 }

@@ -20,6 +20,8 @@
 
 namespace fl {
 
+class PhysicsWorld;
+
 // A system stepped at the fixed physics step, after every component's on_physics_step.
 class FixedStepSystem {
  public:
@@ -53,6 +55,8 @@ class Application {
   Host& host() { return *host_; }
   Input& input() { return input_; }
   AudioSystem& audio() { return *audio_; }
+  // Registered as the first fixed-step system.
+  PhysicsWorld& physics() { return *physics_; }
   const std::filesystem::path& root() const { return root_; }
 
   // Loads the first scene now. Throws SceneError.
@@ -84,6 +88,7 @@ class Application {
   std::unique_ptr<Host> host_;
   Input input_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<FixedStepSystem*> fixed_systems_;
   std::function<void()> render_;

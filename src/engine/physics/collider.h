@@ -41,17 +41,18 @@ class Collider : public Component {
   Vec3 world_center() const;
   // Product of the local scales up the hierarchy.
   Vec3 world_scale() const;
-  // Creation order; the physics world sorts pairs and query results by it.
+  // Set each time the collider enters the world (enabled); pairs and query results are sorted
+  // by it, and a collider that leaves and comes back makes new pairs.
   std::uint64_t serial() const { return serial_; }
 
   static void describe(TypeBuilder<Collider>& t);
 
  protected:
-  void on_create() override;
   void on_enable() override;
   void on_disable() override;
 
  private:
+  friend class PhysicsWorld;
   std::uint64_t serial_ = 0;
 };
 

@@ -1,0 +1,98 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace fl {
+
+namespace {
+
+Vec3 scaled(const Vec3& v, const Vec3& s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+// Half extents of the engine's unit meshes (see the renderer): capsules and cylinders stand 2 tall.
+Vec3 mesh_half_extents(const std::string& mesh) {
+  if (mesh == "capsule" || mesh == "cylinder") return {0.5f, 1, 0.5f};
+  if (mesh == "plane") return {5, 0.01f, 5};
+  return {0.5f, 0.5f, 0.5f};
+}
+
+}  // namespace
+
+Vec3 Collider::world_scale() const {
+  Vec3 s{1, 1, 1};
+  for (const SceneObject* o = &object(); o; o = o->parent()) s = scaled(s, o->transform.local_scale);
+  return absolute(s);
+}
+
+Vec3 Collider::world_center() const { return transform().transform_point(center); }
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+  t.field("is_trigger", &Collider::is_trigger);
+  t.field("center", &Collider::center);
+}
+
+void Collider::on_enable() { app().physics().add(*this); }
+
+void Collider::on_disable() {
+  if (Application::exists()) app().physics().remove(*this);
+}
+
+ShapeSize BoxCollider::shape_size() const {
+  ShapeSize s;
+  s.kind = ShapeSize::Kind::Box;
+  s.half_extents = scaled(absolute(size), world_scale()) * 0.5f;
+  return s;
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+  t.base<Collider>();
+  t.field("size", &BoxCollider::size);
+}
+FL_REGISTER_COMPONENT(BoxCollider)
+
+ShapeSize SphereCollider::shape_size() const {
+  Vec3 s = world_scale();
+  ShapeSize out;
+  out.kind = ShapeSize::Kind::Sphere;
+  out.radius = std::abs(radius) * std::max({s.x, s.y, s.z});
+  return out;
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+  t.base<Collider>();
+  t.field("radius", &SphereCollider::radius);
+}
+FL_REGISTER_COMPONENT(SphereCollider)
+
+ShapeSize CapsuleCollider::shape_size() const {
+  Vec3 s = world_scale();
+  ShapeSize out;
+  out.kind = ShapeSize::Kind::Capsule;
+  out.radius = std::abs(radius) * std::max(s.x, s.z);
+  out.height = std::max(std::abs(height) * s.y, 2 * out.radius);
+  return out;
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
+  t.base<Collider>();
+  t.field("radius", &CapsuleCollider::radius);
+  t.field("height", &CapsuleCollider::height);
+}
+FL_REGISTER_COMPONENT(CapsuleCollider)
+
+ShapeSize MeshCollider::shape_size() const {
+  auto* mesh = object().get_component<MeshRenderer>();
+  ShapeSize s;
+  s.kind = ShapeSize::Kind::Box;
+  s.half_extents = scaled(mesh_half_extents(mesh ? mesh->mesh : "box"), world_scale());
+  return s;
+}
+
+void MeshCollider::describe(TypeBuilder<MeshCollider>& t) { t.base<Collider>(); }
+FL_REGISTER_COMPONENT(MeshCollider)
+
+}  // namespace fl

@@ -1,0 +1,410 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+namespace fl {
+
+namespace {
+
+constexpr int kSubsteps = 4;
+constexpr float kTouching = 0.0f;  // contact distance at or below which two shapes touch
+// Resting bodies hover around zero distance; solid contacts get a little slack so a body lying on
+// the floor does not collide anew every few steps.
+constexpr float kSolidSlack = 0.01f;
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 fl_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat fl_quat(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
+
+bool below(const SceneObject& object, const SceneObject* root) {
+  if (!root) return false;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+std::unique_ptr<btCollisionShape> make_shape(const ShapeSize& s) {
+  switch (s.kind) {
+    case ShapeSize::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, 0.001f));
+    case ShapeSize::Kind::Capsule:
+      return std::make_unique<btCapsuleShape>(std::max(s.radius, 0.001f), std::max(s.height - 2 * s.radius, 0.0f));
+    case ShapeSize::Kind::Box: break;
+  }
+  Vec3 h = s.half_extents;
+  return std::make_unique<btBoxShape>(btVector3(std::max(h.x, 0.001f), std::max(h.y, 0.001f), std::max(h.z, 0.001f)));
+}
+
+// The rigid body that drives `c`: an enabled one on its object, when `c` is that object's first
+// enabled collider.
+RigidBody* driver_of(const Collider& c) {
+  auto* rb = c.object().get_component<RigidBody>();
+  if (!rb || !rb->active_and_enabled()) return nullptr;
+  for (auto& comp : c.object().components())
+    if (auto* other = dynamic_cast<Collider*>(comp.get()); other && other->active_and_enabled())
+      return other == &c ? rb : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Entry {
+    Collider* collider = nullptr;
+    ShapeSize size;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> body;  // a btRigidBody when dynamic
+    RigidBody* driver = nullptr;
+    bool dynamic = false;
+    float mass = 0;
+    bool trigger = false;
+    Vec3 written_position;  // what the last step wrote to a dynamic body's object
+    Quat written_rotation;
+  };
+  // One touching pair, lower serial first. Holding the objects keeps both colliders readable
+  // until the pair's last event is out, even if one was destroyed meanwhile.
+  struct Contact {
+    Collider* a;
+    Collider* b;
+    std::shared_ptr<SceneObject> object_a, object_b;
+    bool trigger;
+  };
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::map<std::uint64_t, Entry> entries;  // by serial
+  std::map<PairKey, Contact> contacts;     // touching at the last step
+  std::uint64_t next_serial = 1;
+  Vec3 gravity;
+
+  ~Impl() {
+    for (auto& [serial, e] : entries) detach(e);
+  }
+
+  void attach(Entry& e) {
+    Collider& c = *e.collider;
+    e.size = c.shape_size();
+    e.shape = make_shape(e.size);
+    e.driver = driver_of(c);
+    e.dynamic = e.driver && !e.driver->is_kinematic && e.driver->mass > 0;
+    e.mass = e.driver ? e.driver->mass : 0;
+    e.trigger = c.is_trigger;
+    btTransform t(bt(c.transform().rotation()), bt(c.world_center()));
+    if (e.dynamic) {
+      btVector3 inertia(0, 0, 0);
+      e.shape->calculateLocalInertia(e.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(e.mass, nullptr, e.shape.get(), inertia);
+      info.m_startWorldTransform = t;
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setActivationState(DISABLE_DEACTIVATION);
+      body->setLinearVelocity(bt(e.driver->velocity()));
+      world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      e.body = std::move(body);
+    } else {
+      e.body = std::make_unique<btCollisionObject>();
+      e.body->setCollisionShape(e.shape.get());
+      e.body->setWorldTransform(t);
+      e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      e.body->setActivationState(DISABLE_DEACTIVATION);
+      world.addCollisionObject(e.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+    if (e.trigger)
+      e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e.body->setUserPointer(&e);
+    e.written_position = c.transform().position();
+    e.written_rotation = c.transform().rotation();
+  }
+
+  void detach(Entry& e) {
+    if (!e.body) return;
+    if (auto* rb = btRigidBody::upcast(e.body.get())) world.removeRigidBody(rb);
+    else world.removeCollisionObject(e.body.get());
+    e.body.reset();
+    e.shape.reset();
+  }
+
+  // Rebuilds the entry when its shape, its driving body or its kind changed since it was built.
+  void refresh(Entry& e) {
+    Collider& c = *e.collider;
+    RigidBody* driver = driver_of(c);
+    bool dynamic = driver && !driver->is_kinematic && driver->mass > 0;
+    if (c.shape_size() == e.size && driver == e.driver && dynamic == e.dynamic && c.is_trigger == e.trigger &&
+        (!dynamic || driver->mass == e.mass))
+      return;
+    detach(e);
+    attach(e);
+  }
+
+  // Puts every body where its object is: kinematic ones always, dynamic ones when code moved the
+  // object since the last step.
+  void sync_from_objects() {
+    for (auto& [serial, e] : entries) {
+      refresh(e);
+      Collider& c = *e.collider;
+      Vec3 position = c.transform().position();
+      Quat rotation = c.transform().rotation();
+      if (e.dynamic && position == e.written_position && rotation == e.written_rotation) continue;
+      btTransform t(bt(rotation), bt(c.world_center()));
+      e.body->setWorldTransform(t);
+      if (auto* rb = btRigidBody::upcast(e.body.get())) rb->setInterpolationWorldTransform(t);
+      e.written_position = position;
+      e.written_rotation = rotation;
+    }
+    world.updateAabbs();
+  }
+
+  void prepare_dynamic(Entry& e) {
+    auto* rb = btRigidBody::upcast(e.body.get());
+    RigidBody& d = *e.driver;
+    rb->setLinearVelocity(bt(d.velocity_));
+    rb->setGravity(d.use_gravity ? bt(gravity) : btVector3(0, 0, 0));
+    rb->setDamping(std::clamp(d.drag, 0.0f, 1.0f), 0.05f);
+    rb->setAngularFactor(d.freeze_rotation ? 0.0f : 1.0f);
+  }
+
+  void write_back(Entry& e) {
+    auto* rb = btRigidBody::upcast(e.body.get());
+    RigidBody& d = *e.driver;
+    d.velocity_ = fl_vec(rb->getLinearVelocity());
+    d.pending_force_ = {};
+    Collider& c = *e.collider;
+    const btTransform& t = rb->getWorldTransform();
+    Quat rotation = d.freeze_rotation ? c.transform().rotation() : fl_quat(t.getRotation()).normalized();
+    Vec3 s = c.world_scale();
+    Vec3 offset = rotation.rotate({c.center.x * s.x, c.center.y * s.y, c.center.z * s.z});
+    if (!d.freeze_rotation) c.transform().set_rotation(rotation);
+    c.transform().set_position(fl_vec(t.getOrigin()) - offset);
+    e.written_position = c.transform().position();
+    e.written_rotation = c.transform().rotation();
+  }
+
+  void step(double dt) {
+    sync_from_objects();
+    std::vector<Entry*> dynamic;
+    for (auto& [serial, e] : entries)
+      if (e.dynamic) dynamic.push_back(&e);
+    for (Entry* e : dynamic) prepare_dynamic(*e);
+    double sub = dt / kSubsteps;
+    for (int i = 0; i < kSubsteps; ++i) {
+      for (Entry* e : dynamic)
+        if (e->driver->pending_force_ != Vec3{}) btRigidBody::upcast(e->body.get())->applyCentralForce(bt(e->driver->pending_force_));
+      world.stepSimulation(static_cast<btScalar>(sub), 0);
+    }
+    for (Entry* e : dynamic) write_back(*e);
+    dispatch(touching_now());
+  }
+
+  std::map<PairKey, Contact> touching_now() {
+    std::map<PairKey, Contact> now;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
+      auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
+      if (!ea || !eb || &ea->collider->object() == &eb->collider->object()) continue;
+      bool trigger = ea->trigger || eb->trigger;
+      if (!trigger && !ea->dynamic && !eb->dynamic) continue;  // code-moved solids report nothing
+      float limit = trigger ? kTouching : kSolidSlack;
+      bool touching = false;
+      for (int p = 0; p < m->getNumContacts() && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= limit;
+      if (!touching) continue;
+      if (ea->collider->serial_ > eb->collider->serial_) std::swap(ea, eb);
+      now.emplace(PairKey{ea->collider->serial_, eb->collider->serial_},
+                  Contact{ea->collider, eb->collider, handle_of(&ea->collider->object()),
+                          handle_of(&eb->collider->object()), trigger});
+    }
+    return now;
+  }
+
+  enum class Event { Enter, Stay, Leave, CollisionEnter };
+
+  static void deliver(Event ev, Contact& c) {
+    send(ev, *c.object_a, *c.b);
+    send(ev, *c.object_b, *c.a);
+  }
+
+  static void send(Event ev, SceneObject& to, Collider& other) {
+    if (to.is_destroyed()) return;
+    // Handlers may add components: only those present now get this event.
+    std::vector<Component*> targets;
+    for (auto& comp : to.components()) targets.push_back(comp.get());
+    for (Component* comp : targets) {
+      if (!comp->active_and_enabled()) continue;
+      switch (ev) {
+        case Event::Enter: ComponentHooks::trigger_enter(*comp, other); break;
+        case Event::Stay: ComponentHooks::trigger_stay(*comp, other); break;
+        case Event::Leave: ComponentHooks::trigger_leave(*comp, other); break;
+        case Event::CollisionEnter: ComponentHooks::collision_enter(*comp, other); break;
+      }
+    }
+  }
+
+  // New pairs enter, kept pairs stay, gone pairs leave: one merged walk in pair order.
+  void dispatch(std::map<PairKey, Contact> now) {
+    std::vector<std::pair<Event, Contact>> events;
+    auto before = contacts.begin();
+    auto after = now.begin();
+    while (before != contacts.end() || after != now.end()) {
+      if (after == now.end() || (before != contacts.end() && before->first < after->first)) {
+        if (before->second.trigger) events.emplace_back(Event::Leave, before->second);
+        ++before;
+      } else if (before == contacts.end() || after->first < before->first) {
+        events.emplace_back(after->second.trigger ? Event::Enter : Event::CollisionEnter, after->second);
+        ++after;
+      } else {
+        if (after->second.trigger) events.emplace_back(Event::Stay, after->second);
+        ++before;
+        ++after;
+      }
+    }
+    contacts = std::move(now);
+    for (auto& [ev, c] : events) deliver(ev, c);
+  }
+
+  // Whether a query may report this collision object.
+  static bool accepts(const btCollisionObject* body, LayerMask mask, bool include_triggers, const SceneObject* ignore) {
+    auto* e = static_cast<const Entry*>(body->getUserPointer());
+    if (!e) return false;
+    const Collider& c = *e->collider;
+    if (c.is_trigger && !include_triggers) return false;
+    return mask.has(c.object().layer) && !below(c.object(), ignore);
+  }
+};
+
+namespace {
+
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+  RayFilter(const btVector3& from, const btVector3& to, LayerMask m, const SceneObject* i)
+      : ClosestRayResultCallback(from, to), mask(m), ignore(i) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ClosestRayResultCallback::needsCollision(proxy) &&
+           PhysicsWorld::Impl::accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, false, ignore);
+  }
+  LayerMask mask;
+  const SceneObject* ignore;
+};
+
+struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
+  SweepFilter(const btVector3& from, const btVector3& to, LayerMask m, const SceneObject* i)
+      : ClosestConvexResultCallback(from, to), mask(m), ignore(i) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ClosestConvexResultCallback::needsCollision(proxy) &&
+           PhysicsWorld::Impl::accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, false, ignore);
+  }
+  LayerMask mask;
+  const SceneObject* ignore;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const btCollisionObject* p, LayerMask m, bool t) : probe(p), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* body = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    return body != probe && PhysicsWorld::Impl::accepts(body, mask, triggers, nullptr);
+  }
+  btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
+                           int, int) override {
+    if (pt.getDistance() > kTouching) return 0;
+    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    auto* e = static_cast<const PhysicsWorld::Impl::Entry*>(other->getUserPointer());
+    if (e) found.insert({e->collider->serial(), e->collider});
+    return 0;
+  }
+  const btCollisionObject* probe;
+  LayerMask mask;
+  bool triggers;
+  std::map<std::uint64_t, Collider*> found;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { set_gravity(gravity_); }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::set_gravity(const Vec3& g) {
+  gravity_ = g;
+  impl_->gravity = g;
+  impl_->world.setGravity(bt(g));
+}
+
+void PhysicsWorld::fixed_step(double dt) {
+  ++steps_;
+  impl_->step(dt);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+  collider.serial_ = impl_->next_serial++;
+  auto& e = impl_->entries[collider.serial_];
+  e.collider = &collider;
+  impl_->attach(e);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  auto it = impl_->entries.find(collider.serial_);
+  if (it == impl_->entries.end() || it->second.collider != &collider) return;
+  impl_->detach(it->second);
+  impl_->entries.erase(it);
+}
+
+void PhysicsWorld::body_changed(SceneObject& object) {
+  for (auto& [serial, e] : impl_->entries)
+    if (&e.collider->object() == &object) impl_->refresh(e);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, LayerMask mask,
+                                                const SceneObject* ignore) {
+  Vec3 dir = direction.normalized();
+  if (dir.length() == 0 || max_distance <= 0) return std::nullopt;
+  impl_->sync_from_objects();
+  btVector3 from = bt(origin), to = bt(origin + dir * max_distance);
+  RayFilter cb(from, to, mask, ignore);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  auto* e = static_cast<const Impl::Entry*>(cb.m_collisionObject->getUserPointer());
+  return RaycastHit{e->collider, fl_vec(cb.m_hitPointWorld), fl_vec(cb.m_hitNormalWorld.normalized()),
+                    cb.m_closestHitFraction * max_distance};
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
+                                                    LayerMask mask, const SceneObject* ignore) {
+  Vec3 dir = direction.normalized();
+  if (dir.length() == 0 || max_distance <= 0 || radius <= 0) return std::nullopt;
+  impl_->sync_from_objects();
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), bt(origin)), to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
+  SweepFilter cb(from.getOrigin(), to.getOrigin(), mask, ignore);
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  auto* e = static_cast<const Impl::Entry*>(cb.m_hitCollisionObject->getUserPointer());
+  return RaycastHit{e->collider, fl_vec(cb.m_hitPointWorld), fl_vec(cb.m_hitNormalWorld.normalized()),
+                    cb.m_closestHitFraction * max_distance};
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask, bool include_triggers) {
+  std::vector<Collider*> out;
+  if (radius <= 0) return out;
+  impl_->sync_from_objects();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(centre)));
+  OverlapCollector cb(&probe, mask, include_triggers);
+  impl_->world.contactTest(&probe, cb);
+  for (auto& [serial, c] : cb.found) out.push_back(c);
+  return out;
+}
+
+}  // namespace fl

@@ -1,0 +1,25 @@
+#pragma once
+// Walking for upright capsules moved by code (the player, enemies): slides along walls and finds
+// the ground, through the physics world's queries. `feet` is the bottom of the capsule; `self`
+// (and what is below it) is never in its own way.
+#include <optional>
+
+#include "engine/core/math.h"
+
+namespace fl {
+class SceneObject;
+}
+
+namespace fw {
+
+struct CapsuleSize {
+  float radius = 0.4f;
+  float height = 1.8f;
+};
+
+// The feet position after moving by the horizontal `delta`, stopping at and sliding along walls.
+fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta);
+// Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
+std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, float max_drop);
+
+}  // namespace fw

@@ -1,0 +1,148 @@
+#include "framework/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/application.h"
+#include "engine/core/class_reset.h"
+#include "engine/core/clock.h"
+#include "engine/input/input.h"
+#include "framework/character_motion.h"
+#include "framework/health_readout.h"
+#include "framework/screen_fader.h"
+#include "framework/touch_controls.h"
+
+namespace fw {
+
+namespace {
+
+fl::Ref<PlayerController> g_current;
+constexpr float kGravity = 9.81f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+float axis(fl::Key plus, fl::Key plus_alt, fl::Key minus, fl::Key minus_alt) {
+  float v = 0;
+  if (key_held(plus) || key_held(plus_alt)) v += 1;
+  if (key_held(minus) || key_held(minus_alt)) v -= 1;
+  return v;
+}
+
+}  // namespace
+
+FL_CLASS_RESET(PlayerController) { g_current = nullptr; }
+
+PlayerController* PlayerController::current() { return g_current.get(); }
+
+void PlayerController::on_create() { g_current = object().ref<PlayerController>(); }
+
+void PlayerController::on_first_frame() {
+  report_health();
+  if (auto g = ground_height(object(), transform().position(), {radius, height}, 0.5f)) {
+    fl::Vec3 p = transform().position();
+    transform().set_position({p.x, *g, p.z});
+    grounded_ = true;
+  }
+}
+
+void PlayerController::on_frame() {
+  if (dead_) return;
+  auto& input = app().input();
+  look(input.look_x, input.look_y);
+  move(static_cast<float>(clock().frame_time()));
+}
+
+void PlayerController::look(float yaw_degrees, float pitch_degrees) {
+  if (yaw_degrees != 0) transform().set_rotation(fl::Quat::axis_angle({0, 1, 0}, yaw_degrees) * transform().rotation());
+  pitch_ = std::clamp(pitch_ - pitch_degrees, -max_pitch, max_pitch);
+  if (camera) camera->transform.local_rotation = fl::Quat::axis_angle({1, 0, 0}, pitch_);
+}
+
+void PlayerController::move(float dt) {
+  if (dt <= 0) return;
+  float forward = axis(fl::Key::W, fl::Key::Up, fl::Key::S, fl::Key::Down) + stick_y();
+  float side = axis(fl::Key::D, fl::Key::Right, fl::Key::A, fl::Key::Left) + stick_x();
+  fl::Vec3 f = transform().forward(), r = transform().right();
+  fl::Vec3 wish = fl::Vec3{f.x, 0, f.z}.normalized() * forward + fl::Vec3{r.x, 0, r.z}.normalized() * side;
+  if (wish.length() > 1) wish = wish.normalized();
+  float speed = key_held(fl::Key::Shift) ? run_speed : walk_speed;
+  CapsuleSize size{radius, height};
+  fl::Vec3 at = slide_move(object(), transform().position(), size, wish * speed * dt);
+
+  if (grounded_ && key_went_down(fl::Key::Space)) {
+    vertical_speed_ = jump_speed;
+    grounded_ = false;
+  }
+  vertical_speed_ -= kGravity * dt;
+  float next_y = at.y + vertical_speed_ * dt;
+  auto ground = ground_height(object(), at, size, std::max(0.0f, at.y - next_y) + (grounded_ ? 0.3f : 0.0f));
+  if (ground && vertical_speed_ <= 0 && next_y <= *ground + 0.01f + (grounded_ ? 0.3f : 0.0f)) {
+    at.y = *ground;
+    vertical_speed_ = 0;
+    grounded_ = true;
+  } else {
+    at.y = next_y;
+    grounded_ = false;
+  }
+  transform().set_position(at);
+}
+
+void PlayerController::apply_damage(float amount, fl::SceneObject*, bool) {
+  if (dead_) return;
+  hit_points -= amount;
+  report_health();
+  if (hurt_sound) hurt_sound->play();
+  if (hit_points < 1) die();
+}
+
+void PlayerController::set_hit_points(float value) {
+  hit_points = value;
+  report_health();
+}
+
+void PlayerController::die() {
+  dead_ = true;
+  if (death_sound) death_sound->play();
+  if (fader) fader->fade({0, 0, 0, 1}, death_fade_time, false);
+}
+
+void PlayerController::teleport(const fl::Vec3& position) {
+  transform().set_position(position);
+  vertical_speed_ = 0;
+}
+
+void PlayerController::look_at(const fl::Vec3& target) {
+  fl::Vec3 d = target - eye_position();
+  float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  if (flat < 1e-5f && std::abs(d.y) < 1e-5f) return;
+  transform().set_rotation(fl::Quat::axis_angle({0, 1, 0}, std::atan2(d.x, d.z) * kRadToDeg));
+  pitch_ = std::clamp(-std::atan2(d.y, flat) * kRadToDeg, -max_pitch, max_pitch);
+  if (camera) camera->transform.local_rotation = fl::Quat::axis_angle({1, 0, 0}, pitch_);
+}
+
+fl::Vec3 PlayerController::eye_position() const {
+  return camera ? camera->transform.position() : transform().position() + fl::Vec3{0, height * 0.9f, 0};
+}
+
+void PlayerController::report_health() {
+  if (health_readout) health_readout->set_health(static_cast<int>(std::lround(hit_points)));
+}
+
+void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
+  t.field("walk_speed", &PlayerController::walk_speed);
+  t.field("run_speed", &PlayerController::run_speed);
+  t.field("jump_speed", &PlayerController::jump_speed);
+  t.field("radius", &PlayerController::radius);
+  t.field("height", &PlayerController::height);
+  t.field("max_pitch", &PlayerController::max_pitch);
+  t.field("hit_points", &PlayerController::hit_points);
+  t.field("death_fade_time", &PlayerController::death_fade_time);
+  t.field("camera", &PlayerController::camera);
+  t.field("fader", &PlayerController::fader);
+  t.field("health_readout", &PlayerController::health_readout);
+  t.field("death_sound", &PlayerController::death_sound);
+  t.field("hurt_sound", &PlayerController::hurt_sound);
+}
+FL_REGISTER_COMPONENT(PlayerController)
+
+}  // namespace fw

@@ -1,0 +1,83 @@
+#include "framework/props.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/enemy_health.h"
+#include "framework/lookup.h"
+#include "framework/player_controller.h"
+#include "framework/weapon_effects.h"
+
+namespace fw {
+
+void Breakable::apply_damage(float damage) {
+  if (broken_up_) return;
+  hit_points -= damage;
+  if (hit_points > 0) return;
+  broken_up_ = true;
+  if (broken) {
+    broken->set_parent(nullptr);  // the pieces stay when the whole goes
+    broken->set_active(true);
+  }
+  object().destroy();
+}
+
+void Breakable::describe(fl::TypeBuilder<Breakable>& t) {
+  t.field("hit_points", &Breakable::hit_points);
+  t.field("broken", &Breakable::broken);
+}
+FL_REGISTER_COMPONENT(Breakable)
+
+void FallingObject::apply_damage(float damage) {
+  if (falling_) return;
+  hit_points -= damage;
+  if (hit_points > 0) return;
+  falling_ = true;
+  if (auto* body = object().get_component<fl::RigidBody>()) body->is_kinematic = false;
+}
+
+void FallingObject::describe(fl::TypeBuilder<FallingObject>& t) { t.field("hit_points", &FallingObject::hit_points); }
+FL_REGISTER_COMPONENT(FallingObject)
+
+void Mine::apply_damage(float) { explode(); }
+
+void Mine::on_trigger_enter(fl::Collider& other) {
+  if (tagged_in_ancestors(other.object(), "Player") || other.object().tag == "Flesh") explode();
+}
+
+void Mine::explode() {
+  if (exploded_) return;
+  exploded_ = true;
+  fl::Vec3 centre = transform().position();
+  if (PlayerController* player = PlayerController::current())
+    if (auto effects = player->object().get_components_in_children<WeaponEffects>(); !effects.empty())
+      effects.front()->explosion_at(centre);
+  // Each receiver takes the blast once, however many of its colliders are inside.
+  std::set<fl::Component*> done;
+  for (fl::Collider* c : app().physics().overlap_sphere(centre, radius)) {
+    fl::SceneObject& target = c->object();
+    float amount = damage * std::clamp(1 - fl::distance(centre, target.transform.position()) / radius, 0.0f, 1.0f);
+    if (auto* enemy = live_in_ancestors<EnemyHealth>(target); enemy && done.insert(enemy).second) {
+      Hit h;
+      h.damage = amount;
+      h.attacker_position = centre;
+      h.attacker = &object();
+      h.is_explosion = true;
+      enemy->hit(h);
+    } else if (auto* player = live_in_ancestors<PlayerController>(target); player && done.insert(player).second) {
+      player->apply_damage(amount, nullptr, false);
+    }
+  }
+  object().destroy();
+}
+
+void Mine::describe(fl::TypeBuilder<Mine>& t) {
+  t.field("damage", &Mine::damage);
+  t.field("radius", &Mine::radius);
+}
+FL_REGISTER_COMPONENT(Mine)
+
+}  // namespace fw

@@ -1,0 +1,97 @@
+#include "framework/weapon.h"
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
+#include "framework/damage.h"
+#include "framework/player_controller.h"
+#include "framework/touch_controls.h"
+
+namespace fw {
+
+bool Weapon::fire() {
+  if (!active_and_enabled() || reloading_ || rounds_in_clip <= 0) return false;
+  double now = clock().game_time();
+  if (now + 1e-9 < next_shot_) return false;
+  next_shot_ = now + (fire_rate > 0 ? 1.0 / fire_rate : 0);
+  --rounds_in_clip;
+  if (fire_sound) fire_sound->play();
+
+  fl::SceneObject* aim = aim_object();
+  fl::SceneObject* owner = shooter();
+  fl::Vec3 origin = aim->transform.position(), dir = aim->transform.forward();
+  auto target = app().physics().raycast(origin, dir, range, hit_mask, owner);
+  if (!target) return true;
+  Hit h;
+  h.damage = damage;
+  h.attack_direction = dir;
+  h.attacker_position = origin;
+  h.attacker = owner;
+  h.is_player = owner->get_component<PlayerController>() != nullptr;
+  h.body_force = dir * hit_force;
+  deliver_hit(*target->collider, h);
+  return true;
+}
+
+bool Weapon::reload() {
+  if (!active_and_enabled() || reloading_ || spare_ammo <= 0 || rounds_in_clip >= clip_size) return false;
+  reloading_ = true;
+  if (reload_sound) reload_sound->play();
+  start_routine(reload_routine());
+  return true;
+}
+
+fl::Routine Weapon::reload_routine() {
+  co_await fl::wait(reload_time);
+  int moved = std::min(clip_size - rounds_in_clip, spare_ammo);
+  rounds_in_clip += moved;
+  spare_ammo -= moved;
+  reloading_ = false;
+}
+
+void Weapon::on_frame() {
+  if (key_held(fl::Key::MouseLeft)) fire();
+  if (key_went_down(fl::Key::R)) reload();
+}
+
+void Weapon::on_disable() { reloading_ = false; }  // a switched-off weapon drops its reload
+
+void Weapon::on_late_frame() {
+  if (rounds_in_clip <= 0 && spare_ammo > 0 && !reloading_) reload();
+}
+
+fl::SceneObject* Weapon::aim_object() const {
+  for (fl::SceneObject* o = &object(); o; o = o->parent())
+    if (o->get_component<fl::Camera>()) return o;
+  return &object();
+}
+
+fl::SceneObject* Weapon::shooter() const {
+  fl::SceneObject* root = &object();
+  for (fl::SceneObject* o = &object(); o; o = o->parent()) {
+    if (o->get_component<PlayerController>()) return o;
+    root = o;
+  }
+  return root;
+}
+
+void Weapon::describe(fl::TypeBuilder<Weapon>& t) {
+  t.field("owned", &Weapon::owned);
+  t.field("spare_ammo", &Weapon::spare_ammo);
+  t.field("rounds_in_clip", &Weapon::rounds_in_clip);
+  t.field("clip_size", &Weapon::clip_size);
+  t.field("damage", &Weapon::damage);
+  t.field("range", &Weapon::range);
+  t.field("fire_rate", &Weapon::fire_rate);
+  t.field("reload_time", &Weapon::reload_time);
+  t.field("hit_force", &Weapon::hit_force);
+  t.field("hit_mask", &Weapon::hit_mask);
+  t.field("fire_sound", &Weapon::fire_sound);
+  t.field("reload_sound", &Weapon::reload_sound);
+}
+FL_REGISTER_COMPONENT(Weapon)
+
+}  // namespace fw

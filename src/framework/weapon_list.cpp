@@ -1,0 +1,39 @@
+#include "framework/weapon_list.h"
+
+#include "engine/core/log.h"
+#include "framework/weapon.h"
+
+namespace fw {
+
+void WeaponList::on_first_frame() {
+  for (auto& slot : slots)
+    if (slot) slot->set_active(false);
+  choose_starting_weapon();
+}
+
+void WeaponList::choose_starting_weapon() { select_weapon(first_slot); }
+
+void WeaponList::select_weapon(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(slots.size())) {
+    fl::log().error(fmt::format("weapon list \"{}\" has no slot {} (it has {})", object().path(), slot, slots.size()));
+    return;
+  }
+  on_select(slot);
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (i != slot && slots[i]) slots[i]->set_active(false);
+  if (slots[slot]) slots[slot]->set_active(true);
+  current_ = slot;
+}
+
+Weapon* WeaponList::weapon(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(slots.size()) || !slots[slot]) return nullptr;
+  return slots[slot]->get_component<Weapon>();
+}
+
+void WeaponList::describe(fl::TypeBuilder<WeaponList>& t) {
+  t.field("slots", &WeaponList::slots);
+  t.field("first_slot", &WeaponList::first_slot);
+}
+FL_REGISTER_COMPONENT(WeaponList)
+
+}  // namespace fw

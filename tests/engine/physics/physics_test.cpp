@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "support/app_test.h"
+
+namespace fl {
+namespace {
+
+// Logs every contact event it receives as "<event>:<other object>".
+class ContactRecorder : public Component {
+ public:
+  std::vector<std::string> events;
+  static void describe(TypeBuilder<ContactRecorder>&) {}
+
+ protected:
+  void on_trigger_enter(Collider& o) override { events.push_back("enter:" + o.object().name); }
+  void on_trigger_stay(Collider& o) override { events.push_back("stay:" + o.object().name); }
+  void on_trigger_leave(Collider& o) override { events.push_back("leave:" + o.object().name); }
+  void on_collision_enter(Collider& o) override { events.push_back("hit:" + o.object().name); }
+};
+FL_REGISTER_COMPONENT(ContactRecorder)
+
+class PhysicsTest : public fl::testing::AppTest {
+ protected:
+  // One frame of exactly one fixed step.
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) app->run_frame(Clock::kFixedStep);
+  }
+  std::vector<std::string> take(const std::string& path) {
+    auto& r = get<ContactRecorder>(path);
+    return std::exchange(r.events, {});
+  }
+  PhysicsWorld& world() { return app->physics(); }
+};
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    add_scene("Zone", R"({"objects": [
+      {"name": "Zone", "components": [{"type": "BoxCollider", "is_trigger": true, "size": [2, 2, 2]},
+                                      {"type": "ContactRecorder"}]},
+      {"name": "Walker", "position": [10, 0, 0], "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
+                                                                 {"type": "ContactRecorder"}]}
+    ]})");
+    start("Zone");
+    step();
+  }
+  void walk_to(float x) { object("Walker")->transform.set_position({x, 0, 0}); }
+};
+
+TEST_F(TriggerTest, EnterOnFirstStepThenOneStayPerStepThenLeaveThenEnterAgain) {
+  walk_to(0);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+  EXPECT_EQ(take("Walker"), (std::vector<std::string>{"enter:Zone"}));
+  step(3);
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"stay:Walker", "stay:Walker", "stay:Walker"}));
+  walk_to(10);
+  step(2);
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker"}));
+  walk_to(0.5f);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+}
+
+TEST_F(TriggerTest, StayCountsFixedStepsNotFrames) {
+  walk_to(0);
+  step();
+  take("Zone");
+  app->run_for(1.0);  // 60 frames of 1/60 s are 50 steps of 0.02 s
+  EXPECT_EQ(take("Zone").size(), 50u);
+}
+
+enum class Removal { DisableCollider, SwitchObjectOff, Destroy };
+
+class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<Removal> {};
+
+// A destroy asked for between frames takes effect after the next step, which still sees the pair.
+TEST_P(TriggerRemovalTest, RemovingTheWalkerEndsItsContactWithALeave) {
+  walk_to(0);
+  step(2);
+  take("Zone");
+  SceneObject* walker = object("Walker");
+  switch (GetParam()) {
+    case Removal::DisableCollider: walker->get_component<CapsuleCollider>()->set_enabled(false); break;
+    case Removal::SwitchObjectOff: walker->set_active(false); break;
+    case Removal::Destroy: walker->destroy(); break;
+  }
+  step(2);
+  std::vector<std::string> expected{"leave:Walker"};
+  if (GetParam() == Removal::Destroy) expected.insert(expected.begin(), "stay:Walker");
+  EXPECT_EQ(take("Zone"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemovalTest,
+                         ::testing::Values(Removal::DisableCollider, Removal::SwitchObjectOff, Removal::Destroy));
+
+TEST_F(TriggerTest, ReEnablingInsideEntersAgain) {
+  walk_to(0);
+  step(2);
+  take("Zone");
+  auto* capsule = object("Walker")->get_component<CapsuleCollider>();
+  capsule->set_enabled(false);
+  capsule->set_enabled(true);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker", "enter:Walker"}));
+}
+
+TEST_F(TriggerTest, AHandlerMayDestroyWhatItTouches) {
+  walk_to(0);
+  step();
+  object("Walker")->destroy();
+  object("Zone")->destroy();
+  step(2);
+  EXPECT_EQ(object("Walker"), nullptr);
+}
+
+TEST_F(PhysicsTest, NothingMovesStepsOrTriggersWhileTheGameSpeedIsZero) {
+  add_scene("Drop", R"({"objects": [
+    {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "is_trigger": true, "size": [4, 4, 4]},
+                                                         {"type": "ContactRecorder"}]},
+    {"name": "Ball", "position": [0, 10, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]}
+  ]})");
+  start("Drop");
+  step();
+  app->clock().set_game_speed(0);
+  long steps = world().steps();
+  object("Ball")->transform.set_position({0, 5, 0});  // placed inside the zone while paused
+  app->run_for(2);
+  EXPECT_EQ(world().steps(), steps);
+  EXPECT_EQ(object("Ball")->transform.position(), (Vec3{0, 5, 0}));
+  EXPECT_TRUE(take("Zone").empty());
+  app->clock().set_game_speed(1);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Ball"}));
+  EXPECT_LT(object("Ball")->transform.position().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, ADroppedBodyLandsOnTheFloorAndRestsWithoutCollidingAgain) {
+  add_scene("Floor", R"({"objects": [
+    {"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 2},
+                                                         {"type": "ContactRecorder"}]}
+  ]})");
+  start("Floor");
+  app->run_for(1);
+  EXPECT_EQ(take("Crate").front(), "hit:Floor");
+  app->run_for(2);
+  EXPECT_NEAR(object("Crate")->transform.position().y, 1.0f, 0.05f);
+  EXPECT_TRUE(take("Crate").empty());
+}
+
+class QueryTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    add_scene("Range", R"({"objects": [
+      {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]},
+      {"name": "Target", "position": [0, 0, 10], "components": [{"type": "SphereCollider"}]},
+      {"name": "Mist", "position": [0, 0, 2], "components": [{"type": "BoxCollider", "is_trigger": true, "size": [4, 4, 1]}]},
+      {"name": "Glass", "layer": 2, "position": [0, 0, 3], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]},
+      {"name": "Prop", "layer": 0, "position": [20, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "Player", "layer": 11, "position": [21, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "Soldier", "layer": 13, "position": [20, 0, 1], "components": [{"type": "SphereCollider"}]},
+      {"name": "Alarm", "layer": 13, "position": [20, 1, 0], "components": [{"type": "SphereCollider", "is_trigger": true}]}
+    ]})");
+    start("Range");
+  }
+  static std::vector<std::string> names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (auto* c : cs) out.push_back(c->object().name);
+    return out;
+  }
+};
+
+TEST_F(QueryTest, ARayStopsAtTheWallPassingTriggersAndIgnoredLayers) {
+  auto hit = world().raycast({0, 0, 0}, {0, 0, 1}, 50);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name, "Wall");
+  EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 0.01f);
+
+  EXPECT_EQ(world().raycast({0, 0, 0}, {0, 0, 1}, 50, LayerMask::of({2}))->collider->object().name, "Glass");
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 4));
+  object("Wall")->set_active(false);
+  EXPECT_EQ(world().raycast({0, 0, 0}, {0, 0, 1}, 50)->collider->object().name, "Target");
+}
+
+TEST_F(QueryTest, ARaySeesAnObjectWhereCodeMovedIt) {
+  object("Target")->transform.set_position({0, 0, -3});
+  auto hit = world().raycast({0, 0, 0}, {0, 0, -1}, 50);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name, "Target");
+}
+
+TEST_F(QueryTest, OverlapSphereKeepsTheMaskedLayersAndTriggersOnlyWhenAsked) {
+  EXPECT_EQ(names(world().overlap_sphere({20, 0, 0}, 3, LayerMask::of({11, 13}))),
+            (std::vector<std::string>{"Player", "Soldier"}));
+  EXPECT_EQ(names(world().overlap_sphere({20, 0, 0}, 3, LayerMask::of({13}), true)),
+            (std::vector<std::string>{"Soldier", "Alarm"}));
+  EXPECT_EQ(names(world().overlap_sphere({20, 0, 0}, 0.2f)), (std::vector<std::string>{"Prop"}));
+}
+
+TEST_F(PhysicsTest, AnExplosionPushesAwayFromItsCentreAndNothingOutsideItsRadius) {
+  add_scene("Blast", R"({"objects": [
+    {"name": "Near", "position": [3.5, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "mass": 2, "use_gravity": false}]},
+    {"name": "Behind", "position": [0, 0, -3.5], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "use_gravity": false}]},
+    {"name": "Far", "position": [7.5, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "use_gravity": false}]}
+  ]})");
+  start("Blast");
+  for (auto* name : {"Near", "Behind", "Far"}) {
+    auto& body = get<RigidBody>(name);
+    body.add_explosion_force(15 * body.mass, {0, 0, 0}, 7, 0);
+  }
+  Vec3 near = get<RigidBody>("Near").velocity();
+  EXPECT_NEAR(near.x, 7.5f, 1e-3f);  // 15 × (1 − 3.5/7)
+  EXPECT_NEAR(near.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(get<RigidBody>("Behind").velocity().z, -7.5f, 1e-3f);
+  EXPECT_EQ(get<RigidBody>("Far").velocity(), Vec3{});
+
+  float x = object("Near")->transform.position().x;
+  step(5);
+  EXPECT_GT(object("Near")->transform.position().x, x);
+  EXPECT_EQ(object("Far")->transform.position(), (Vec3{7.5f, 0, 0}));
+}
+
+TEST_F(PhysicsTest, TheUpwardModifierLiftsWhatItPushes) {
+  add_scene("Lift", R"({"objects": [
+    {"name": "Crate", "position": [3, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "use_gravity": false}]}
+  ]})");
+  start("Lift");
+  get<RigidBody>("Crate").add_explosion_force(10, {0, 0, 0}, 7, 3);
+  EXPECT_GT(get<RigidBody>("Crate").velocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
+  add_scene("Push", R"({"objects": [
+    {"name": "Puck", "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "use_gravity": false}]}
+  ]})");
+  start("Push");
+  get<RigidBody>("Puck").add_force({50, 0, 0});
+  step();
+  EXPECT_NEAR(get<RigidBody>("Puck").velocity().x, 1.0f, 1e-3f);  // 50 N × 0.02 s / 1 kg
+  step(3);
+  EXPECT_NEAR(get<RigidBody>("Puck").velocity().x, 1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace fl
