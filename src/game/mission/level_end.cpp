@@ -64,7 +64,7 @@ void level_end::on_first_frame() {
   prefs().set_int(keys::TotalCash, i_total);
 }
 
-void level_end::show_balance() { total_cash->get_component<fl::Text>()->text = std::to_string(i_total); }
+void level_end::show_balance() { total_cash->text = std::to_string(i_total); }
 
 void level_end::unlock() {
   sl = prefs().get_int(keys::SelectLevel, 0);

@@ -2,10 +2,8 @@
 // The level result: shows success or failure from the mission-wide counters, pays the reward
 // into the coin balance, records the highest level and opens the next mode.
 #include "engine/core/component_type.h"
+#include "engine/ui/widgets.h"
 
-namespace fl {
-class Text;
-}
 
 class level_end : public fl::Component {
  public:
@@ -14,7 +12,7 @@ class level_end : public fl::Component {
 
   fl::Ref<fl::SceneObject> level_complete;
   fl::Ref<fl::SceneObject> level_fail;
-  fl::Ref<fl::SceneObject> total_cash;
+  fl::Ref<fl::Text> total_cash;
   fl::Ref<fl::SceneObject> score_text;
   fl::Ref<fl::SceneObject> double_cash;
   int i_total = 0;

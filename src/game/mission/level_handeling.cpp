@@ -4,6 +4,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
 #include "game/state/keys.h"
 
@@ -116,7 +117,7 @@ void level_handeling::showString() {
   } else {
     call_later("showOK", 2.0);
   }
-  if (auto* text = find("instruction_text")) text->get_component<fl::Text>()->text = str2;
+  if (auto* text = mission::find_widget<fl::Text>("instruction_text")) text->text = str2;
 }
 
 void level_handeling::showOK() { ok_btn->set_active(true); }
@@ -136,9 +137,9 @@ void level_handeling::add_health() {
     return;
   }
   i_heath_box -= 1;
-  total_health_box->get_component<fl::Text>()->text = std::to_string(i_heath_box);
+  total_health_box->text = std::to_string(i_heath_box);
   prefs().set_int(keys::TotalHealthBox, i_heath_box);
-  find("health_slider")->get_component<fl::Image>()->set_fill_amount(1);
+  mission::required_widget<fl::Image>("health_slider").set_fill_amount(1);
 }
 
 void level_handeling::back_from_health() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "engine/ui/widgets.h"
 
 namespace n_level_handeling {
 
@@ -43,7 +44,7 @@ class level_handeling : public fl::Component {
   fl::Ref<fl::SceneObject> ok_btn;
   bool level_enable = false;
   int i_heath_box = 0;
-  fl::Ref<fl::SceneObject> total_health_box;
+  fl::Ref<fl::Text> total_health_box;
   fl::Ref<fl::SceneObject> health_box_pop_up;
   fl::Ref<fl::SceneObject> full_heakth_pop_up;
   int get_val = 0;

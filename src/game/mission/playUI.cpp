@@ -6,7 +6,9 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "framework/minimap.h"
 #include "game/mission/level_handeling.h"
+#include "game/mission/scene_lookup.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
@@ -42,6 +44,11 @@ void playUI::describe(fl::TypeBuilder<playUI>& t) {
   t.op("back_from_health", &playUI::back_from_health);
   t.op("WatchVideoForHealth", &playUI::WatchVideoForHealth);
   t.op("HealthAddonVideo", &playUI::HealthAddonVideo);
+  t.check([](const playUI& hud) -> std::string {
+    if (hud.mini_map && !hud.mini_map->get_component<fw::MapSystem>())
+      return "mini_map: \"" + hud.mini_map->path() + "\" has no MapSystem";
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(playUI)
 
@@ -65,11 +72,9 @@ void playUI::on_first_frame() {
   hide_map_btn->set_active(false);
 }
 
-void playUI::show_health_boxes() { total_health_box->get_component<fl::Text>()->text = std::to_string(i_heath_box); }
+void playUI::show_health_boxes() { total_health_box->text = std::to_string(i_heath_box); }
 
-void playUI::set_minimap_updating(bool on) {
-  (void)on;  // hooked to the minimap's map system once it exists
-}
+void playUI::set_minimap_updating(bool on) { mini_map->get_component<fw::MapSystem>()->set_enabled(on); }
 
 void playUI::pause() {
   SoundManager::click();
@@ -141,8 +146,9 @@ void playUI::add_health() {
   i_heath_box -= 1;
   show_health_boxes();
   prefs().set_int(keys::TotalHealthBox, i_heath_box);
-  // TODO player hit points
-  find("health_slider")->get_component<fl::Image>()->set_fill_amount(1);
+  // The read-out is not told: the number changes with the next hit, the bar at once.
+  fps->hit_points = 100;
+  mission::required_widget<fl::Image>("health_slider").set_fill_amount(1);
 }
 
 void playUI::back_from_health() {

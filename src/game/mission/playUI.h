@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/component_type.h"
+#include "engine/ui/widgets.h"
+#include "framework/player_controller.h"
 
 class playUI : public fl::Component {
  public:
@@ -13,13 +15,13 @@ class playUI : public fl::Component {
 
   fl::Ref<fl::SceneObject> pause_panel;
   fl::Ref<fl::SceneObject> instructional_panel;
-  fl::Ref<fl::SceneObject> mini_map;
+  fl::Ref<fl::SceneObject> mini_map;  // carries the minimap's MapSystem
   fl::Ref<fl::SceneObject> show_map_btn;
   fl::Ref<fl::SceneObject> hide_map_btn;
   bool is_hide_map = false;
   fl::Ref<fl::SceneObject> canvas;
-  fl::Ref<fl::SceneObject> total_health_box;
-  fl::Ref<fl::SceneObject> fps;
+  fl::Ref<fl::Text> total_health_box;
+  fl::Ref<fw::PlayerController> fps;
   fl::Ref<fl::SceneObject> health_box_pop_up;
   fl::Ref<fl::SceneObject> full_heakth_pop_up;
   fl::Ref<fl::SceneObject> ok_btn;
@@ -50,5 +52,6 @@ class playUI : public fl::Component {
 
  private:
   void show_health_boxes();
+  // The minimap stands still while the instructions are shown.
   void set_minimap_updating(bool on);
 };

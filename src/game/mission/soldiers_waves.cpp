@@ -6,6 +6,7 @@
 #include "game/mission/level_handeling.h"
 #include "game/mission/playUI.h"
 #include "game/objects/TankMovement.h"
+#include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
 #include "game/state/keys.h"
 
@@ -47,7 +48,7 @@ void soldiers_waves::on_first_frame() {
   level_handeling::i_score = i_score;
   level_handeling::i_totDrum = is_drum_destroyed ? i_drum : 0;
   showString();
-  if (auto* counter = find("t_soldierText")) counter->get_component<fl::Text>()->text = std::to_string(level_handeling::i_totSoldier);
+  if (auto* counter = mission::find_widget<fl::Text>("t_soldierText")) counter->text = std::to_string(level_handeling::i_totSoldier);
 }
 
 void soldiers_waves::on_frame() {
@@ -77,5 +78,5 @@ void soldiers_waves::showString() {
   } else if (playUI::Instance) {
     playUI::Instance->ok_btn->set_active(true);
   }
-  if (auto* text = find("instruction_text")) text->get_component<fl::Text>()->text = str2;
+  if (auto* text = mission::find_widget<fl::Text>("instruction_text")) text->text = str2;
 }

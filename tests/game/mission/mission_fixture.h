@@ -35,8 +35,16 @@ inline json text_object(const std::string& name, bool active = true) {
 
 inline std::string mission_scene(const std::vector<Level>& levels) {
   json objects = json::array();
-  objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"layer", 11}});
-  objects.push_back({{"name", "Map"}, {"active", false}});
+  objects.push_back({{"name", "Player"},
+                     {"tag", "Player"},
+                     {"layer", 11},
+                     {"components", json::array({{{"type", "PlayerController"}, {"health_readout", "Canvas/HealthText"}},
+                                                 {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}})}});
+  objects.push_back({{"name", "Map"},
+                     {"active", false},
+                     {"children", json::array({{{"name", "Floor"},
+                                                {"position", {0, -0.5, 0}},
+                                                {"components", json::array({{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}})}}})}});
   json layouts = json::array(), contents = json::array();
   for (size_t k = 0; k < levels.size(); ++k) {
     const Level& l = levels[k];
@@ -83,7 +91,8 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       hud_object("health_slider", true, json::array({{{"type", "Image"}, {"fill", "horizontal"}}})),
       hud_object("HealthPopUp", false),
       hud_object("FullHealthPopUp", false),
-      hud_object("MiniMap"),
+      hud_object("MiniMap", true, json::array({{{"type", "MapSystem"}}})),
+      hud_object("HealthText", true, json::array({{{"type", "Text"}}, {{"type", "MissionHealthReadout"}, {"text", "Canvas/HealthText"}}})),
       hud_object("ShowMap"),
       hud_object("HideMap"),
       hud_object("Joystick"),

@@ -86,22 +86,26 @@ TEST_P(DrumCount, DrumsCountOnlyWhenTheLevelHasADrumObjective) {
 }
 INSTANTIATE_TEST_SUITE_P(Waves, DrumCount, ::testing::Values(DrumCase{false, 3, 0}, DrumCase{true, 3, 3}, DrumCase{true, 0, 0}));
 
+void expect_near(const fl::Vec3& a, const fl::Vec3& b, const char* why = "") {
+  EXPECT_LT(fl::distance(a, b), 1e-3f) << why << ": at " << a.x << ", " << a.y << ", " << a.z;
+}
+
 TEST_F(MissionTest, PlayerStandsOnTheStartSpotAndIsPutBackOnceWhenTheTankRideEnds) {
   start_mission({{}});
   run_frames(1);
   auto& player = object("Player")->transform;
-  EXPECT_EQ(player.position(), (fl::Vec3{3, 0, 4}));
+  expect_near(player.position(), {3, 0, 4}, "start spot");
   EXPECT_NEAR(player.rotation().euler_degrees().y, 90, 0.01);
 
   player.set_position({50, 0, 50});
   run_frames(3);
-  EXPECT_EQ(player.position(), (fl::Vec3{50, 0, 50})) << "stays put while the ride goes on";
+  expect_near(player.position(), {50, 0, 50}, "stays put while the ride goes on");
   TankMovement::is_stop = true;
   run_frames(1);
-  EXPECT_EQ(player.position(), (fl::Vec3{3, 0, 4}));
+  expect_near(player.position(), {3, 0, 4}, "back on the start spot");
   player.set_position({50, 0, 50});
   run_frames(3);
-  EXPECT_EQ(player.position(), (fl::Vec3{50, 0, 50})) << "only once per mission";
+  expect_near(player.position(), {50, 0, 50}, "only once per mission");
 }
 
 TEST_F(MissionTest, TypewriterShowsACharacterEveryTenthSecondThenTheOkButton) {

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/mission/playUI.h"
+#include "mission_fixture.h"
+
+namespace mission_test {
+namespace {
+
+class HudTest : public MissionTest {
+ protected:
+  void SetUp() override {
+    MissionTest::SetUp();
+    add_scene("Mode2", mission_scene({{}}));
+  }
+  playUI& hud() { return *playUI::Instance; }
+  float volume() { return app->audio().global_volume(); }
+  float speed() { return app->clock().game_speed(); }
+};
+
+TEST_F(HudTest, RegistersAndShowsTheInstructionsWithTheMinimapTogglesHidden) {
+  prefs().set_int(keys::TotalHealthBox, 3);
+  start_mission({{}});
+  ASSERT_NE(playUI::Instance, nullptr);
+  EXPECT_EQ(playUI::Instance, &get<playUI>("HUD"));
+  run_frames(1);
+  EXPECT_EQ(text("Canvas/HealthBoxes"), "3");
+  EXPECT_TRUE(active("Canvas/InstructionPanel"));
+  EXPECT_FALSE(active("Canvas/PausePanel"));
+  EXPECT_FALSE(active("Canvas/ShowMap"));
+  EXPECT_FALSE(active("Canvas/HideMap"));
+}
+
+TEST_F(HudTest, RegistrationFollowsTheLoadedSceneAndNeverOutlivesIt) {
+  start_mission({{}});
+  playUI* first = playUI::Instance;
+  app->scenes().load("main_menu");
+  run_frames(1);
+  EXPECT_EQ(playUI::Instance, nullptr) << "no HUD in the menu";
+  app->scenes().load("Mode2");
+  run_frames(1);
+  EXPECT_NE(playUI::Instance, nullptr);
+  EXPECT_EQ(playUI::Instance, &get<playUI>("HUD"));
+  (void)first;
+}
+
+TEST_F(HudTest, OkHidesTheInstructionsAndStartsTheLevel) {
+  start_mission({{}});
+  run_frames(1);
+  hud().press_ok();
+  EXPECT_FALSE(active("Canvas/InstructionPanel"));
+  EXPECT_TRUE(lh::is_time);
+  hud().show_inst();
+  EXPECT_TRUE(active("Canvas/InstructionPanel"));
+  EXPECT_EQ(speed(), 1) << "showing the instructions again does not pause";
+}
+
+TEST_F(HudTest, PauseStopsTheGameAndMutesResumeRestoresBoth) {
+  start_mission({{}});
+  run_frames(1);
+  hud().pause();
+  EXPECT_EQ(speed(), 0);
+  EXPECT_EQ(volume(), 0);
+  EXPECT_TRUE(active("Canvas/PausePanel"));
+  hud().resume();
+  EXPECT_EQ(speed(), 1);
+  EXPECT_EQ(volume(), 1);
+  EXPECT_FALSE(active("Canvas/PausePanel"));
+}
+
+struct LeaveCase {
+  std::string name;
+  std::string mission;  // scene the mission runs in
+  bool retry;           // retry, else menu
+  std::string next_scene;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+class HudLeave : public HudTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(HudLeave, LeavingFromPauseStartsTheNextSceneAtFullSpeedAndVolume) {
+  const LeaveCase& c = GetParam();
+  add_scene("Mode1", mission_scene({{}}));
+  prefs().set_int(keys::SelectLevel, 1);
+  start(c.mission);
+  run_frames(1);
+  hud().pause();
+  c.retry ? hud().retry() : hud().menu();
+  EXPECT_EQ(speed(), 1);
+  EXPECT_EQ(volume(), 1);
+  run_frames(1);
+  EXPECT_EQ(app->scenes().active_scene_name(), c.next_scene);
+}
+INSTANTIATE_TEST_SUITE_P(Hud, HudLeave,
+                         ::testing::Values(LeaveCase{"RetryMode1", "Mode1", true, "Mode1"},
+                                           LeaveCase{"RetryMode2", "Mode2", true, "Mode2"},
+                                           LeaveCase{"MenuFromMode2", "Mode2", false, "main_menu"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(HudTest, MinimapToggleSwapsItsButtons) {
+  start_mission({{}});
+  run_frames(1);
+  hud().hide_map();
+  EXPECT_TRUE(fl::log().contains("hide_map"));
+  EXPECT_TRUE(hud().is_hide_map);
+  EXPECT_FALSE(active("Canvas/MiniMap"));
+  EXPECT_TRUE(active("Canvas/ShowMap"));
+  EXPECT_FALSE(active("Canvas/HideMap"));
+  hud().show_map();
+  EXPECT_FALSE(hud().is_hide_map);
+  EXPECT_TRUE(active("Canvas/MiniMap"));
+  EXPECT_FALSE(active("Canvas/ShowMap"));
+  EXPECT_TRUE(active("Canvas/HideMap"));
+}
+
+TEST_F(HudTest, HealthBoxSpentFillsTheBar) {
+  prefs().set_int(keys::TotalHealthBox, 2);
+  start_mission({{}});
+  run_frames(1);
+  get<fl::Image>("Canvas/health_slider").set_fill_amount(0.2f);
+  hud().add_health();
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
+  EXPECT_FLOAT_EQ(get<fl::Image>("Canvas/health_slider").fill_amount(), 1);
+  EXPECT_EQ(speed(), 1);
+}
+
+TEST_F(HudTest, NoBoxStopsTheGameUntilAVideoEarnsOneWhichStaysUnspent) {
+  start_mission({{}});
+  run_frames(1);
+  hud().add_health();
+  EXPECT_EQ(speed(), 0);
+  EXPECT_TRUE(active("Canvas/HealthPopUp"));
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 0);
+
+  hud().HealthAddonVideo();
+  EXPECT_EQ(speed(), 1);
+  EXPECT_FALSE(active("Canvas/HealthPopUp"));
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
+}
+
+TEST_F(HudTest, NoBoxThenCloseRestartsTheGameWithNothingEarned) {
+  start_mission({{}});
+  run_frames(1);
+  hud().add_health();
+  hud().WatchVideoForHealth();  // no video service in this scene: nothing happens
+  EXPECT_EQ(speed(), 0);
+  hud().back_from_health();
+  EXPECT_EQ(speed(), 1);
+  EXPECT_FALSE(active("Canvas/HealthPopUp"));
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 0);
+}
+
+}  // namespace
+}  // namespace mission_test
