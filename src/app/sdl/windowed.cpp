@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -238,6 +239,12 @@ int run_play(Application& app, const PlayOptions& options) {
 
 int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames) {
   constexpr int w = Window::kDefaultWidth, h = Window::kDefaultHeight;
+  // A picture that cannot be written is known before any frame runs.
+  std::filesystem::path folder = std::filesystem::absolute(out_png).parent_path();
+  if (!std::filesystem::is_directory(folder)) {
+    std::cerr << "fireline screenshot: cannot write " << out_png << ": no folder " << folder.string() << "\n";
+    return 1;
+  }
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
   try {

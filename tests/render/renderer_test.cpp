@@ -1,0 +1,169 @@
+// The renderer against small scenes whose pixels are known: widget rectangles at several window
+// sizes, fills, greyed buttons, canvases that do not draw, cameras by priority, the crosshair.
+#include <gtest/gtest.h>
+
+#ifdef FIRELINE_WINDOWED_TESTS
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/window.h"
+#include "render/display.h"
+#include "render/picture_check.h"
+#include "support/app_test.h"
+
+namespace fl::testing {
+namespace {
+
+const char* kWidgets = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "bg", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [1, 1, 0], "offset_min": [0, 0, 0], "offset_max": [0, 0, 0]},
+                                  {"type": "Image", "color": [0, 0, 1, 1]}]},
+    {"name": "red", "components": [{"type": "UiRect", "anchor_min": [1, 1, 0], "anchor_max": [1, 1, 0], "offset_min": [-300, -200, 0], "offset_max": [-100, -100, 0]},
+                                   {"type": "Image", "color": [1, 0, 0, 1]}]},
+    {"name": "half", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0], "offset_min": [100, 100, 0], "offset_max": [300, 200, 0]},
+                                    {"type": "Image", "color": [0, 1, 0, 1], "fill": "horizontal", "fill_amount": 0.5}]},
+    {"name": "locked", "components": [{"type": "UiRect", "anchor_min": [0.5, 0, 0], "anchor_max": [0.5, 0, 0], "offset_min": [-100, 300, 0], "offset_max": [100, 400, 0]},
+                                      {"type": "Image", "color": [1, 1, 1, 1]}, {"type": "Button", "interactable": false}]},
+    {"name": "label", "components": [{"type": "UiRect", "anchor_min": [0.5, 0.5, 0], "anchor_max": [0.5, 0.5, 0], "offset_min": [-200, -30, 0], "offset_max": [200, 30, 0]},
+                                     {"type": "Text", "text": "HELLO", "font_size": 40}]},
+    {"name": "no_picture", "components": [{"type": "UiRect", "anchor_min": [0, 1, 0], "anchor_max": [0, 1, 0], "offset_min": [100, -200, 0], "offset_max": [200, -100, 0]},
+                                          {"type": "Image", "color": [1, 0, 1, 1], "picture": "no/such_picture"}]},
+    {"name": "picture", "components": [{"type": "UiRect", "anchor_min": [0, 1, 0], "anchor_max": [0, 1, 0], "offset_min": [300, -200, 0], "offset_max": [400, -100, 0]},
+                                       {"type": "Image", "picture": "promo/brinelantern001"}]}
+  ]},
+  {"name": "Under", "components": [{"type": "Canvas", "sort_order": -1}], "children": [
+    {"name": "cover", "components": [{"type": "Image", "color": [1, 1, 0, 1]}]}]},
+  {"name": "Hidden", "components": [{"type": "Canvas", "enabled": false}], "children": [
+    {"name": "cover", "components": [{"type": "Image", "color": [1, 1, 0, 1]}]}]}
+]})";
+
+class RendererTest : public AppTest {
+ protected:
+  void SetUp() override {
+    std::string why;
+    window_ = open_hidden_window(why);
+    if (!window_) GTEST_SKIP() << why;
+    renderer_ = std::make_unique<Renderer>(app->host().assets_dir());
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+  }
+  RgbaImage draw(int width, int height) {
+    OffscreenTarget target(width, height);
+    renderer_->draw(app->scenes(), width, height, FrameView{});
+    return Renderer::read_pixels(width, height);
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+// Log lines that contain `part`.
+int logged(const std::string& part) {
+  int n = 0;
+  for (auto& line : log().lines()) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+struct WindowSize {
+  int width, height;
+};
+
+class WidgetLayout : public RendererTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(WidgetLayout, WidgetsLandWhereTheirRectsSay) {
+  add_scene("widgets", kWidgets);
+  start("widgets");
+  run_frames(1);
+  const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height), s = h / 720;
+  RgbaImage img = draw(GetParam().width, GetParam().height);
+  const Rgb blue{0, 0, 255};
+
+  // Anchored to the top-right corner, offsets scaled with the height.
+  EXPECT_TRUE(near(pixel(img, w - 200 * s, h - 150 * s), {255, 0, 0}));
+  EXPECT_TRUE(near(pixel(img, w - 300 * s - 3, h - 150 * s), blue));
+  EXPECT_TRUE(near(pixel(img, w - 100 * s + 3, h - 150 * s), blue));
+  // Half filled from the left.
+  EXPECT_TRUE(near(pixel(img, 150 * s, 150 * s), {0, 255, 0}));
+  EXPECT_TRUE(near(pixel(img, 250 * s, 150 * s), blue));
+  // A button that cannot be pressed is greyed: 55% of its colour at 70% over the blue.
+  EXPECT_TRUE(near(pixel(img, w / 2, 350 * s), {98, 98, 175}));
+  // A missing picture leaves the plain colour; a real one shows something over the background.
+  EXPECT_TRUE(near(pixel(img, 150 * s, h - 150 * s), {255, 0, 255}));
+  EXPECT_EQ(logged("missing picture: no/such_picture ("), 1) << "one log line for the missing picture";
+  EXPECT_FALSE(near(pixel(img, 350 * s, h - 150 * s), blue, 10));
+  // The text draws white pixels inside its rectangle.
+  int white = 0;
+  for (float x = w / 2 - 200 * s; x < w / 2 + 200 * s; ++x)
+    for (float y = h / 2 - 30 * s; y < h / 2 + 30 * s; ++y)
+      if (auto p = pixel(img, x, y); p.r > 200 && p.g > 200 && p.b > 200) ++white;
+  EXPECT_GT(white, 100 * s * s);
+  // Neither the canvas below (sort order -1) nor the disabled one shows its yellow.
+  for (auto [x, y] : {std::pair{2.0f, 2.0f}, {w - 3, h - 3}, {w / 2, h / 2 + 100 * s}})
+    EXPECT_TRUE(near(pixel(img, x, y), blue)) << "at " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WidgetLayout, ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{1000, 720}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+const char* kCameras = R"({"objects": [
+  {"name": "Player", "tag": "Player", "position": [0, 1, -10], "children": [
+    {"name": "view", "components": [{"type": "Camera", "priority": 0}]}]},
+  {"name": "mission_camera", "position": [0, 1, -10], "rotation": [0, 180, 0], "components": [{"type": "Camera", "priority": 5}]},
+  {"name": "red_box", "position": [0, 1, 0], "scale": [3, 3, 3], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0, 1]}]},
+  {"name": "green_ball", "position": [0, 1, -20], "scale": [3, 3, 3], "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0, 1, 0, 1]}]}
+]})";
+
+TEST_F(RendererTest, TheEnabledCameraWithTheHighestPriorityGivesTheView) {
+  add_scene("cameras", kCameras);
+  start("cameras");
+  run_frames(1);
+  RgbaImage img = draw(1280, 720);
+  Rgb centre = pixel(img, 640, 360);
+  EXPECT_GT(centre.g, 60);
+  EXPECT_LT(centre.r, 20) << "the mission camera looks away from the red box";
+  EXPECT_TRUE(near(pixel(img, 5, 715), {158, 181, 204})) << "sky behind the scene";
+  EXPECT_TRUE(near(pixel(img, 646, 360), pixel(img, 646, 300), 40)) << "no crosshair on a mission camera";
+
+  object("mission_camera")->get_component<Camera>()->set_enabled(false);
+  img = draw(1280, 720);
+  centre = pixel(img, 640, 360);
+  EXPECT_GT(centre.r, 60);
+  EXPECT_LT(centre.g, 20);
+  Rgb cross = pixel(img, 646, 360);
+  EXPECT_GT(cross.r + cross.g + cross.b, 3 * 200) << "the player's own view has a crosshair";
+}
+
+TEST_F(RendererTest, AMeshOfAnUnknownKindIsLoggedOnceAndTheRestDraws) {
+  add_scene("odd", R"({"objects": [
+    {"name": "eye", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+    {"name": "odd", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
+    {"name": "ball", "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0, 0, 1, 1]}]}]})");
+  start("odd");
+  run_frames(1);
+  draw(640, 360);
+  RgbaImage img = draw(640, 360);
+  EXPECT_GT(pixel(img, 320, 180).b, 60);
+  EXPECT_EQ(logged("unknown mesh \"teapot\" on \"odd\""), 1);
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyTheUiDrawsOverAPlainBackground) {
+  add_scene("menu", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "b", "components": [{"type": "UiRect"}, {"type": "Image", "color": [1, 1, 1, 1]}]}]}]})");
+  start("menu");
+  run_frames(1);
+  RgbaImage img = draw(1280, 720);
+  EXPECT_TRUE(near(pixel(img, 640, 360), {255, 255, 255}));
+  EXPECT_TRUE(near(pixel(img, 10, 10), {20, 23, 28}));
+}
+
+}  // namespace
+}  // namespace fl::testing
+
+#else
+
+TEST(Render, NeedsTheWindowedBuild) { GTEST_SKIP() << "built without the windowed front end"; }
+
+#endif

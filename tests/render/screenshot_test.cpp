@@ -1,0 +1,118 @@
+// `fireline screenshot` on the shipped scenes: the picture is not blank, and every button the
+// scene shows (with a plain opaque image, not covered by anything drawn later) has its colour
+// inside the rectangle its UiRect gives. The same scene run headless says where that is.
+#include <gtest/gtest.h>
+
+#ifdef FIRELINE_WINDOWED_TESTS
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/windowed.h"
+#include "engine/core/application.h"
+#include "engine/data/scene_library.h"
+#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/widgets.h"
+#include "render/display.h"
+#include "render/picture_check.h"
+
+namespace fl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = ensure_display();
+    if (!why.empty()) GTEST_SKIP() << why;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / (std::string("fireline-shot-") + info->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override {
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Runs the program; returns its exit status and keeps its output in `output_`.
+  int screenshot(const std::string& scene, const fs::path& out, int frames) {
+    fs::path log = dir_ / "output.txt";
+    int status = run_program({FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "screenshot", scene, out.string(),
+                              "--frames", std::to_string(frames)},
+                             log.string());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    output_ = text.str();
+    return status;
+  }
+
+  // Takes the picture and checks it against the scene run headless for the same frames.
+  void expect_scene_drawn(const std::string& scene, int frames) {
+    if (!fs::exists(game_root() / "scenes" / (scene + ".json"))) GTEST_SKIP() << "scene " << scene << " is not shipped yet";
+    fs::path out = dir_ / (scene + ".png");
+    ASSERT_EQ(screenshot(scene, out, frames), 0) << output_;
+    RgbaImage img;
+    std::string error;
+    ASSERT_TRUE(read_png(out, img, error)) << error;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_GT(colour_count(img), 8u) << "the picture is (nearly) blank";
+
+    Application app;
+    app.start(scene);
+    app.run_frames(frames);
+    auto elements = layout_ui(app.scenes(), 1280, 720);
+    int checked = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+      const UiElement& e = elements[i];
+      auto* button = e.object->get_component<Button>();
+      auto* image = e.object->get_component<Image>();
+      if (!button || !image || !image->enabled() || e.dimmed || !image->picture.empty() || image->fill != "none" ||
+          image->color.a < 1 || e.rect.width() < 8 || e.rect.height() < 8)
+        continue;
+      float x = e.rect.x0 + 3, y = e.rect.y0 + 3;
+      if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+      bool covered = false;
+      for (size_t j = i + 1; j < elements.size() && !covered; ++j) {
+        auto* over = elements[j].object->get_component<Image>();
+        covered = elements[j].rect.contains(x, y) &&
+                  ((over && over->enabled() && over->color.a > 0) || elements[j].object->get_component<Slider>());
+      }
+      if (covered) continue;
+      EXPECT_TRUE(near(pixel(img, x, y), rgb_of(image->color))) << "button " << e.object->path() << " at " << x << ", " << y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no button of " << scene << " is in view";
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(ScreenshotTest, MainMenu) { expect_scene_drawn("main_menu", 90); }
+
+TEST_F(ScreenshotTest, LevelResult) { expect_scene_drawn("level_end", 60); }
+
+TEST_F(ScreenshotTest, AMissingSceneIsNamedAndNoPictureIsWritten) {
+  fs::path out = dir_ / "none.png";
+  int status = screenshot("no_such_scene", out, 1);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(output_.find("no_such_scene"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ScreenshotTest, AnUnwritablePictureFileIsNamed) {
+  auto shipped = SceneLibrary(game_root() / "scenes").scene_names();
+  ASSERT_FALSE(shipped.empty());
+  fs::path out = dir_ / "no_such_folder" / "picture.png";
+  EXPECT_EQ(screenshot(shipped.front(), out, 1), 1);
+  EXPECT_NE(output_.find("cannot write " + out.string()), std::string::npos) << output_;
+}
+
+}  // namespace
+}  // namespace fl::testing
+
+#endif
