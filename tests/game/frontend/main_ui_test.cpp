@@ -272,5 +272,16 @@ TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
   EXPECT_EQ(text(kTitle), "GUN STORE");
 }
 
+TEST_F(MenuTest, PracticeRangeOpensFromTheMenuAndItsMenuButtonComesBack) {
+  open_menu();
+  press("Canvas/MainMenu/practice");
+  run_frames(1);
+  EXPECT_EQ(scene_name(), "game_play");
+  press("Canvas/MENU");
+  run_frames(2);
+  EXPECT_EQ(scene_name(), "main_menu");
+  EXPECT_TRUE(active(kLoading));
+}
+
 }  // namespace
 }  // namespace frontend_test
