@@ -1,0 +1,68 @@
+#include "game/objects/weapon_loadout.h"
+
+#include "engine/ui/widgets.h"
+#include "game/mission/level_handeling.h"
+#include "game/state/keys.h"
+
+void mission_weapon_list::describe(fl::TypeBuilder<mission_weapon_list>& t) {
+  t.base<fw::WeaponList>();
+  t.field("img_plus", &mission_weapon_list::img_plus);
+  t.field("bullet_bsar", &mission_weapon_list::bullet_bsar);
+  t.op("gun_change", &mission_weapon_list::gun_change);
+}
+FL_REGISTER_COMPONENT(mission_weapon_list)
+
+void mission_weapon_list::choose_starting_weapon() {
+  count = 0;
+  fw::Weapon* first = weapon(first_slot);
+  if (first && first->owned) {
+    select_weapon(first_slot);
+    return;
+  }
+  select_weapon(0);
+  img_plus->set_active(true);
+  bullet_bsar->set_active(true);
+}
+
+void mission_weapon_list::on_select(int slot) {
+  // Slot 0 stays reachable through gun_change, which never looks at the mark.
+  if (slot != 0)
+    if (fw::Weapon* w = weapon(0)) w->owned = false;
+}
+
+void mission_weapon_list::gun_change() {
+  // Slot k belongs to the shop's item k + 1; slot 0's item is always owned, so no key is read for it.
+  while (count != kSlotCount - 1) {
+    count += 1;
+    if (prefs().get_int(keys::BuyItem(count + 1)) == 1) {
+      select_weapon(count);
+      return;
+    }
+  }
+  count = 0;
+  select_weapon(0);
+}
+
+void mission_weapon::describe(fl::TypeBuilder<mission_weapon>& t) { t.base<fw::Weapon>(); }
+FL_REGISTER_COMPONENT(mission_weapon)
+
+void mission_weapon::on_late_frame() {
+  if (fl::SceneObject* o = find("t_bullet"))
+    if (auto* text = o->get_component<fl::Text>()) text->text = fmt::format("{}/{}", spare_ammo, rounds_in_clip);
+  fw::Weapon::on_late_frame();
+}
+
+void Bullet_counter::describe(fl::TypeBuilder<Bullet_counter>& t) { t.field("gun", &Bullet_counter::gun); }
+FL_REGISTER_COMPONENT(Bullet_counter)
+
+void Bullet_counter::on_first_frame() {
+  gun->spare_ammo = n_level_handeling::level_handeling::i_bullet;
+  gun->clip_size = 10;
+}
+
+void EdgeClimbTriggerActivate::describe(fl::TypeBuilder<EdgeClimbTriggerActivate>& t) {
+  t.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
+}
+FL_REGISTER_COMPONENT(EdgeClimbTriggerActivate)
+
+void EdgeClimbTriggerActivate::on_trigger_enter(fl::Collider&) { triggerToActivate->set_enabled(true); }

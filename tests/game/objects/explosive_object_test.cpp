@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/mesh_renderer.h"
+#include "framework/props.h"
+#include "game/mission/level_handeling.h"
+#include "game/objects/ExplosiveObject.h"
+#include "support/app_test.h"
+
+namespace {
+
+using n_level_handeling::level_handeling;
+
+std::string drum(const std::string& name, float x, float hp = 100, const std::string& extra = "") {
+  return fmt::format(R"({{"name": "{}", "position": [{}, 0.5, 0], "components": [
+    {{"type": "BoxCollider"}}, {{"type": "MeshRenderer", "mesh": "cylinder"}},
+    {{"type": "AudioSource", "clip": "explosion"}},
+    {{"type": "ExplosiveObject", "hitPoints": {}, "blastMask": [0, 11, 13]{}}}]}})",
+                     name, x, hp, extra);
+}
+
+// A tough prop that records the damage it takes.
+std::string target(const std::string& name, float x, float z = 0) {
+  return fmt::format(R"({{"name": "{}", "position": [{}, 0.5, {}], "components": [
+    {{"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}}, {{"type": "Breakable", "hit_points": 1000}}]}})",
+                     name, x, z);
+}
+
+class ExplosiveObjectTest : public fl::testing::AppTest {
+ protected:
+  void scene(const std::string& objects) {
+    add_scene("blast", "{\"objects\": [" + objects + "]}");
+    add_scene("level_end", R"({"objects": []})");
+    start("blast");
+    run_frames(1);
+  }
+  ExplosiveObject& explosive(const std::string& name) { return get<ExplosiveObject>(name); }
+  float taken(const std::string& name) { return 1000 - get<fw::Breakable>(name).hit_points; }
+  // The longest the explosion sound can last: its pitch goes as low as 0.75.
+  double sound() { return app->audio().clip_length("explosion") / 0.75; }
+};
+
+TEST_F(ExplosiveObjectTest, DetonatesWhenDamageTakesItToZeroAfterItsDelay) {
+  scene(drum("Drum", 0));
+  explosive("Drum").ApplyDamage(60);
+  EXPECT_FALSE(explosive("Drum").detonated);
+  explosive("Drum").ApplyDamage(40);
+  EXPECT_TRUE(explosive("Drum").detonated);
+  run_for(0.15);
+  EXPECT_FALSE(explosive("Drum").audioPlayed);
+  run_for(0.1);
+  EXPECT_TRUE(explosive("Drum").audioPlayed);
+  EXPECT_FALSE(get<fl::MeshRenderer>("Drum").enabled());
+}
+
+TEST_F(ExplosiveObjectTest, BlastFallsOffWithDistanceAndStopsBelowOnePoint) {
+  scene(drum("Drum", 0) + "," + target("Close", 1, 0) + "," + target("Mid", 0, 3.5f) + "," + target("Edge", -6.99f, 0));
+  explosive("Drum").ApplyDamage(100);
+  run_for(0.3);
+  EXPECT_NEAR(taken("Close"), 200 * (1 - 1.0f / 7), 0.5f);
+  EXPECT_NEAR(taken("Mid"), 100, 0.5f);
+  EXPECT_EQ(taken("Edge"), 0) << "about 0.29 points is below 1: nothing";
+}
+
+TEST_F(ExplosiveObjectTest, AWallInBetweenStopsTheBlast) {
+  scene(drum("Drum", 0) + "," + target("Hidden", 4) +
+        R"(, {"name": "Wall", "position": [2, 0.5, 0], "components": [{"type": "BoxCollider", "size": [0.3, 3, 3]}]})");
+  explosive("Drum").ApplyDamage(100);
+  run_for(0.3);
+  EXPECT_EQ(taken("Hidden"), 0);
+}
+
+TEST_F(ExplosiveObjectTest, ABlastSetsOffANeighbourOnlyWhenItIsWeakEnough) {
+  scene(drum("A", 0) + "," + drum("B", 5) + "," + drum("C", -5, 50));
+  explosive("A").ApplyDamage(100);
+  run_for(0.25);
+  EXPECT_NEAR(explosive("B").hitPoints, 100 - 200 * (1 - 5.0f / 7), 0.5f);
+  EXPECT_FALSE(explosive("B").detonated);
+  EXPECT_TRUE(explosive("C").detonated);
+  run_for(0.25);
+  EXPECT_TRUE(explosive("C").audioPlayed) << "0.2 s after the blast reached it";
+}
+
+TEST_F(ExplosiveObjectTest, LastDrumWinsWhenItsSoundEndsNotAtTheBlast) {
+  scene(drum("A", 0) + "," + drum("B", 20));
+  level_handeling::i_totSoldier = 0;
+  level_handeling::i_totDrum = 2;
+  explosive("A").ApplyDamage(100);
+  explosive("B").ApplyDamage(100);
+  run_for(0.3);
+  EXPECT_EQ(level_handeling::i_totDrum, 2);
+  run_for(sound() + 0.3);
+  EXPECT_EQ(level_handeling::i_totDrum, 0);
+  EXPECT_TRUE(level_handeling::is_complete);
+  run_frames(1);
+  EXPECT_EQ(app->scenes().active_scene_name(), "level_end");
+}
+
+TEST_F(ExplosiveObjectTest, DrumCountNeverGoesBelowZeroSoSoldiersCanStillWin) {
+  scene(drum("Late", 0));
+  level_handeling::i_totDrum = 0;  // the bomb sequence already zeroed it
+  level_handeling::i_totSoldier = 3;
+  explosive("Late").ApplyDamage(100);
+  run_for(0.3 + sound() + 0.3);
+  EXPECT_EQ(level_handeling::i_totDrum, 0);
+}
+
+TEST_F(ExplosiveObjectTest, PooledExplosiveIsResetAndNeverCounts) {
+  scene(drum("Pooled", 0, 100, R"(, "objectPoolIndex": 1)"));
+  level_handeling::i_totSoldier = 0;
+  level_handeling::i_totDrum = 1;
+  explosive("Pooled").ApplyDamage(100);
+  run_for(0.3 + sound() + 0.3);
+  EXPECT_EQ(level_handeling::i_totDrum, 1);
+  EXPECT_EQ(ExplosiveObject::counter, 0);
+  EXPECT_FALSE(level_handeling::is_complete);
+  EXPECT_FALSE(explosive("Pooled").detonated);
+  EXPECT_EQ(explosive("Pooled").hitPoints, 100);
+}
+
+TEST_F(ExplosiveObjectTest, TheBombSetsOffEveryActiveExplosiveOnce) {
+  scene(drum("A", 0) + "," + drum("B", 30) + "," + drum("C", 60));
+  explosive("C").ApplyDamage(100);  // already going off by damage
+  level_handeling::is_bomb_placed = true;
+  run_frames(1);
+  for (auto* name : {"A", "B", "C"}) EXPECT_TRUE(explosive(name).is_chk) << name;
+  run_for(0.3);
+  for (auto* name : {"A", "B", "C"}) EXPECT_TRUE(explosive(name).audioPlayed) << name;
+}
+
+TEST_F(ExplosiveObjectTest, TheThirdDestroyedExplosiveSwitchesItsTanksOn) {
+  scene(drum("A", 0, 100, R"(, "tanks": "Tanks1")") + "," + drum("B", 30, 100, R"(, "tanks": "Tanks2")") + "," +
+        drum("C", 60, 100, R"(, "tanks": "Tanks3")") +
+        R"(, {"name": "Tanks1", "active": false}, {"name": "Tanks2", "active": false}, {"name": "Tanks3", "active": false})");
+  level_handeling::i_totSoldier = 5;
+  for (auto* name : {"A", "B", "C"}) {
+    explosive(name).ApplyDamage(100);
+    run_for(0.3 + sound() + 0.5);
+  }
+  EXPECT_FALSE(active("Tanks1"));
+  EXPECT_FALSE(active("Tanks2"));
+  EXPECT_TRUE(active("Tanks3"));
+  EXPECT_EQ(object("A"), nullptr) << "destroyed half a second after its sound";
+}
+
+}  // namespace
