@@ -6,6 +6,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/scene_manager.h"
 #include "engine/store/preference_store.h"
+#include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
 
 namespace {
@@ -29,6 +30,10 @@ void gun_selection::describe(fl::TypeBuilder<gun_selection>& t) {
   t.op("got_to_next", &gun_selection::got_to_next);
   t.op("LoadNext", &gun_selection::LoadNext);
   t.op("click_sound", &gun_selection::click_sound);
+  t.check([](const gun_selection& g) -> std::string {
+    if (g.buy_btn.size() < size_t{kGunCount} || g.equi.size() < size_t{kGunCount}) return "buy_btn and equi: one entry for each of the 5 guns";
+    return frontend::first_unset({{"not_enough_cash", bool(g.not_enough_cash)}, {"total_cash", bool(g.total_cash)}});
+  });
 }
 FL_REGISTER_COMPONENT(gun_selection)
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "game/frontend/main_ui.h"
+#include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
@@ -42,6 +43,19 @@ void item_selection::describe(fl::TypeBuilder<item_selection>& t) {
   t.op("RemoveCashImage", &item_selection::RemoveCashImage);
   t.op("got_to_next", &item_selection::got_to_next);
   t.op("click_sound", &item_selection::click_sound);
+  t.check([](const item_selection& s) -> std::string {
+    if (s.items.empty() || s.GunSeleted.empty() || s.GunSpecification.empty())
+      return "items, GunSeleted and GunSpecification: each needs at least the first item";
+    if (s.GunText.size() > s.item_data.size())
+      return "GunText: " + std::to_string(s.GunText.size()) + " labels for " + std::to_string(s.item_data.size()) + " items";
+    if (s.item_val.size() < s.GunText.size())
+      return "item_val: " + std::to_string(s.item_val.size()) + " prices for " + std::to_string(s.GunText.size()) + " labels";
+    return frontend::first_unset({{"select", bool(s.select)},
+                                  {"next_panel", bool(s.next_panel)},
+                                  {"buyBtn", bool(s.buyBtn)},
+                                  {"not_enough_cash", bool(s.not_enough_cash)},
+                                  {"title_text", bool(s.title_text)}});
+  });
 }
 FL_REGISTER_COMPONENT(item_selection)
 

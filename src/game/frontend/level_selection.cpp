@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/store/preference_store.h"
+#include "game/frontend/scene_checks.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
@@ -26,10 +27,19 @@ void level_selection::describe(fl::TypeBuilder<level_selection>& t) {
   t.op("press_next", &level_selection::press_next);
   t.op("press_back", &level_selection::press_back);
   t.op("level_select", &level_selection::level_select);
+  t.check([](const level_selection& l) -> std::string {
+    if (l.bundle.empty()) return "bundle: needs at least one page";
+    return frontend::first_unset({{"loading", bool(l.loading)}, {"prev_btn", bool(l.prev_btn)}, {"next_btn", bool(l.next_btn)}});
+  });
 }
 FL_REGISTER_COMPONENT(level_selection)
 
 void level_selection::on_create() { Instance = this; }
+
+// The list goes with its scene, so callers testing Instance never reach a dead one.
+level_selection::~level_selection() {
+  if (Instance == this) Instance = nullptr;
+}
 
 void level_selection::on_first_frame() {
   counter = 0;

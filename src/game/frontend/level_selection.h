@@ -10,6 +10,7 @@ class level_selection : public fl::Component {
  public:
   // The list created last.
   static level_selection* Instance;
+  ~level_selection() override;
 
   // Position i is the button of the level after the always-playable first one.
   std::vector<fl::Ref<fl::Button>> level_btn;

@@ -4,6 +4,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "game/frontend/level_selection.h"
+#include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
@@ -80,6 +81,25 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
   t.op("back_from_MapSelection", &main_UI::back_from_MapSelection);
   t.op("back_from_StorySelection", &main_UI::back_from_StorySelection);
   t.op("show_main_menu", &main_UI::show_main_menu);
+  t.check([](const main_UI& m) {
+    return frontend::first_unset({{"loading_panel", bool(m.loading_panel)},
+                                  {"main_menu_panel", bool(m.main_menu_panel)},
+                                  {"mode_selection_pannel", bool(m.mode_selection_pannel)},
+                                  {"map_selection_pannel", bool(m.map_selection_pannel)},
+                                  {"story_selection_pannel", bool(m.story_selection_pannel)},
+                                  {"gdpr_panel", bool(m.gdpr_panel)},
+                                  {"level_selection", bool(m.level_selection)},
+                                  {"exit_panel", bool(m.exit_panel)},
+                                  {"sound_on", bool(m.sound_on)},
+                                  {"soundOff", bool(m.soundOff)},
+                                  {"mode_pop_up", bool(m.mode_pop_up)},
+                                  {"health_store", bool(m.health_store)},
+                                  {"coin_store", bool(m.coin_store)},
+                                  {"settingPanel", bool(m.settingPanel)},
+                                  {"daily_reward_landscape", bool(m.daily_reward_landscape)},
+                                  {"mode_text", bool(m.mode_text)},
+                                  {"title_text", bool(m.title_text)}});
+  });
 }
 FL_REGISTER_COMPONENT(main_UI)
 

@@ -2,6 +2,7 @@
 // Opens a menu screen that no menu operation switches on (the map, story and special-gun screens)
 // over the screen it is reached from, and closes it back.
 #include "engine/core/component_type.h"
+#include "game/frontend/scene_checks.h"
 
 class open_screen : public fl::Component {
  public:
@@ -16,5 +17,6 @@ class open_screen : public fl::Component {
     t.field("from", &open_screen::from);
     t.op("open", &open_screen::open);
     t.op("close", &open_screen::close);
+    t.check([](const open_screen& o) { return frontend::first_unset({{"screen", bool(o.screen)}, {"from", bool(o.from)}}); });
   }
 };
