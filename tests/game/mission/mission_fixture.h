@@ -22,7 +22,37 @@ struct Level {
   std::string text = "Kill them all";
   bool drums = false;
   int drum_count = 0;
+  std::vector<int> soldiers_per_wave = {};  // soldier objects placed in each wave group
 };
+
+// An enemy soldier as mission scenes build it: damage receiver with its floating health bar,
+// a head collider that counts head shots and a body collider tagged "Flesh" on layer 13.
+inline json soldier(const std::string& name, const json& position, float hit_points = 100) {
+  json health_bar = {{"name", "HealthBar"},
+                     {"position", {0, 2.2, 0}},
+                     {"components", json::array({{{"type", "Slider"}, {"max_value", hit_points}, {"value", hit_points}}})}};
+  json head = {{"name", "Head"},
+               {"tag", "Flesh"},
+               {"layer", 13},
+               {"position", {0, 1.65, 0}},
+               {"components", json::array({{{"type", "SphereCollider"}, {"radius", 0.15}},
+                                           {{"type", "AudioSource"}, {"clip", "head_shot"}},
+                                           {{"type", "MissionBodyPart"}, {"enemy", "../"}, {"damage_multiplier", 3}, {"head_shot_sound", "."}}})}};
+  json body = {{"name", "Body"},
+               {"tag", "Flesh"},
+               {"layer", 13},
+               {"position", {0, 0.8, 0}},
+               {"components", json::array({{{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.4}},
+                                           {{"type", "MissionBodyPart"}, {"enemy", "../"}}})}};
+  return {{"name", name},
+          {"layer", 13},
+          {"position", position},
+          {"components", json::array({{{"type", "EnemyDamage"},
+                                       {"hit_points", hit_points},
+                                       {"slid", "./HealthBar"},
+                                       {"health_bar_slider", "./HealthBar"}}})},
+          {"children", json::array({health_bar, head, body})}};
+}
 
 inline json hud_object(const std::string& name, bool active = true, json components = json::array()) {
   components.push_back({{"type", "UiRect"}});
@@ -38,7 +68,7 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
   objects.push_back({{"name", "Player"},
                      {"tag", "Player"},
                      {"layer", 11},
-                     {"components", json::array({{{"type", "PlayerController"}, {"health_readout", "Canvas/HealthText"}},
+                     {"components", json::array({{{"type", "PlayerController"}, {"health_readout", "Canvas/HealthText"}, {"fader", "Fader"}},
                                                  {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}})}});
   objects.push_back({{"name", "Map"},
                      {"active", false},
@@ -51,7 +81,11 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
     std::string n = std::to_string(k + 1);
     json waves = json::array(), wave_paths = json::array();
     for (size_t w = 0; w < l.next_wave.size(); ++w) {
-      waves.push_back({{"name", "Wave" + std::to_string(w)}, {"active", false}});
+      json soldiers = json::array();
+      int count = w < l.soldiers_per_wave.size() ? l.soldiers_per_wave[w] : 0;
+      for (int i = 0; i < count; ++i)
+        soldiers.push_back(soldier("Soldier" + std::to_string(i), {10.0 * (i + 1), 0, 20.0 + 5 * w}));
+      waves.push_back({{"name", "Wave" + std::to_string(w)}, {"active", false}, {"children", soldiers}});
       wave_paths.push_back("Data" + n + "/Wave" + std::to_string(w));
     }
     objects.push_back({{"name", "Level" + n},
@@ -83,6 +117,7 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
                                                   {"total_health_box", "Canvas/HealthBoxes"},
                                                   {"health_box_pop_up", "Canvas/HealthPopUp"},
                                                   {"full_heakth_pop_up", "Canvas/FullHealthPopUp"}}})}});
+  objects.push_back({{"name", "Fader"}, {"components", json::array({{{"type", "MissionFader"}, {"fade_object", "Canvas/Fade"}}})}});
   json canvas_children = json::array({
       hud_object("InstructionPanel"),
       hud_object("PausePanel", false),
@@ -99,6 +134,7 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       hud_object("Jump"),
       hud_object("GunChange"),
       hud_object("Run"),
+      hud_object("Fade", false, json::array({{{"type", "Image"}, {"color", {0, 0, 0, 0}}}})),
   });
   canvas_children[0]["children"] = json::array({text_object("instruction_text"), hud_object("OK", false)});
   objects.push_back({{"name", "Canvas"},
@@ -123,7 +159,10 @@ class MissionTest : public fl::testing::AppTest {
  protected:
   using lh = n_level_handeling::level_handeling;
 
-  void SetUp() override { add_scene("main_menu", R"({"objects": [{"name": "Menu"}]})"); }
+  void SetUp() override {
+    add_scene("main_menu", R"({"objects": [{"name": "Menu"}]})");
+    add_scene("level_end", R"({"objects": [{"name": "Result"}]})");
+  }
 
   // Loads the mission scene "Mode1" built from `levels`, with the saved mode and level set.
   void start_mission(const std::vector<Level>& levels, int level = 1, int mode = 1) {

@@ -1,0 +1,480 @@
+#!/usr/bin/env python3
+"""Writes the mission scenes scenes/Mode1.json and scenes/Mode2.json, and the mission versions of
+the framework's player and soldier templates (scenes/templates/mission_player.json and
+mission_soldier.json).
+
+Everything is computed from the tables below, so the twenty levels stay consistent: run it again
+after changing a table or a framework template. The output is deterministic (no randomness, sorted
+keys where order does not matter).
+
+    python3 tools/make_mission_scenes.py            # writes the files
+    python3 tools/make_mission_scenes.py --check    # fails if a written file is out of date
+"""
+
+import argparse
+import copy
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SCENES = ROOT / "scenes"
+TEMPLATES = SCENES / "templates"
+
+LEVELS_PER_MODE = 10
+MAX_WAVES = 10
+MAP_HALF = 50  # the map is 100 x 100 metres
+
+# The framework's components and the mission's versions of them, which add the kill and head-shot
+# accounting, the result fade and the health bar.
+MISSION_TYPES = {
+    "EnemyHealth": "EnemyDamage",
+    "BodyPart": "MissionBodyPart",
+    "ScreenFader": "MissionFader",
+    "HealthReadout": "MissionHealthReadout",
+}
+
+# ---- maps -------------------------------------------------------------------------------------
+
+# (name, x, z, width, depth, height, colour)
+MAPS = {
+    1: {
+        "name": "Village",
+        "floor": [0.34, 0.42, 0.26],
+        "wall": [0.52, 0.47, 0.38],
+        "buildings": [
+            ("House1", -28, 22, 10, 8, 5, [0.72, 0.62, 0.48]),
+            ("House2", -8, 32, 8, 8, 4, [0.66, 0.55, 0.42]),
+            ("House3", 18, 26, 12, 9, 6, [0.75, 0.66, 0.52]),
+            ("Barn", 30, -6, 10, 14, 7, [0.55, 0.25, 0.18]),
+            ("Church", -30, -20, 9, 14, 9, [0.8, 0.78, 0.72]),
+            ("Shed", 4, -30, 6, 5, 3, [0.5, 0.42, 0.32]),
+            ("House4", 32, -34, 8, 10, 5, [0.7, 0.6, 0.45]),
+            ("Well", 0, 6, 2, 2, 1, [0.45, 0.45, 0.45]),
+        ],
+        "cover": [
+            ("Crate", 1.2, 1.2, 1.2, [0.55, 0.4, 0.22]),
+            ("Sandbags", 3.0, 1.0, 0.9, [0.6, 0.55, 0.4]),
+        ],
+        "briefs": [
+            "A patrol has taken the village square",
+            "Enemy scouts are hiding between the houses",
+            "The barn is used as an enemy depot",
+            "Snipers watch the road from the church",
+            "Enemy troops are digging in around the well",
+            "A strike team is moving through the orchards",
+            "The enemy holds every house on the east side",
+            "Reinforcements are pouring into the village",
+            "An elite squad guards the enemy commander",
+            "The enemy throws everything at the village",
+        ],
+    },
+    2: {
+        "name": "Depot",
+        "floor": [0.42, 0.42, 0.4],
+        "wall": [0.35, 0.36, 0.38],
+        "buildings": [
+            ("Warehouse1", -26, 26, 16, 10, 8, [0.48, 0.5, 0.55]),
+            ("Warehouse2", 24, 28, 14, 12, 8, [0.52, 0.48, 0.44]),
+            ("Hangar", 28, -22, 16, 16, 10, [0.4, 0.44, 0.4]),
+            ("Office", -28, -28, 10, 8, 6, [0.7, 0.7, 0.66]),
+            ("Container1", -4, 18, 6, 2.5, 2.6, [0.65, 0.2, 0.15]),
+            ("Container2", 8, -8, 2.5, 6, 2.6, [0.15, 0.35, 0.6]),
+            ("Container3", -14, -4, 6, 2.5, 2.6, [0.2, 0.5, 0.3]),
+            ("Tower", 0, -34, 4, 4, 12, [0.55, 0.55, 0.5]),
+        ],
+        "cover": [
+            ("Barrels", 1.0, 1.2, 1.0, [0.3, 0.4, 0.55]),
+            ("Barrier", 3.0, 1.1, 0.6, [0.75, 0.72, 0.6]),
+        ],
+        "briefs": [
+            "Guards patrol the depot gate",
+            "Enemy mechanics are armed around the containers",
+            "A squad holds the loading yard",
+            "The hangar hides an enemy platoon",
+            "Enemy snipers watch from the tower",
+            "A convoy escort has stopped in the depot",
+            "The office block is full of enemy officers",
+            "Enemy reinforcements land at the depot",
+            "Special forces guard the fuel stores",
+            "The enemy makes its last stand in the depot",
+        ],
+    },
+}
+
+
+def level_plan(mode, level):
+    """Soldier count, score bonus, soldier toughness and wave sizes of one level."""
+    soldiers = 4 + 2 * level + 2 * (mode - 1)
+    waves = min(MAX_WAVES, 1 + (level + 1) // 2 + (mode - 1))
+    base, extra = divmod(soldiers, waves)
+    sizes = [base + (1 if w < extra else 0) for w in range(waves)]
+    # Wave 0 comes at once; each later wave once half of the wave before it has fallen.
+    thresholds = [soldiers]
+    for w in range(1, waves):
+        thresholds.append(soldiers - sum(sizes[:w]) + sizes[w - 1] // 2)
+    return {
+        "soldiers": soldiers,
+        "score": 100 + 50 * (level - 1) + 100 * (mode - 1),
+        "hit_points": 100 + 10 * (level - 1) + 20 * (mode - 1),
+        "enemy_damage": 6 + level + 2 * (mode - 1),
+        "sizes": sizes,
+        "thresholds": thresholds,
+    }
+
+
+def start_spot(level):
+    """Start positions walk around the map's south side, facing north."""
+    x = -36 + 8 * (level - 1)
+    return [x, 0, -44], [0, 0, 0]
+
+
+def inside_building(x, z, buildings, margin):
+    for _, bx, bz, w, d, _, _ in buildings:
+        if abs(x - bx) < w / 2 + margin and abs(z - bz) < d / 2 + margin:
+            return True
+    return False
+
+
+def spawn_points(mode, start):
+    """Open ground away from buildings and from the start spot, in a fixed order."""
+    buildings = MAPS[mode]["buildings"]
+    points = []
+    for z in range(-30, 46, 6):
+        for x in range(-44, 45, 6):
+            if inside_building(x, z, buildings, 2):
+                continue
+            if (x - start[0]) ** 2 + (z - start[2]) ** 2 < 22 ** 2:
+                continue
+            points.append((x, z))
+    return points
+
+
+# ---- scene building helpers --------------------------------------------------------------------
+
+
+def obj(name, components=(), children=(), **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def mesh(shape, colour):
+    return {"type": "MeshRenderer", "mesh": shape, "color": colour}
+
+
+def solid_box(name, position, size, colour, **extra):
+    """A box you can see and bump into: the object's scale is its size."""
+    return obj(name, [mesh("box", colour), {"type": "BoxCollider", "size": [1, 1, 1]}],
+               position=position, scale=size, **extra)
+
+
+def rect(anchor_min, anchor_max, offset_min, offset_max):
+    return {"type": "UiRect", "anchor_min": [anchor_min[0], anchor_min[1], 0], "anchor_max": [anchor_max[0], anchor_max[1], 0],
+            "offset_min": [offset_min[0], offset_min[1], 0], "offset_max": [offset_max[0], offset_max[1], 0]}
+
+
+def at(anchor, offset_min, offset_max):
+    return rect(anchor, anchor, offset_min, offset_max)
+
+
+FULL = rect((0, 0), (1, 1), (0, 0), (0, 0))
+WHITE = [1, 1, 1, 1]
+PANEL = [0.06, 0.08, 0.1, 0.88]
+ORANGE = [0.96, 0.56, 0.12, 1]
+GREEN = [0.2, 0.62, 0.3, 1]
+RED = [0.75, 0.2, 0.16, 1]
+GREY = [0.3, 0.32, 0.35, 0.9]
+
+
+def text(value, size=24, colour=WHITE, align="center"):
+    return {"type": "Text", "text": value, "font_size": size, "color": colour, "align": align}
+
+
+def image(colour, fill=None):
+    c = {"type": "Image", "color": colour}
+    if fill:
+        c["fill"] = fill
+    return c
+
+
+def call(target, component, operation):
+    return {"target": target, "component": component, "operation": operation}
+
+
+def button(name, layout, label, calls, colour=ORANGE, size=26, **extra):
+    return obj(name, [layout, image(colour), text(label, size), {"type": "Button", "on_press": calls}], **extra)
+
+
+def label(name, layout, value, size=24, colour=WHITE, align="center", **extra):
+    return obj(name, [layout, text(value, size, colour, align)], **extra)
+
+
+# ---- mission scene -----------------------------------------------------------------------------
+
+HUD = "HUD"
+SETUP = "MissionSetup"
+
+
+def hud_call(operation):
+    return call(HUD, "playUI", operation)
+
+
+def build_map(mode):
+    m = MAPS[mode]
+    h = MAP_HALF
+    children = [
+        solid_box("Floor", [0, -0.5, 0], [2 * h, 1, 2 * h], m["floor"]),
+        solid_box("WallNorth", [0, 2, h], [2 * h, 4, 1], m["wall"]),
+        solid_box("WallSouth", [0, 2, -h], [2 * h, 4, 1], m["wall"]),
+        solid_box("WallEast", [h, 2, 0], [1, 4, 2 * h], m["wall"]),
+        solid_box("WallWest", [-h, 2, 0], [1, 4, 2 * h], m["wall"]),
+    ]
+    buildings = [solid_box(n, [x, hgt / 2, z], [w, hgt, d], c) for n, x, z, w, d, hgt, c in m["buildings"]]
+    children.append(obj("Buildings", children=buildings))
+    # Cover in front of every building's south face, the side the player comes from.
+    cover = []
+    for i, (_, x, z, w, d, _, _) in enumerate(m["buildings"]):
+        kind, cw, ch, cd, colour = m["cover"][i % len(m["cover"])]
+        cover.append(solid_box(f"{kind}{i + 1}", [x + (i % 3 - 1) * w / 4, ch / 2, z - d / 2 - 3], [cw, ch, cd], colour))
+    children.append(obj("Cover", children=cover))
+    return obj("Map", children=children)
+
+
+def build_level_layout(mode, level, plan):
+    """mode_level entry: the start spot, the waves objective and some cover near the start."""
+    position, rotation = start_spot(level)
+    kind, cw, ch, cd, colour = MAPS[mode]["cover"][level % 2]
+    props = [solid_box(f"{kind}{i + 1}", [position[0] + (i - 1) * 4, ch / 2, position[2] + 8 + (i % 2) * 3],
+                       [cw, ch, cd], colour) for i in range(3)]
+    n = plan["soldiers"]
+    waves = len(plan["sizes"])
+    more = f" Reinforcements come in {waves - 1} more waves." if waves > 1 else ""
+    brief = f"Level {level}: {MAPS[mode]['briefs'][level - 1]}. Kill all {n} soldiers.{more}"
+    objective = {
+        "type": "soldiers_waves",
+        "fps": "Player",
+        "fps_position": f"Levels/Level{level}/Start",
+        "no_of_soldiers": n,
+        "i_score": plan["score"],
+        "soldier_waves": [f"LevelContent/Level{level}Content/Wave{w}" for w in range(waves)],
+        "next_wave": plan["thresholds"],
+        "is_drum_destroyed": False,
+        "i_drum": 0,
+        "str": brief,
+    }
+    return obj(f"Level{level}", [objective],
+               [obj("Start", position=position, rotation=rotation), obj("Layout", children=props)])
+
+
+def build_soldier(name, position, plan, facing):
+    return {
+        "name": name,
+        "template": "templates/mission_soldier.json",
+        "position": [position[0], 0, position[1]],
+        "rotation": [0, facing, 0],
+        "override": {
+            ".": {"EnemyDamage": {"hit_points": plan["hit_points"]}, "EnemyBrain": {"damage": plan["enemy_damage"]}},
+            "HealthBar": {"Slider": {"max_value": plan["hit_points"], "value": plan["hit_points"]}},
+        },
+    }
+
+
+def build_level_content(mode, level, plan):
+    """mode_data entry: the wave groups, switched on by the waves objective."""
+    start, _ = start_spot(level)
+    points = spawn_points(mode, start)
+    # Walk the points with a large stride so a wave spreads over the map, never two on one point.
+    index, used = (level * 7) % len(points), set()
+    waves = []
+    for w, size in enumerate(plan["sizes"]):
+        soldiers = []
+        for i in range(size):
+            while index in used:
+                index = (index + 1) % len(points)
+            used.add(index)
+            x, z = points[index]
+            index = (index + 37) % len(points)
+            soldiers.append(build_soldier(f"Soldier{i + 1}", (x, z), plan, 180))
+        waves.append(obj(f"Wave{w}", children=soldiers, active=False))
+    return obj(f"Level{level}Content", children=waves)
+
+
+def build_hud():
+    top_left, top, top_right = (0, 1), (0.5, 1), (1, 1)
+    bottom_left, bottom_right, centre = (0, 0), (1, 0), (0.5, 0.5)
+    health_bar = obj("HealthBar", [at(top_left, (20, -56), (320, -24)), image(GREY)], [
+        obj("health_slider", [rect((0, 0), (1, 1), (3, 3), (-3, -3)), image(RED, "horizontal")]),
+    ])
+    instruction_panel = obj("InstructionPanel", [at(centre, (-380, -220), (380, 220)), image(PANEL)], [
+        label("Title", at(top, (-300, -70), (300, -20)), "MISSION BRIEFING", 34, ORANGE),
+        label("instruction_text", rect((0, 0), (1, 1), (40, 100), (-40, -90)), "", 26, WHITE, "left"),
+        button("OK", at((0.5, 0), (-100, 24), (100, 84)), "OK", [hud_call("press_ok")], GREEN, 30, active=False),
+    ])
+    pause_panel = obj("PausePanel", [FULL, image([0, 0, 0, 0.7])], [
+        label("Title", at(centre, (-200, 130), (200, 190)), "PAUSED", 44),
+        button("Resume", at(centre, (-150, 40), (150, 100)), "RESUME", [hud_call("resume")], GREEN),
+        button("Retry", at(centre, (-150, -30), (150, 30)), "RETRY", [hud_call("retry")]),
+        button("Menu", at(centre, (-150, -100), (150, -40)), "MENU", [hud_call("menu")], GREY),
+    ], active=False)
+    health_pop_up = obj("HealthPopUp", [at(centre, (-300, -160), (300, 160)), image(PANEL)], [
+        label("Title", at(top, (-260, -70), (260, -20)), "NO HEALTH BOX LEFT", 32, ORANGE),
+        label("Message", at(centre, (-260, -30), (260, 50)), "Watch a video to get a health box.", 24),
+        button("WatchVideo", at((0.5, 0), (-250, 30), (-20, 90)), "WATCH VIDEO", [hud_call("WatchVideoForHealth")], GREEN, 24),
+        button("Close", at((0.5, 0), (20, 30), (250, 90)), "CLOSE", [hud_call("back_from_health")], GREY, 24),
+    ], active=False)
+    full_health_pop_up = obj("FullHealthPopUp", [at(centre, (-300, -130), (300, 130)), image(PANEL)], [
+        label("Message", at(centre, (-260, 0), (260, 70)), "Your health is already full.", 26),
+        button("Close", at((0.5, 0), (-115, 30), (115, 90)), "CLOSE", [hud_call("back_from_health")], GREY, 24),
+    ], active=False)
+    children = [
+        health_bar,
+        label("HealthText", at(top_left, (330, -60), (420, -20)), "100", 28, WHITE, "left"),
+        label("EnemiesLabel", at(top, (-150, -58), (10, -22)), "ENEMIES", 24, ORANGE, "right"),
+        label("t_soldierText", at(top, (20, -62), (120, -18)), "0", 34, WHITE, "left"),
+        button("PauseButton", at(top_right, (-90, -84), (-20, -20)), "II", [hud_call("pause")], GREY, 28),
+        button("InstructionsButton", at(top_right, (-170, -84), (-100, -20)), "?", [hud_call("show_inst")], GREY, 28),
+        obj("MiniMap", [at(top_right, (-240, -320), (-20, -100)), image([0.1, 0.14, 0.12, 0.6]), {"type": "MapSystem", "range": 50}]),
+        button("ShowMapButton", at(top_right, (-240, -366), (-135, -328)), "MAP", [hud_call("show_map")], GREY, 20),
+        button("HideMapButton", at(top_right, (-125, -366), (-20, -328)), "HIDE", [hud_call("hide_map")], GREY, 20),
+        obj("Crosshair", [at(centre, (-3, -3), (3, 3)), image(WHITE)]),
+        obj("Joystick", [at(bottom_left, (40, 40), (240, 240)), image([1, 1, 1, 0.18]), {"type": "TouchStick"}]),
+        obj("FireButton", [at(bottom_right, (-200, 70), (-60, 210)), image([0.8, 0.2, 0.15, 0.6]), text("FIRE", 28),
+                           {"type": "TouchButton", "key": "MouseLeft"}]),
+        obj("JumpButton", [at(bottom_right, (-330, 40), (-220, 130)), image([1, 1, 1, 0.25]), text("JUMP", 22),
+                           {"type": "TouchButton", "key": "Space"}]),
+        obj("RunButton", [at(bottom_right, (-330, 150), (-220, 240)), image([1, 1, 1, 0.25]), text("RUN", 22),
+                          {"type": "TouchButton", "key": "Shift"}]),
+        obj("GunChangeButton", [at(bottom_right, (-200, 230), (-60, 290)), image([1, 1, 1, 0.25]), text("GUN", 22),
+                                {"type": "TouchButton", "key": "Q"}]),
+        label("t_bullet", at(bottom_right, (-200, 16), (-60, 60)), "", 26),
+        obj("HealthButton", [at((1, 0.5), (-150, -45), (-20, 45)), image(GREEN), text("+HP", 24),
+                             {"type": "Button", "on_press": [hud_call("add_health")]}], [
+            label("HealthBoxes", at((1, 1), (-40, -30), (-4, -4)), "0", 22),
+        ]),
+        instruction_panel,
+        pause_panel,
+        health_pop_up,
+        full_health_pop_up,
+    ]
+    return obj("Canvas", [FULL, {"type": "Canvas"}], children)
+
+
+def build_mission_scene(mode):
+    plans = {level: level_plan(mode, level) for level in range(1, LEVELS_PER_MODE + 1)}
+    layouts = [build_level_layout(mode, level, plans[level]) for level in plans]
+    contents = [build_level_content(mode, level, plans[level]) for level in plans]
+    setup = {
+        "type": "level_handeling",
+        "maps": "Map",
+        "mode_level": [f"Levels/Level{level}" for level in plans],
+        "mode_data": [f"LevelContent/Level{level}Content" for level in plans],
+        "joystick": "Canvas/Joystick",
+        "jump_btn": "Canvas/JumpButton",
+        "gun_change": "Canvas/GunChangeButton",
+        "run_btn": "Canvas/RunButton",
+        "ok_btn": "Canvas/InstructionPanel/OK",
+        "total_health_box": "Canvas/HealthButton/HealthBoxes",
+        "health_box_pop_up": "Canvas/HealthPopUp",
+        "full_heakth_pop_up": "Canvas/FullHealthPopUp",
+    }
+    hud = {
+        "type": "playUI",
+        "pause_panel": "Canvas/PausePanel",
+        "instructional_panel": "Canvas/InstructionPanel",
+        "mini_map": "Canvas/MiniMap",
+        "show_map_btn": "Canvas/ShowMapButton",
+        "hide_map_btn": "Canvas/HideMapButton",
+        "canvas": "Canvas",
+        "total_health_box": "Canvas/HealthButton/HealthBoxes",
+        "fps": "Player",
+        "health_box_pop_up": "Canvas/HealthPopUp",
+        "full_heakth_pop_up": "Canvas/FullHealthPopUp",
+        "ok_btn": "Canvas/InstructionPanel/OK",
+    }
+    player = {
+        "name": "Player",
+        "template": "templates/mission_player.json",
+        "position": start_spot(1)[0],
+        "override": {".": {"MissionHealthReadout": {"text": "Canvas/HealthText"}}},
+    }
+    objects = [
+        build_map(mode),
+        obj("Levels", children=layouts),
+        obj("LevelContent", children=contents),
+        player,
+        obj(SETUP, [setup]),
+        obj(HUD, [hud]),
+        build_hud(),
+    ]
+    return {"objects": objects}
+
+
+# ---- mission templates from the framework's ----------------------------------------------------
+
+
+def missionise(template):
+    """The framework template with the mission's component types in place of the framework's."""
+    t = copy.deepcopy(template)
+
+    def walk(o):
+        for c in o.get("components", []):
+            c["type"] = MISSION_TYPES.get(c["type"], c["type"])
+        for child in o.get("children", []):
+            walk(child)
+
+    walk(t)
+    return t
+
+
+def mission_soldier(template):
+    t = missionise(template)
+    receiver = next(c for c in t["components"] if c["type"] == "EnemyDamage")
+    receiver["slid"] = "./HealthBar"
+    receiver["health_bar_slider"] = "./HealthBar"
+    return t
+
+
+def read_template(name):
+    path = TEMPLATES / name
+    if not path.exists():
+        sys.exit(f"make_mission_scenes: {path} is missing; the framework's templates come first")
+    return json.loads(path.read_text())
+
+
+def outputs():
+    return {
+        TEMPLATES / "mission_player.json": missionise(read_template("player.json")),
+        TEMPLATES / "mission_soldier.json": mission_soldier(read_template("soldier.json")),
+        SCENES / "Mode1.json": build_mission_scene(1),
+        SCENES / "Mode2.json": build_mission_scene(2),
+    }
+
+
+def render(doc):
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="fail if a file differs from what would be written")
+    args = parser.parse_args()
+    stale = []
+    for path, doc in outputs().items():
+        content = render(doc)
+        if args.check:
+            if not path.exists() or path.read_text() != content:
+                stale.append(str(path.relative_to(ROOT)))
+        else:
+            path.write_text(content)
+            print(f"wrote {path.relative_to(ROOT)}")
+    if stale:
+        sys.exit("make_mission_scenes: out of date: " + ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
