@@ -1,0 +1,190 @@
+// Script commands that play the shooter: place and aim the player, shoot, reload, hold keys, and
+// check where things are and how much health they have.
+#include <cmath>
+
+#include "app/script_runner.h"
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "framework/enemy_health.h"
+#include "framework/player_controller.h"
+#include "framework/weapon.h"
+#include "framework/weapon_list.h"
+
+namespace fl {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr double kMaxWaitForWeapon = 5.0;  // seconds a shot or a reload may wait for the weapon
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string no_check(const Args&) { return ""; }
+
+fw::PlayerController* player_or(std::string& error) {
+  auto* p = fw::PlayerController::current();
+  if (!p) error = "there is no player in the scene";
+  return p;
+}
+
+fw::Weapon* weapon_in_hand(std::string& error) {
+  fw::PlayerController* player = player_or(error);
+  if (!player) return nullptr;
+  auto lists = player->object().get_components_in_children<fw::WeaponList>();
+  fw::Weapon* w = lists.empty() ? nullptr : lists.front()->current_weapon();
+  if (!w) error = "the player holds no weapon";
+  return w;
+}
+
+// Where to aim at an object: the middle of its first collider, else its position.
+Vec3 aim_point(SceneObject& o) {
+  if (auto* c = o.get_component<Collider>()) return c->world_center();
+  return o.transform.position();
+}
+
+std::string check_vec3_or_path(const Args& a) {
+  float v[3];
+  if (a[0].find(',') != std::string::npos && !parse_vec3(a[0], v)) return "expected X,Y,Z or an object path, got " + quoted(a[0]);
+  return "";
+}
+
+std::string move_to(Application& app, const Args& a) {
+  std::string error;
+  fw::PlayerController* player = player_or(error);
+  if (!player) return error;
+  float v[3];
+  if (parse_vec3(a[0], v)) {
+    player->teleport({v[0], v[1], v[2]});
+    return "";
+  }
+  SceneObject* o = app.scenes().find_path(a[0], true);
+  if (!o) return "no object " + quoted(a[0]);
+  player->teleport(o->transform.position());
+  return "";
+}
+
+std::string look_at(Application& app, const Args& a) {
+  std::string error;
+  fw::PlayerController* player = player_or(error);
+  if (!player) return error;
+  SceneObject* o = app.scenes().find_path(a[0], true);
+  if (!o) return "no object " + quoted(a[0]);
+  player->look_at(aim_point(*o));
+  return "";
+}
+
+std::string check_count(const Args& a) {
+  int n;
+  if (a.empty() || (parse_int(a[0], n) && n > 0)) return "";
+  return "expected a number of shots, got " + quoted(a[0]);
+}
+
+// Each shot waits (in frames of game time) until the weapon may fire, then one frame follows it.
+std::string fire(Application& app, const Args& a) {
+  int shots = 1;
+  if (!a.empty()) parse_int(a[0], shots);
+  for (int i = 0; i < shots; ++i) {
+    std::string error;
+    fw::Weapon* w = weapon_in_hand(error);
+    if (!w) return error;
+    double give_up = app.clock().real_time() + kMaxWaitForWeapon;
+    while (!w->fire()) {
+      if (app.clock().real_time() >= give_up)
+        return "shot " + std::to_string(i + 1) + " of " + std::to_string(shots) + ": the weapon did not fire (clip " +
+               std::to_string(w->rounds_in_clip) + ", spare " + std::to_string(w->spare_ammo) + ")";
+      app.run_frame();
+    }
+    app.run_frame();
+  }
+  return "";
+}
+
+std::string reload(Application& app, const Args&) {
+  std::string error;
+  fw::Weapon* w = weapon_in_hand(error);
+  if (!w) return error;
+  if (!w->reload())
+    return "the weapon cannot reload (clip " + std::to_string(w->rounds_in_clip) + " of " + std::to_string(w->clip_size) +
+           ", spare " + std::to_string(w->spare_ammo) + ")";
+  double give_up = app.clock().real_time() + kMaxWaitForWeapon;
+  while (w->reloading() && app.clock().real_time() < give_up) app.run_frame();
+  return w->reloading() ? "the reload did not finish" : "";
+}
+
+std::string check_hold(const Args& a) {
+  float s;
+  if (!key_from_name(a[0])) return "no key named " + quoted(a[0]);
+  return parse_float(a[1], s) && s >= 0 ? "" : "expected a number of seconds, got " + quoted(a[1]);
+}
+
+std::string hold(Application& app, const Args& a) {
+  Key key = *key_from_name(a[0]);
+  float seconds = 0;
+  parse_float(a[1], seconds);
+  app.input().set_key(key, true);
+  app.run_for(seconds);
+  app.input().set_key(key, false);
+  return "";
+}
+
+std::string check_near(const Args& a) {
+  float v[3], t;
+  if (!parse_vec3(a[1], v)) return "expected X,Y,Z, got " + quoted(a[1]);
+  return parse_float(a[2], t) && t >= 0 ? "" : "expected a tolerance, got " + quoted(a[2]);
+}
+
+std::string expect_near(Application& app, const Args& a) {
+  SceneObject* o = app.scenes().find_path(a[0], true);
+  if (!o) return "no object " + quoted(a[0]);
+  float v[3], tolerance = 0;
+  parse_vec3(a[1], v);
+  parse_float(a[2], tolerance);
+  Vec3 at = o->transform.position();
+  float off = distance(at, {v[0], v[1], v[2]});
+  if (off <= tolerance) return "";
+  return quoted(a[0]) + " is at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + ", " +
+         std::to_string(off) + " away";
+}
+
+// VALUE is a number (equal within 0.01), or "<N", ">N" for below or above.
+struct HpExpectation {
+  char relation = '=';
+  float value = 0;
+};
+
+bool parse_hp(const std::string& text, HpExpectation& out) {
+  out.relation = !text.empty() && (text[0] == '<' || text[0] == '>') ? text[0] : '=';
+  return parse_float(out.relation == '=' ? text : text.substr(1), out.value);
+}
+
+std::string check_hp(const Args& a) {
+  HpExpectation e;
+  return parse_hp(a[1], e) ? "" : "expected a number, <number or >number, got " + quoted(a[1]);
+}
+
+std::string expect_hp(Application& app, const Args& a) {
+  SceneObject* o = app.scenes().find_path(a[0], true);
+  if (!o) return "no object " + quoted(a[0]);
+  float hp;
+  if (auto* p = o->get_component<fw::PlayerController>()) hp = p->hit_points;
+  else if (auto* e = o->get_component<fw::EnemyHealth>()) hp = e->hit_points;
+  else return quoted(a[0]) + " has neither PlayerController nor EnemyHealth";
+  HpExpectation e;
+  parse_hp(a[1], e);
+  bool held = e.relation == '<' ? hp < e.value : e.relation == '>' ? hp > e.value : std::abs(hp - e.value) <= 0.01f;
+  return held ? "" : quoted(a[0]) + " has " + std::to_string(hp) + " hit points";
+}
+
+}  // namespace
+
+FL_SCRIPT_COMMAND(move_to, {"move-to", 1, 1, "move-to PATH|X,Y,Z", check_vec3_or_path, move_to})
+FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH", no_check, look_at})
+FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_count, fire})
+FL_SCRIPT_COMMAND(reload, {"reload", 0, 0, "reload", no_check, reload})
+FL_SCRIPT_COMMAND(hold, {"hold", 2, 2, "hold KEY SECONDS", check_hold, hold})
+FL_SCRIPT_COMMAND(expect_near, {"expect-near", 3, 3, "expect-near PATH X,Y,Z TOLERANCE", check_near, expect_near})
+FL_SCRIPT_COMMAND(expect_hp, {"expect-hp", 2, 2, "expect-hp PATH VALUE|<VALUE|>VALUE", check_hp, expect_hp})
+
+}  // namespace fl
