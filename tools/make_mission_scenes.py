@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the mission scenes scenes/Mode1.json and scenes/Mode2.json, and the mission versions of
-the framework's player and soldier templates (scenes/templates/mission_player.json and
-mission_soldier.json).
+"""Writes the mission scenes scenes/Mode1.json and scenes/Mode2.json, the result scene
+scenes/level_end.json, and the mission versions of the framework's player and soldier templates
+(scenes/templates/mission_player.json and mission_soldier.json).
 
 Everything is computed from the tables below, so the twenty levels stay consistent: run it again
 after changing a table or a framework template. The output is deterministic (no randomness, sorted
@@ -189,6 +189,7 @@ ORANGE = [0.96, 0.56, 0.12, 1]
 GREEN = [0.2, 0.62, 0.3, 1]
 RED = [0.75, 0.2, 0.16, 1]
 GREY = [0.3, 0.32, 0.35, 0.9]
+BLUE = [0.2, 0.45, 0.75, 1]
 
 
 def text(value, size=24, colour=WHITE, align="center"):
@@ -414,6 +415,57 @@ def build_mission_scene(mode):
     return {"objects": objects}
 
 
+# ---- result scene ------------------------------------------------------------------------------
+
+
+def build_result_scene():
+    centre = (0.5, 0.5)
+
+    def result_call(operation):
+        return call("LevelEnd", "level_end", operation)
+
+    def reward_line(name, caption, y, value_name):
+        return [label(name, at(centre, (-330, y), (-20, y + 44)), caption, 28, WHITE, "left"),
+                label(value_name, at(centre, (20, y), (330, y + 44)), "", 30, ORANGE, "right")]
+
+    complete = obj("LevelComplete", [at(centre, (-400, -270), (400, 270)), image(PANEL)],
+                   [label("Title", at((0.5, 1), (-360, -80), (360, -20)), "LEVEL COMPLETE", 44, [0.35, 0.85, 0.4, 1])]
+                   + reward_line("HeadShotsLabel", "HEAD SHOTS", 110, "t_head_shot")
+                   + reward_line("SoldiersLabel", "SOLDIERS", 60, "t_soldiers")
+                   + reward_line("BonusLabel", "LEVEL BONUS", 10, "t_levelScore")
+                   + [obj("Divider", [at(centre, (-330, -14), (330, -10)), image([1, 1, 1, 0.4])])]
+                   + reward_line("TotalLabel", "TOTAL", -64, "t_totalLevelScore")
+                   + [button("Menu", at((0.5, 0), (-380, 24), (-200, 84)), "MENU", [result_call("menu")], GREY),
+                      button("Retry", at((0.5, 0), (-185, 24), (-5, 84)), "RETRY", [result_call("retry")]),
+                      button("Video", at((0.5, 0), (5, 24), (185, 84)), "WATCH VIDEO", [result_call("ShowAd")], BLUE, 22),
+                      button("Next", at((0.5, 0), (200, 24), (380, 84)), "NEXT", [result_call("next")], GREEN)],
+                   active=False)
+    failed = obj("LevelFailed", [at(centre, (-400, -200), (400, 200)), image(PANEL)], [
+        label("Title", at((0.5, 1), (-360, -80), (360, -20)), "MISSION FAILED", 44, [0.9, 0.3, 0.25, 1]),
+        label("Message", at(centre, (-340, -10), (340, 50)), "You were taken down. Try the level again.", 26),
+        button("Menu", at((0.5, 0), (-250, 30), (-20, 90)), "MENU", [result_call("menu")], GREY),
+        button("Retry", at((0.5, 0), (20, 30), (250, 90)), "RETRY", [result_call("retry")]),
+    ], active=False)
+    canvas = obj("Canvas", [FULL, {"type": "Canvas"}], [
+        obj("Background", [FULL, image([0.08, 0.11, 0.16, 1])]),
+        label("CoinsLabel", at((1, 1), (-330, -64), (-170, -20)), "COINS", 28, ORANGE, "right"),
+        label("TotalCash", at((1, 1), (-160, -66), (-20, -18)), "0", 34, WHITE, "left"),
+        complete,
+        failed,
+    ])
+    result = {
+        "type": "level_end",
+        "level_complete": "Canvas/LevelComplete",
+        "level_fail": "Canvas/LevelFailed",
+        "total_cash": "Canvas/TotalCash",
+        "t_head_shot": "Canvas/LevelComplete/t_head_shot",
+        "t_soldiers": "Canvas/LevelComplete/t_soldiers",
+        "t_levelScore": "Canvas/LevelComplete/t_levelScore",
+        "t_totalLevelScore": "Canvas/LevelComplete/t_totalLevelScore",
+    }
+    return {"objects": [canvas, obj("LevelEnd", [result])]}
+
+
 # ---- mission templates from the framework's ----------------------------------------------------
 
 
@@ -452,6 +504,7 @@ def outputs():
         TEMPLATES / "mission_soldier.json": mission_soldier(read_template("soldier.json")),
         SCENES / "Mode1.json": build_mission_scene(1),
         SCENES / "Mode2.json": build_mission_scene(2),
+        SCENES / "level_end.json": build_result_scene(),
     }
 
 
