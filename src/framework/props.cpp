@@ -55,20 +55,23 @@ void Mine::explode() {
   if (PlayerController* player = PlayerController::current())
     if (auto effects = player->object().get_components_in_children<WeaponEffects>(); !effects.empty())
       effects.front()->explosion_at(centre);
-  // Each receiver takes the blast once, however many of its colliders are inside.
+  // Each receiver takes the blast once, however many of its colliders are inside, by the distance
+  // to the receiver's own position.
   std::set<fl::Component*> done;
+  auto falloff = [&](const fl::Component& receiver) {
+    return damage * std::clamp(1 - fl::distance(centre, receiver.transform().position()) / radius, 0.0f, 1.0f);
+  };
   for (fl::Collider* c : app().physics().overlap_sphere(centre, radius)) {
     fl::SceneObject& target = c->object();
-    float amount = damage * std::clamp(1 - fl::distance(centre, target.transform.position()) / radius, 0.0f, 1.0f);
     if (auto* enemy = live_in_ancestors<EnemyHealth>(target); enemy && done.insert(enemy).second) {
       Hit h;
-      h.damage = amount;
+      h.damage = falloff(*enemy);
       h.attacker_position = centre;
       h.attacker = &object();
       h.is_explosion = true;
       enemy->hit(h);
     } else if (auto* player = live_in_ancestors<PlayerController>(target); player && done.insert(player).second) {
-      player->apply_damage(amount, nullptr, false);
+      player->apply_damage(falloff(*player), nullptr, false);
     }
   }
   object().destroy();
