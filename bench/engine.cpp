@@ -1,0 +1,51 @@
+// How long the engine takes for the things a frame and a scene change do.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/data/scene_library.h"
+#include "engine/store/preference_store.h"
+
+namespace {
+
+const std::filesystem::path kScenes = std::filesystem::path(fl::game_root()) / "scenes";
+
+// Building a scene file into objects (parse, bind fields, resolve references).
+void BM_BuildScene(benchmark::State& state, const char* name) {
+  fl::SceneLibrary library(kScenes);
+  for (auto _ : state) benchmark::DoNotOptimize(library.build(name));
+}
+BENCHMARK_CAPTURE(BM_BuildScene, main_menu, "main_menu");
+BENCHMARK_CAPTURE(BM_BuildScene, mission, "Mode1");
+
+// One headless frame of a running scene (physics steps, hooks, scheduler).
+void BM_Frame(benchmark::State& state, const char* name) {
+  fl::Application app;
+  app.start(name);
+  app.run_frames(5);
+  for (auto _ : state) app.run_frame();
+}
+BENCHMARK_CAPTURE(BM_Frame, test_range, "test_range");
+BENCHMARK_CAPTURE(BM_Frame, mission, "Mode1");
+
+// A durable store write (its own transaction, synced).
+void BM_StoreWrite(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "fireline_bench_store";
+  std::filesystem::remove_all(dir);
+  auto store = fl::PreferenceStore::open(dir / "prefs.sqlite3");
+  int i = 0;
+  for (auto _ : state) store->set_int("TotalCash", ++i);
+  store.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreWrite);
+
+void BM_StoreRead(benchmark::State& state) {
+  auto store = fl::PreferenceStore::in_memory();
+  store->set_int("TotalCash", 5);
+  for (auto _ : state) benchmark::DoNotOptimize(store->get_int("TotalCash"));
+}
+BENCHMARK(BM_StoreRead);
+
+}  // namespace
