@@ -55,8 +55,10 @@ void DailyRewards::describe(TypeBuilder<DailyRewards>& t) {
   t.field("prize_panel", &DailyRewards::prize_panel);
   t.field("prize_text", &DailyRewards::prize_text);
   t.field("prize_image", &DailyRewards::prize_image);
+  t.field("window", &DailyRewards::window);
   t.op("claim", &DailyRewards::claim);
   t.op("close_prize", &DailyRewards::close_prize);
+  t.op("close", &DailyRewards::close);
   t.op("refresh", &DailyRewards::refresh);
 }
 
@@ -97,6 +99,11 @@ void DailyRewards::claim() {
 
 void DailyRewards::close_prize() {
   if (prize_panel) prize_panel->set_active(false);
+}
+
+void DailyRewards::close() {
+  close_prize();
+  (window ? *window : object()).set_active(false);
 }
 
 void DailyRewards::refresh() {

@@ -54,6 +54,7 @@ class DailyRewards : public Component {
   Ref<SceneObject> prize_panel;  // filled by the claim handler
   Ref<Text> prize_text;
   Ref<Image> prize_image;
+  Ref<SceneObject> window;  // what close switches off; the calendar's own object when unset
 
   // The day a claim would take now, or 0; and when nothing is claimable, the wait.
   struct Availability {
@@ -66,6 +67,7 @@ class DailyRewards : public Component {
   // Claims the claimable day, if any: stores it and tells every listener.
   void claim();
   void close_prize();
+  void close();
   void refresh();
 
   // Listeners get the claimed day number, counted from 1, in the order they subscribed.

@@ -31,6 +31,7 @@ void DailyBonus::describe(fl::TypeBuilder<DailyBonus>& t) {
   t.op("ArrangeCurrentBonus", &DailyBonus::ArrangeCurrentBonus);
   t.op("GiveBonus", &DailyBonus::GiveBonus);
   t.op("ResetDailyBonus", &DailyBonus::ResetDailyBonus);
+  t.op("ClosePanel", &DailyBonus::ClosePanel);
 }
 
 void DailyBonus::on_enable() { start_routine(StartTheProcess()); }
@@ -100,3 +101,5 @@ void DailyBonus::ResetDailyBonus() {
   prefs().remove(TimeManagement::DAILY_BONUS_LAST_TIME);
   start_routine(StartTheProcess());
 }
+
+void DailyBonus::ClosePanel() { dailyBonusUIObject->set_active(false); }

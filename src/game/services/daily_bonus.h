@@ -31,6 +31,8 @@ class DailyBonus : public fl::Component {
   void SetColor(bool unused, int bonusIndex, fl::Color color);
   void GiveBonus(int bonusID);
   void ResetDailyBonus();
+  // The panel's close button: leaves without a claim; the bonus stays on offer next time.
+  void ClosePanel();
 
   static void describe(fl::TypeBuilder<DailyBonus>& t);
 
