@@ -46,7 +46,7 @@ void PlayerController::on_first_frame() {
 }
 
 void PlayerController::on_frame() {
-  if (dead_) return;
+  if (dead_ || clock().frame_time() <= 0) return;  // no looking about while paused
   auto& input = app().input();
   look(input.look_x, input.look_y);
   move(static_cast<float>(clock().frame_time()));

@@ -12,7 +12,8 @@ void ScreenFader::fade(const fl::Color& colour, float length, bool fade_in) {
   image.color = {colour.r, colour.g, colour.b, fade_in ? 1.0f : 0.0f};
   image.object().set_active(true);
   fading_ = true;
-  start_routine(fade_in ? this->fade_in(length) : fade_out(length));
+  int id = ++fade_id_;
+  start_routine(fade_in ? this->fade_in(length, id) : fade_out(length, id));
 }
 
 void ScreenFader::restart_level(float length) {
@@ -20,23 +21,25 @@ void ScreenFader::restart_level(float length) {
   fade({0, 0, 0, 1}, length, false);
 }
 
-fl::Routine ScreenFader::fade_out(float length) {
+fl::Routine ScreenFader::fade_out(float length, int id) {
   elapsed_ = 0;
   while (elapsed_ < length) {
     elapsed_ += static_cast<float>(clock().frame_time());
     if (fade_object) fade_object->color.a = std::clamp(elapsed_ / length, 0.0f, 1.0f);
     co_await fl::next_frame();
+    if (id != fade_id_) co_return;
   }
   fading_ = false;
   on_fade_out_complete();
 }
 
-fl::Routine ScreenFader::fade_in(float length) {
+fl::Routine ScreenFader::fade_in(float length, int id) {
   elapsed_ = 0;
   while (elapsed_ < length) {
     elapsed_ += static_cast<float>(clock().frame_time());
     if (fade_object) fade_object->color.a = 1 - std::clamp(elapsed_ / length, 0.0f, 1.0f);
     co_await fl::next_frame();
+    if (id != fade_id_) co_return;
   }
   fading_ = false;
   if (fade_object) fade_object->object().set_active(false);

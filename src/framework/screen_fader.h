@@ -3,7 +3,7 @@
 // fade(colour, length, fade_in) shows the object in that colour; a fade-out raises the opacity
 // from 0 by the frame's game time / length each frame, starting at once, and the first frame that
 // finds the whole length elapsed calls on_fade_out_complete(). A fade-in lowers it from 1 and then
-// switches the object off.
+// switches the object off. A new fade ends the one running.
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
 
@@ -26,8 +26,9 @@ class ScreenFader : public fl::Component {
   virtual void on_fade_out_complete();
 
  private:
-  fl::Routine fade_out(float length);
-  fl::Routine fade_in(float length);
+  fl::Routine fade_out(float length, int id);
+  fl::Routine fade_in(float length, int id);
+  int fade_id_ = 0;  // the running fade; older routines see a newer id and stop
   float elapsed_ = 0;
   bool fading_ = false;
 };

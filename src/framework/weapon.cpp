@@ -13,7 +13,7 @@
 namespace fw {
 
 bool Weapon::fire() {
-  if (!active_and_enabled() || reloading_ || rounds_in_clip <= 0) return false;
+  if (!active_and_enabled() || reloading_ || rounds_in_clip <= 0 || clock().game_speed() <= 0) return false;
   double now = clock().game_time();
   if (now + 1e-9 < next_shot_) return false;
   next_shot_ = now + (fire_rate > 0 ? 1.0 / fire_rate : 0);

@@ -25,8 +25,8 @@ class Weapon : public fl::Component {
   fl::Ref<fl::AudioSource> fire_sound;
   fl::Ref<fl::AudioSource> reload_sound;
 
-  // One shot if there is a round in the clip, it is not reloading and the fire rate allows it.
-  // Returns whether it fired.
+  // One shot if there is a round in the clip, it is not reloading, the game is not paused and the
+  // fire rate allows it. Returns whether it fired.
   bool fire();
   // Starts a reload when there is a spare bullet and the clip is not full; returns whether.
   bool reload();

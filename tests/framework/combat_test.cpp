@@ -149,6 +149,18 @@ TEST_F(CombatTest, ReloadNeedsASpareBulletAndAClipThatIsNotFull) {
   EXPECT_FALSE(w.reload());
 }
 
+TEST_F(CombatTest, NothingFiresOrTurnsWhileThePauseHoldsTheGame) {
+  aim_at("Soldier/Body");
+  run_for(0.3);
+  app->clock().set_game_speed(0);
+  EXPECT_FALSE(gun().fire());
+  fl::Quat facing = object("Player")->transform.rotation();
+  app->input().look_x = 30;
+  run_frames(1);
+  EXPECT_EQ(object("Player")->transform.rotation(), facing);
+  EXPECT_FLOAT_EQ(soldier().hit_points, 100);
+}
+
 TEST_F(CombatTest, AnEmptyClipReloadsByItselfFromTheSpareAmmunition) {
   Weapon& w = gun();
   w.rounds_in_clip = 1;

@@ -123,5 +123,15 @@ TEST_F(PlayerDeathTest, AFadeInClearsTheScreenAndHidesTheFadeObject) {
   EXPECT_EQ(fader().completions, 0);
 }
 
+TEST_F(PlayerDeathTest, ANewFadeEndsTheOneRunning) {
+  fader().fade({0, 0, 0, 1}, 0.5f, false);
+  run_for(0.3);
+  fader().fade({0, 0, 0, 1}, 1, false);
+  run_for(0.5);
+  EXPECT_EQ(fader().completions, 0);
+  run_for(0.6);
+  EXPECT_EQ(fader().completions, 1);
+}
+
 }  // namespace
 }  // namespace fw

@@ -246,5 +246,25 @@ TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
   EXPECT_NEAR(get<RigidBody>("Puck").velocity().x, 1.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, TheSameRunGivesTheSameResultEveryTime) {
+  auto run = [this] {
+    app.reset();
+    app = std::make_unique<Application>();
+    add_scene("Pile", R"({"objects": [
+      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "A", "position": [0, 2, 0], "rotation": [10, 20, 30], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"}]},
+      {"name": "B", "position": [0.3, 3.2, 0.2], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "mass": 3}]}
+    ]})");
+    start("Pile");
+    app->run_for(0.5);
+    get<RigidBody>("B").add_explosion_force(20, {0, 0.5f, 0}, 5, 1);
+    app->run_for(1.5);
+    return std::pair{object("A")->transform.position(), object("B")->transform.position()};
+  };
+  auto first = run();
+  auto second = run();
+  EXPECT_EQ(first, second);
+}
+
 }  // namespace
 }  // namespace fl
