@@ -350,8 +350,9 @@ def build_hud():
                            {"type": "TouchButton", "key": "Space"}]),
         obj("RunButton", [at(bottom_right, (-330, 150), (-220, 240)), image([1, 1, 1, 0.25]), text("RUN", 22),
                           {"type": "TouchButton", "key": "Shift"}]),
+        # The weapon loadout binds its gun change here.
         obj("GunChangeButton", [at(bottom_right, (-200, 230), (-60, 290)), image([1, 1, 1, 0.25]), text("GUN", 22),
-                                {"type": "TouchButton", "key": "Q"}]),
+                                {"type": "Button", "on_press": []}]),
         label("t_bullet", at(bottom_right, (-200, 16), (-60, 60)), "", 26),
         obj("HealthButton", [at((1, 0.5), (-150, -45), (-20, 45)), image(GREEN), text("+HP", 24),
                              {"type": "Button", "on_press": [hud_call("add_health")]}], [
