@@ -49,9 +49,13 @@ int list_prefs(const std::string& data_dir) {
   return 0;
 }
 
-int demo_not_built() {
-  std::cerr << "fireline demo: the headless demo is not built yet.\n";
-  return 2;
+// The demo is an end-to-end script, so CI plays it too; it always starts from an empty store.
+int run_demo(bool verbose) {
+  fl::ScriptOptions options;
+  options.file = (fl::game_root() / "tests" / "e2e" / "demo.script").string();
+  options.temp_data_dir = true;
+  options.verbose = verbose;
+  return fl::run_script(options, std::cout);
 }
 
 }  // namespace
@@ -98,7 +102,10 @@ int main(int argc, char** argv) {
       script_options.verbose = verbose;
       return fl::run_script(script_options, std::cout);
     }
-    if (cli.got_subcommand("demo")) return demo_not_built();
+    if (cli.got_subcommand("demo")) {
+      if (demo_windowed) std::cout << "The windowed demo is not built yet: playing it headless.\n";
+      return run_demo(verbose);
+    }
     if (cli.got_subcommand("play")) {
 #ifdef FIRELINE_HAS_WINDOW
       const char* display = std::getenv("DISPLAY");
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
       }
 #endif
       std::cout << "No display: running the headless demo instead.\n";
-      return demo_not_built();
+      return run_demo(verbose);
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW

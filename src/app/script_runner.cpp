@@ -224,6 +224,29 @@ void register_core_commands() {
          app.input().set_key(*key_from_name(a[1]), a[0] == "down");
          return std::string();
        }});
+  add({"say", 1, 1, "say \"TEXT\"", no_check, [](Application&, const std::vector<std::string>& a) {
+         log().write("-- " + a[0]);
+         return std::string();
+       }});
+  add({"show-text", 1, 1, "show-text PATH", no_check,
+       [](Application& app, const std::vector<std::string>& a) -> std::string {
+         SceneObject* o = app.scenes().find_path(a[0], true);
+         if (!o) return "no object " + in_quotes(a[0]);
+         auto* t = o->get_component<Text>();
+         if (!t) return in_quotes(a[0]) + " has no Text";
+         log().write("-- " + a[0] + ": " + t->text);
+         return "";
+       }});
+  add({"show-pref", 1, 1, "show-pref KEY", no_check,
+       [](Application& app, const std::vector<std::string>& a) -> std::string {
+         for (auto& e : app.prefs().entries())
+           if (e.key == a[0]) {
+             log().write("-- " + a[0] + " = " + e.value);
+             return "";
+           }
+         log().write("-- " + a[0] + " is not set");
+         return "";
+       }});
   add({"quit", 0, 0, "quit", no_check, [](Application& app, const std::vector<std::string>&) {
          app.host().quit();
          app.run_frame();
@@ -275,7 +298,7 @@ bool parse_script(std::istream& in, const std::string& file, std::vector<Step>& 
       return false;
     }
     if (c->name == "start") started = true;
-    else if (!started && c->name != "set-pref") {
+    else if (!started && c->name != "set-pref" && c->name != "say") {
       out << file << ":" << number << ": \"" << c->name << "\" needs a scene: put \"start SCENE\" before it\n";
       return false;
     }
