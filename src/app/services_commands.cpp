@@ -1,0 +1,108 @@
+// Script commands for rewards and services: set the date the daily rewards count from, finish or
+// close the rewarded video on screen, make video loads fail, and check analytics events.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "app/script_runner.h"
+#include "framework/daily_rewards/wall_clock.h"
+#include "sdk/ads/rewarded_ad.h"
+#include "sdk/analytics/analytics.h"
+
+namespace fl {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string no_check(const Args&) { return ""; }
+
+// "2024-06-01T12:00:00Z", UTC.
+bool parse_utc(const std::string& text, WallClock::TimePoint& out) {
+  int year, month, day, hour, minute, second, consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &year, &month, &day, &hour, &minute, &second, &consumed) != 6 ||
+      consumed != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59 || second > 59)
+    return false;
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  out = std::chrono::system_clock::from_time_t(timegm(&fields));
+  return true;
+}
+
+std::string check_date(const Args& a) {
+  WallClock::TimePoint t;
+  return parse_utc(a[0], t) ? "" : "expected a UTC date like 2024-06-01T12:00:00Z, got \"" + a[0] + "\"";
+}
+
+std::string check_hours(const Args& a) {
+  float h = 0;
+  return parse_float(a[0], h) ? "" : "expected a number of hours, got \"" + a[0] + "\"";
+}
+
+std::string check_count(const Args& a) {
+  int n = 0;
+  return parse_int(a[0], n) && n >= 0 ? "" : "expected a count of 0 or more, got \"" + a[0] + "\"";
+}
+
+std::string clock_set(Application&, const Args& a) {
+  WallClock::TimePoint t;
+  parse_utc(a[0], t);
+  WallClock::set(t);
+  return "";
+}
+
+std::string clock_advance(Application&, const Args& a) {
+  float hours = 0;
+  parse_float(a[0], hours);
+  WallClock::advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double, std::ratio<3600>>(hours)));
+  return "";
+}
+
+std::string ad_finish(Application&, const Args&) {
+  auto ad = sdk::AdNetwork::showing();
+  if (!ad) return "no rewarded video is on screen";
+  ad->finish();
+  return "";
+}
+
+std::string ad_close(Application&, const Args&) {
+  auto ad = sdk::AdNetwork::showing();
+  if (!ad) return "no rewarded video is on screen";
+  ad->close();
+  return "";
+}
+
+std::string ad_fail_loads(Application&, const Args& a) {
+  int n = 0;
+  parse_int(a[0], n);
+  sdk::AdNetwork::fail_next_loads(n);
+  return "";
+}
+
+std::string expect_event(Application&, const Args& a) {
+  int seen = 0;
+  for (auto& e : sdk::analytics_events()) seen += e.name == a[0];
+  int wanted = 1;
+  if (a.size() > 1) parse_int(a[1], wanted);
+  if (seen == wanted) return "";
+  return "analytics event \"" + a[0] + "\" was sent " + std::to_string(seen) + " times, expected " + std::to_string(wanted);
+}
+
+std::string check_event(const Args& a) { return a.size() > 1 ? check_count({a[1]}) : ""; }
+
+}  // namespace
+
+FL_SCRIPT_COMMAND(clock_set, {"clock-set", 1, 1, "clock-set YYYY-MM-DDTHH:MM:SSZ", check_date, clock_set})
+FL_SCRIPT_COMMAND(clock_advance, {"clock-advance", 1, 1, "clock-advance HOURS", check_hours, clock_advance})
+FL_SCRIPT_COMMAND(ad_finish, {"ad-finish", 0, 0, "ad-finish", no_check, ad_finish})
+FL_SCRIPT_COMMAND(ad_close, {"ad-close", 0, 0, "ad-close", no_check, ad_close})
+FL_SCRIPT_COMMAND(ad_fail_loads, {"ad-fail-loads", 1, 1, "ad-fail-loads N", check_count, ad_fail_loads})
+FL_SCRIPT_COMMAND(expect_event, {"expect-event", 1, 2, "expect-event NAME [TIMES]", check_event, expect_event})
+
+}  // namespace fl
