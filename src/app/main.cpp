@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
 
   auto* script = cli.add_subcommand("script", "Run a script of commands and expectations against the headless game");
   fl::ScriptOptions script_options;
-  script->add_option("file", script_options.file, "The script")->required();
+  bool list_commands = false;
+  script->add_option("file", script_options.file, "The script");
+  script->add_flag("--commands", list_commands, "List the commands a script may use");
   script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
 
@@ -97,7 +99,15 @@ int main(int argc, char** argv) {
   try {
     if (cli.got_subcommand("validate")) return validate_scenes();
     if (cli.got_subcommand("prefs")) return list_prefs(data_dir);
+    if (cli.got_subcommand("script") && list_commands) {
+      for (auto& c : fl::script_commands()) std::cout << c.usage << "\n";
+      return 0;
+    }
     if (cli.got_subcommand("script")) {
+      if (script_options.file.empty()) {
+        std::cerr << "fireline script: give the script file (or --commands)\n";
+        return 2;
+      }
       if (script_options.data_dir.empty()) script_options.data_dir = data_dir;
       script_options.verbose = verbose;
       return fl::run_script(script_options, std::cout);
