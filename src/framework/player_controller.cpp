@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "engine/core/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
@@ -142,6 +144,12 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.field("health_readout", &PlayerController::health_readout);
   t.field("death_sound", &PlayerController::death_sound);
   t.field("hurt_sound", &PlayerController::hurt_sound);
+  t.check([](const PlayerController& p) -> std::string {
+    if (p.radius <= 0 || p.height < 2 * p.radius)
+      return fmt::format("radius {} and height {}: expected a radius above 0 and a height of at least twice it", p.radius,
+                         p.height);
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(PlayerController)
 

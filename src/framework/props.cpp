@@ -80,6 +80,7 @@ void Mine::explode() {
 void Mine::describe(fl::TypeBuilder<Mine>& t) {
   t.field("damage", &Mine::damage);
   t.field("radius", &Mine::radius);
+  t.check([](const Mine& m) { return m.radius > 0 ? std::string() : "radius: expected a number above 0"; });
 }
 FL_REGISTER_COMPONENT(Mine)
 

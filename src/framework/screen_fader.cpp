@@ -47,7 +47,10 @@ fl::Routine ScreenFader::fade_in(float length, int id) {
 
 void ScreenFader::on_fade_out_complete() { scenes().load(scenes().active_scene_name()); }
 
-void ScreenFader::describe(fl::TypeBuilder<ScreenFader>& t) { t.field("fade_object", &ScreenFader::fade_object); }
+void ScreenFader::describe(fl::TypeBuilder<ScreenFader>& t) {
+  t.field("fade_object", &ScreenFader::fade_object);
+  t.check([](const ScreenFader& f) { return f.fade_object ? std::string() : "fade_object: must name an object with Image"; });
+}
 FL_REGISTER_COMPONENT(ScreenFader)
 
 }  // namespace fw

@@ -5,7 +5,6 @@
 
 #include "engine/core/application.h"
 #include "engine/core/class_reset.h"
-#include "engine/core/log.h"
 
 namespace fw {
 
@@ -35,10 +34,6 @@ bool key_went_down(fl::Key key) {
 
 float stick_x() { return g_touch.stick_x; }
 float stick_y() { return g_touch.stick_y; }
-
-void TouchButton::on_create() {
-  if (!fl::key_from_name(key)) fl::log().error(fmt::format("touch button \"{}\": no key named \"{}\"", object().path(), key));
-}
 
 void TouchButton::Down() {
   auto k = fl::key_from_name(key);
@@ -71,6 +66,7 @@ void TouchButton::on_disable() { Up(); }
 
 void TouchButton::describe(fl::TypeBuilder<TouchButton>& t) {
   t.field("key", &TouchButton::key);
+  t.check([](const TouchButton& b) { return fl::key_from_name(b.key) ? std::string() : "key: no key named \"" + b.key + "\""; });
   t.op("Down", &TouchButton::Down);
   t.op("Up", &TouchButton::Up);
   t.op("Tap", &TouchButton::Tap);

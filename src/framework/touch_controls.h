@@ -18,14 +18,13 @@ float stick_y();
 // A UI object that acts as a key: "Down" holds it, "Up" releases it, "Tap" holds it one frame.
 class TouchButton : public fl::Component {
  public:
-  std::string key = "Space";  // a key name of fl::key_from_name
+  std::string key = "Space";  // a key name of fl::key_from_name; scenes with another are refused
   void Down();
   void Up();
   void Tap();
   static void describe(fl::TypeBuilder<TouchButton>& t);
 
  protected:
-  void on_create() override;
   void on_disable() override;
   void on_late_frame() override;
 

@@ -33,6 +33,15 @@ Weapon* WeaponList::weapon(int slot) const {
 void WeaponList::describe(fl::TypeBuilder<WeaponList>& t) {
   t.field("slots", &WeaponList::slots);
   t.field("first_slot", &WeaponList::first_slot);
+  t.check([](const WeaponList& list) -> std::string {
+    if (list.slots.size() != kSlotCount)
+      return fmt::format("slots: expected {} weapon slots, got {}", kSlotCount, list.slots.size());
+    for (size_t i = 0; i < list.slots.size(); ++i)
+      if (!list.slots[i] || !list.slots[i]->get_component<Weapon>()) return fmt::format("slots: entry {} has no Weapon", i);
+    if (list.first_slot < 0 || list.first_slot >= kSlotCount)
+      return fmt::format("first_slot: expected 0 to {}, got {}", kSlotCount - 1, list.first_slot);
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(WeaponList)
 

@@ -1,7 +1,8 @@
 #pragma once
 // WeaponList: the player's weapon slots (14 objects, each with a Weapon). Selecting a slot
 // switches its object on and every other slot's object off, so only the weapon in hand runs.
-// Before its first frame it switches every slot off, then runs choose_starting_weapon().
+// Before its first frame it switches every slot off, then runs choose_starting_weapon(). A scene
+// must give it exactly 14 slots, each with a Weapon.
 #include <vector>
 
 #include "engine/core/component_type.h"
