@@ -4,6 +4,7 @@
 #include "game/mission/playUI.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_manager.h"
+#include "game/services/time_management.h"
 #include "game/state/keys.h"
 #include "sdk/analytics/analytics.h"
 #include "services_fixture.h"
@@ -167,11 +168,13 @@ TEST_F(AdsManagerTest, AFailedLoadIsLoggedAndTriedAgainLater) {
 TEST_F(AdsManagerTest, LoadingTheMenuAgainKeepsTheFirstManagerAndItsOneLoginEvent) {
   start("main_menu");
   AdsManager* first = AdsManager::Instance;
+  TimeManagement* first_clock = TimeManagement::instance;
   EXPECT_TRUE(fl::log().contains("Enabling data collection."));
   load("Mode1");
   load("main_menu");
   load("main_menu");
   EXPECT_EQ(AdsManager::Instance, first);
+  EXPECT_EQ(TimeManagement::instance, first_clock);
   int managers = 0;
   for (auto& h : app->scenes().live_components())
     if (h.get() && dynamic_cast<AdsManager*>(h.get())) ++managers;

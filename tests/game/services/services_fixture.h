@@ -1,6 +1,7 @@
 #pragma once
 // A running game with the settings the rewarded video needs (an ad unit identifier of the
 // network's form), an optional store file that survives restarts, and helpers for the ads stand-in.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <unistd.h>
@@ -34,9 +35,9 @@ class ServicesTest : public fl::testing::AppTest {
     for (auto& [name, json] : scenes_) app->scenes().library().add_inline(name, json);
   }
   void use_store_file() {
-    store_dir_ = std::filesystem::temp_directory_path() /
-                 ("fireline-services-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // parameterised tests are named "Name/Case"
+    store_dir_ = std::filesystem::temp_directory_path() / ("fireline-services-" + std::to_string(::getpid()) + "-" + test);
     std::filesystem::remove_all(store_dir_);
     std::filesystem::create_directories(store_dir_);
     store_file_ = store_dir_ / "prefs.sqlite";
