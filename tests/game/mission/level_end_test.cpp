@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/widgets.h"
+#include "sdk/analytics/analytics.h"
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_end.h"
 #include "game/mission/level_handeling.h"
@@ -85,6 +88,19 @@ TEST_F(LevelEndTest, FailureShowsAndSavesTheUnchangedBalance) {
   EXPECT_EQ(prefs().get_int(keys::TotalCash), 640);
   EXPECT_EQ(prefs().get_int(keys::HighestLevelM1), 2) << "a failed level records nothing";
   EXPECT_FALSE(prefs().has(keys::Mode2_Open));
+}
+
+TEST_F(LevelEndTest, SuccessSendsTheLevelCompletedEventWhenTheAdsServiceRuns) {
+  auto scene = nlohmann::json::parse(kResultScene);
+  scene["objects"].push_back(nlohmann::json::parse(R"({"name": "Ads", "components": [{"type": "AdsManager"}]})"));
+  add_scene("level_end_with_ads", scene.dump());
+  lh::is_complete = true;
+  prefs().set_int(keys::SelectLevel, 4);
+  start("level_end_with_ads");
+  run_frames(1);
+  const auto& events = fl::sdk::analytics_events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "Level 4 Completed");
 }
 
 struct UnlockCase {

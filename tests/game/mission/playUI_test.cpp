@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "framework/minimap.h"
 #include "game/mission/playUI.h"
+#include "game/state/sound_manager.h"
 #include "mission_fixture.h"
 
 namespace mission_test {
@@ -44,15 +46,42 @@ TEST_F(HudTest, RegistrationFollowsTheLoadedSceneAndNeverOutlivesIt) {
   (void)first;
 }
 
-TEST_F(HudTest, OkHidesTheInstructionsAndStartsTheLevel) {
+TEST_F(HudTest, OkHidesTheInstructionsAndStartsTheLevelAndTheMinimap) {
   start_mission({{}});
   run_frames(1);
+  auto& minimap = get<fw::MapSystem>("Canvas/MiniMap");
+  EXPECT_FALSE(minimap.enabled()) << "the minimap stands still under the instructions";
   hud().press_ok();
   EXPECT_FALSE(active("Canvas/InstructionPanel"));
   EXPECT_TRUE(lh::is_time);
+  EXPECT_TRUE(minimap.enabled());
   hud().show_inst();
   EXPECT_TRUE(active("Canvas/InstructionPanel"));
+  EXPECT_FALSE(minimap.enabled());
   EXPECT_EQ(speed(), 1) << "showing the instructions again does not pause";
+}
+
+TEST_F(HudTest, MissionMusicStartsOnOkAndStopsForTheMenuAndTheResult) {
+  json scene = json::parse(mission_scene({{}}));
+  scene["objects"].push_back(json::parse(R"({"name": "SoundManager",
+    "components": [{"type": "SoundManager", "mainmenuBgMusic": "SoundManager/menu",
+                    "gamePlayBgMusic": "SoundManager/mission", "clickSound": "SoundManager/click"}],
+    "children": [{"name": "menu", "components": [{"type": "AudioSource", "clip": "menu_music", "loop": true}]},
+                 {"name": "mission", "components": [{"type": "AudioSource", "clip": "mission_music", "loop": true}]},
+                 {"name": "click", "components": [{"type": "AudioSource", "clip": "click"}]}]})"));
+  add_scene("Mode1", scene.dump());
+  prefs().set_int(keys::SelectLevel, 1);
+  start("Mode1");
+  run_frames(1);
+  ASSERT_NE(SoundManager::Instance, nullptr);
+  prefs().set_int(keys::Sound, 0);
+  auto& mission_music = get<fl::AudioSource>("SoundManager/mission");
+  EXPECT_FALSE(mission_music.is_playing()) << "no music under the instructions";
+  hud().press_ok();
+  EXPECT_TRUE(mission_music.is_playing());
+  hud().menu();
+  EXPECT_FALSE(mission_music.is_playing());
+  EXPECT_TRUE(get<fl::AudioSource>("SoundManager/click").is_playing());
 }
 
 TEST_F(HudTest, PauseStopsTheGameAndMutesResumeRestoresBoth) {
