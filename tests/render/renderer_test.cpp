@@ -52,7 +52,8 @@ class RendererTest : public AppTest {
   }
   RgbaImage draw(int width, int height) {
     OffscreenTarget target(width, height);
-    renderer_->draw(app->scenes(), width, height, FrameView{});
+    renderer_->draw(app->scenes(), layout_ui(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
+                    FrameView{});
     return Renderer::read_pixels(width, height);
   }
 

@@ -33,7 +33,7 @@ std::vector<SettingsOverlay::RowLayout> SettingsOverlay::layout() const {
     RowLayout r;
     r.row = {cx - 300 * s, y0, cx + 300 * s, y1};
     r.less = {cx + 40 * s, y0, cx + 90 * s, y1};
-    r.more = {cx + 240 * s, y0, cx + 290 * s, y1};
+    r.more = {cx + 250 * s, y0, cx + 300 * s, y1};
     rows.push_back(r);
   }
   return rows;

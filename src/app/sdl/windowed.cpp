@@ -137,7 +137,7 @@ class WindowedGame {
           break;
         case SDL_MOUSEMOTION:
           set_pointer(e.motion.x, e.motion.y);
-          if (held_ && !input_.captured()) drag_slider();
+          if (slider_ && !held_object_.expired() && !input_.captured()) drag_slider();
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: set_pointer(e.button.x, e.button.y); break;
@@ -161,8 +161,10 @@ class WindowedGame {
     if (down) {
       Button* b = button_under_pointer();
       held_ = b;
-      held_object_ = b ? b->object().weak_from_this() : std::weak_ptr<SceneObject>{};
       slider_ = slider_under_pointer();
+      held_object_ = b         ? b->object().weak_from_this()
+                     : slider_ ? slider_->object().weak_from_this()
+                               : std::weak_ptr<SceneObject>{};
       if (slider_) drag_slider();
       if (!b && !slider_ && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
       return;
@@ -195,13 +197,16 @@ class WindowedGame {
 
   void render() {
     int w = window_.width(), h = window_.height();
+    // Laid out afresh: the frame may have loaded another scene since the last picture.
+    elements_ = layout_ui(app_.scenes(), static_cast<float>(w), static_cast<float>(h));
+    if (held_object_.expired()) held_ = nullptr, slider_ = nullptr;
     FrameView view;
     view.player_field_of_view = settings_.field_of_view;
     if (!input_.captured()) {
       view.hovered = button_under_pointer();
       view.held = held_;
     }
-    elements_ = renderer_.draw(app_.scenes(), w, h, view);
+    renderer_.draw(app_.scenes(), elements_, w, h, view);
     if (overlay_.is_open()) {
       renderer_.ui().begin(w, h);
       overlay_.draw(renderer_.ui(), settings_, w, h);
@@ -257,7 +262,7 @@ int run_screenshot(Application& app, const std::string& scene, const std::string
   app.start(scene);
   app.run_frames(frames);
   OffscreenTarget target(w, h);
-  renderer->draw(app.scenes(), w, h, FrameView{});
+  renderer->draw(app.scenes(), layout_ui(app.scenes(), w, h), w, h, FrameView{});
   std::string error;
   if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";

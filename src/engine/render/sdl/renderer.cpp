@@ -5,15 +5,14 @@
 
 namespace fl {
 
-std::vector<UiElement> Renderer::draw(const SceneManager& scenes, int width, int height, const FrameView& view) {
+void Renderer::draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height,
+                    const FrameView& view) {
   scene_.draw(scenes, width, height, view.player_field_of_view);
-  auto elements = layout_ui(scenes, static_cast<float>(width), static_cast<float>(height));
   ui_.begin(width, height);
   Camera* camera = active_camera(scenes);
   if (camera && belongs_to_player(camera->object())) ui_.draw_crosshair();
   ui_.draw_widgets(elements, view.hovered, view.held);
   ui_.end();
-  return elements;
 }
 
 RgbaImage Renderer::read_pixels(int width, int height) {

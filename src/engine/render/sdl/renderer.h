@@ -22,8 +22,8 @@ class Renderer {
  public:
   explicit Renderer(const std::filesystem::path& assets_dir) : ui_(assets_dir) {}
 
-  // Draws into the bound target and returns the UI layout that was drawn (for pointer hits).
-  std::vector<UiElement> draw(const SceneManager& scenes, int width, int height, const FrameView& view);
+  // Draws into the bound target; `elements` is the scene's UI laid out for this size (layout_ui).
+  void draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height, const FrameView& view);
   UiRenderer& ui() { return ui_; }
   // The bound target's pixels, rows from the top, fully opaque.
   static RgbaImage read_pixels(int width, int height);

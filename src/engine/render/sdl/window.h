@@ -15,7 +15,8 @@ class Window {
  public:
   static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 
-  // Opens the window (hidden ones serve screenshots). Throws WindowError saying why not.
+  // Opens the window. A hidden one (for pictures) may also live on an offscreen driver when there
+  // is no display. Throws WindowError saying why not.
   Window(const std::string& title, int width, int height, bool hidden);
   ~Window();
   Window(const Window&) = delete;
