@@ -2,6 +2,8 @@
 // check where things are and how much health they have.
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/script_runner.h"
 #include "engine/core/application.h"
 #include "engine/input/input.h"
@@ -105,7 +107,7 @@ std::string reload(Application& app, const Args&) {
   std::string error;
   fw::Weapon* w = weapon_in_hand(error);
   if (!w) return error;
-  if (!w->reload())
+  if (!w->reloading() && !w->reload())  // one started by itself counts
     return "the weapon cannot reload (clip " + std::to_string(w->rounds_in_clip) + " of " + std::to_string(w->clip_size) +
            ", spare " + std::to_string(w->spare_ammo) + ")";
   double give_up = app.clock().real_time() + kMaxWaitForWeapon;
@@ -144,8 +146,7 @@ std::string expect_near(Application& app, const Args& a) {
   Vec3 at = o->transform.position();
   float off = distance(at, {v[0], v[1], v[2]});
   if (off <= tolerance) return "";
-  return quoted(a[0]) + " is at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + ", " +
-         std::to_string(off) + " away";
+  return fmt::format("\"{}\" is at {:g},{:g},{:g}, {:g} away", a[0], at.x, at.y, at.z, off);
 }
 
 // VALUE is a number (equal within 0.01), or "<N", ">N" for below or above.
@@ -174,7 +175,7 @@ std::string expect_hp(Application& app, const Args& a) {
   HpExpectation e;
   parse_hp(a[1], e);
   bool held = e.relation == '<' ? hp < e.value : e.relation == '>' ? hp > e.value : std::abs(hp - e.value) <= 0.01f;
-  return held ? "" : quoted(a[0]) + " has " + std::to_string(hp) + " hit points";
+  return held ? "" : fmt::format("\"{}\" has {:g} hit points", a[0], hp);
 }
 
 }  // namespace

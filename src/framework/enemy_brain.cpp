@@ -62,7 +62,10 @@ void EnemyBrain::on_frame() {
   fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
   float step = move_speed * static_cast<float>(clock().frame_time());
   if (to_player.length() <= radius * 2 || step <= 0) return;
-  transform().set_position(slide_move(object(), at, {radius, eye_height + 0.2f}, to_player.normalized() * step));
+  CapsuleSize size{radius, eye_height + 0.2f};
+  fl::Vec3 next = slide_move(object(), at, size, to_player.normalized() * step);
+  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
+  transform().set_position(next);
 }
 
 bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const {

@@ -246,6 +246,22 @@ TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
   EXPECT_NEAR(get<RigidBody>("Puck").velocity().x, 1.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, MovingABodyByCodePlacesItAndKeepsItsVelocity) {
+  add_scene("Fall", R"({"objects": [
+    {"name": "Ball", "position": [0, 10, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]}
+  ]})");
+  start("Fall");
+  step(10);
+  auto& ball = get<RigidBody>("Ball");
+  float falling = ball.velocity().y;
+  ball.move_to({5, 20, 0});
+  step();
+  Vec3 at = object("Ball")->transform.position();
+  EXPECT_FLOAT_EQ(at.x, 5);
+  EXPECT_NEAR(at.y, 20 + falling * 0.02f, 0.02f);
+  EXPECT_LT(ball.velocity().y, falling);
+}
+
 TEST_F(PhysicsTest, TheSameRunGivesTheSameResultEveryTime) {
   auto run = [this] {
     app.reset();
