@@ -344,10 +344,6 @@ bool parse_vec3(const std::string& text, float out[3]) {
   return !std::getline(ss, part, ',');
 }
 
-std::string object_missing(Application& app, const std::string& path) {
-  return app.scenes().find_path(path, true) ? "" : "no object \"" + path + "\"";
-}
-
 int run_script(const ScriptOptions& options, std::ostream& out) {
   std::ifstream in(options.file);
   if (!in) {

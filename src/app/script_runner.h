@@ -32,8 +32,6 @@ const std::vector<ScriptCommand>& script_commands();
 bool parse_int(const std::string& text, int& out);
 bool parse_float(const std::string& text, float& out);
 bool parse_vec3(const std::string& text, float out[3]);  // "X,Y,Z"
-// "" when the path names an object (inactive ones included), else an explanation.
-std::string object_missing(Application& app, const std::string& path);
 
 struct ScriptOptions {
   std::string file;

@@ -33,7 +33,6 @@ Application::Application(AppConfig config) : root_(std::move(config.root)) {
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets" / "sounds");
   physics_ = std::make_unique<PhysicsWorld>();
-  add_fixed_step_system(physics_.get());
   scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"));
 }
 
@@ -56,14 +55,14 @@ void Application::for_each_live(const std::function<void(Component&)>& f) {
     if (Component* c = h.get(); c && c->active_and_enabled()) f(*c);
 }
 
-void Application::physics(double game_dt) {
+void Application::step_physics(double game_dt) {
   if (clock_.game_speed() <= 0) return;
   accumulator_ += game_dt;
   constexpr double step = Clock::kFixedStep;
   while (accumulator_ >= step - 1e-9) {
     accumulator_ -= step;
     for_each_live([](Component& c) { ComponentHooks::physics_step(c); });
-    for (auto* s : fixed_systems_) s->fixed_step(step);
+    physics_->fixed_step(step);
     scenes_->flush_destroyed(clock_.game_time());
   }
 }
@@ -78,7 +77,7 @@ void Application::run_frame(double real_dt) {
     }
   }
   clock_.advance(real_dt);
-  physics(clock_.frame_time());
+  step_physics(clock_.frame_time());
 
   for (auto& h : scenes_->live_components())
     if (Component* c = h.get(); c && ComponentHooks::needs_first_frame(*c)) ComponentHooks::first_frame(*c);
@@ -130,8 +129,5 @@ std::string Application::press(const std::string& path) {
   return "";
 }
 
-void Application::remove_fixed_step_system(FixedStepSystem* system) {
-  fixed_systems_.erase(std::remove(fixed_systems_.begin(), fixed_systems_.end(), system), fixed_systems_.end());
-}
 
 }  // namespace fl

@@ -22,13 +22,6 @@ namespace fl {
 
 class PhysicsWorld;
 
-// A system stepped at the fixed physics step, after every component's on_physics_step.
-class FixedStepSystem {
- public:
-  virtual ~FixedStepSystem() = default;
-  virtual void fixed_step(double dt) = 0;
-};
-
 struct AppConfig {
   std::filesystem::path root = game_root();  // holds scenes/ and assets/
   std::filesystem::path data_dir;            // empty: no log file, links recorded only
@@ -69,8 +62,6 @@ class Application {
   std::string press(const std::string& path);
   bool quit_requested() const { return quitting_; }
 
-  void add_fixed_step_system(FixedStepSystem* system) { fixed_systems_.push_back(system); }
-  void remove_fixed_step_system(FixedStepSystem* system);
   // Windowed front end: called at step 7 of every frame.
   void set_render_hook(std::function<void()> hook) { render_ = std::move(hook); }
   // Errors that stopped a frame step (a broken scene on load), in order; the frame went on.
@@ -78,7 +69,7 @@ class Application {
 
  private:
   void for_each_live(const std::function<void(Component&)>& f);
-  void physics(double game_dt);
+  void step_physics(double game_dt);
   void finish_quit();
 
   std::filesystem::path root_;
@@ -90,7 +81,6 @@ class Application {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<FixedStepSystem*> fixed_systems_;
   std::function<void()> render_;
   std::vector<std::string> errors_;
   double accumulator_ = 0;

@@ -17,15 +17,13 @@ Registry& registry() {
 }  // namespace
 
 ComponentType& ComponentType::add(std::string name, const std::type_info& type,
-                                  std::function<std::unique_ptr<Component>()> factory,
-                                  std::function<bool(const Component&)> is_instance) {
+                                  std::function<std::unique_ptr<Component>()> factory) {
   auto& r = registry();
   if (r.by_name.count(name)) throw std::logic_error("component type registered twice: " + name);
   auto t = std::make_unique<ComponentType>();
   t->name_ = name;
   t->type_ = std::type_index(type);
   t->factory_ = std::move(factory);
-  t->is_instance_ = std::move(is_instance);
   ComponentType& ref = *t;
   r.by_type[t->type_] = &ref;
   r.by_name.emplace(std::move(name), std::move(t));
@@ -70,7 +68,5 @@ std::string ComponentType::check(const Component& c) const {
     if (std::string why = f(c); !why.empty()) return why;
   return "";
 }
-
-bool ComponentType::is_a(const std::type_info& type) const { return type_ == std::type_index(type); }
 
 }  // namespace fl

@@ -88,7 +88,6 @@ class ComponentType {
   const std::vector<OperationInfo>& operations() const { return ops_; }
   const FieldInfo* field(std::string_view name) const;
   const OperationInfo* operation(std::string_view name) const;
-  bool is_a(const std::type_info& type) const;
 
   static const ComponentType* find(std::string_view name);
   static std::vector<const ComponentType*> all();
@@ -99,21 +98,18 @@ class ComponentType {
   static const ComponentType& of(const std::type_info& type);
 
   // Registration, from FL_REGISTER_COMPONENT.
-  static ComponentType& add(std::string name, const std::type_info& type, std::function<std::unique_ptr<Component>()> factory,
-                            std::function<bool(const Component&)> is_instance);
+  static ComponentType& add(std::string name, const std::type_info& type, std::function<std::unique_ptr<Component>()> factory);
   std::vector<FieldInfo>& mutable_fields() { return fields_; }
   std::vector<OperationInfo>& mutable_ops() { return ops_; }
   using Check = std::function<std::string(const Component&)>;
   std::vector<Check>& mutable_checks() { return checks_; }
   // Runs the type's load checks on a fully built component: "" when it is sound, else why not.
   std::string check(const Component& c) const;
-  bool is_instance(const Component& c) const { return is_instance_(c); }
 
  private:
   std::string name_;
   std::type_index type_{typeid(void)};
   std::function<std::unique_ptr<Component>()> factory_;
-  std::function<bool(const Component&)> is_instance_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> ops_;
   std::vector<Check> checks_;
@@ -186,9 +182,8 @@ class TypeBuilder {
 
 template <typename T>
 bool register_component(std::string name) {
-  auto& type = ComponentType::add(
-      std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-      [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  auto& type =
+      ComponentType::add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
   TypeBuilder<T> b(type.mutable_fields(), type.mutable_ops(), type.mutable_checks());
   T::describe(b);
   return true;

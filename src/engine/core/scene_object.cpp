@@ -97,12 +97,6 @@ void SceneObject::keep_across_loads() {
   if (live_) Application::current().scenes().keep(*this);
 }
 
-bool SceneObject::kept_across_loads() const {
-  const SceneObject* root = this;
-  while (root->parent_) root = root->parent_;
-  return live_ && Application::current().scenes().is_kept(*root);
-}
-
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
   if (parent == parent_) return;
   Vec3 pos = transform.position();

@@ -67,7 +67,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool is_destroyed() const { return destroyed_; }
   // Moves this object to the set that survives scene loads.
   void keep_across_loads();
-  bool kept_across_loads() const;
 
   SceneObject* parent() const { return parent_; }
   const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }

@@ -27,14 +27,15 @@ struct RaycastHit {
   float distance = 0;
 };
 
-class PhysicsWorld : public FixedStepSystem {
+class PhysicsWorld {
  public:
   PhysicsWorld();
-  ~PhysicsWorld() override;
+  ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  void fixed_step(double dt) override;
+  // One fixed step: bodies follow their objects, Bullet steps, then the contact events go out.
+  void fixed_step(double dt);
 
   // The first solid collider along the ray (triggers never hit). `ignore` skips colliders on that
   // object and below it (a shooter's own body).
