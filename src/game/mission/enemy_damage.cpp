@@ -15,6 +15,12 @@ void EnemyDamage::describe(fl::TypeBuilder<EnemyDamage>& t) {
   t.field("slid", &EnemyDamage::slid);
   t.field("health_bar_slider", &EnemyDamage::health_bar_slider);
   t.op("LoadNextScene", &EnemyDamage::LoadNextScene);
+  // The kill accounting relies on both; a soldier without them could never be counted.
+  t.check([](const EnemyDamage& e) -> std::string {
+    if (!e.slid) return "slid: the enemy's health bar slider must be set";
+    if (!e.health_bar_slider) return "health_bar_slider: the enemy's health bar object must be set";
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(EnemyDamage)
 

@@ -163,7 +163,7 @@ json& component(json& objects, const std::string& object, const std::string& typ
 }
 
 TEST_P(BrokenMissionScene, IsRefusedOnLoadNamingTheObject) {
-  json scene = json::parse(mission_scene({{}, {}}));
+  json scene = json::parse(mission_scene({{.soldiers_per_wave = {1}}, {}}));
   GetParam().breaks(scene["objects"]);
   add_scene("Broken", scene.dump());
   try {
@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMission{"AWaveWithoutThreshold",
                       [](json& o) { component(o, "Level2", "soldiers_waves")["next_wave"] = json::array(); },
                       "object \"Level2\": component soldiers_waves: next_wave: 0 thresholds for 1 waves"},
+        BrokenMission{"SoldierWithoutHealthBar",
+                      [](json& o) {
+                        for (auto& data : o)
+                          if (data["name"] == "Data1") data["children"][0]["children"][0]["components"][0].erase("slid");
+                      },
+                      "object \"Data1/Wave0/Soldier0\": component EnemyDamage: slid: the enemy's health bar slider must be set"},
         BrokenMission{"LevelWithoutContent",
                       [](json& o) { component(o, "Setup", "level_handeling")["mode_data"] = json::array({"Data1"}); },
                       "object \"Setup\": component level_handeling: mode_data: 1 entries for 2 levels in mode_level"}),
