@@ -4,10 +4,12 @@
 
 #ifdef FIRELINE_WINDOWED_TESTS
 
+#include "app/sdl/minimap_view.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
+#include "framework/minimap.h"
 #include "render/display.h"
 #include "render/picture_check.h"
 #include "support/app_test.h"
@@ -54,6 +56,15 @@ class RendererTest : public AppTest {
     OffscreenTarget target(width, height);
     renderer_->draw(app->scenes(), layout_ui(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
                     FrameView{});
+    return Renderer::read_pixels(width, height);
+  }
+
+  RgbaImage draw_with_minimap(int width, int height) {
+    OffscreenTarget target(width, height);
+    FrameView view;
+    view.after_widget = draw_minimap;
+    renderer_->draw(app->scenes(), layout_ui(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
+                    view);
     return Renderer::read_pixels(width, height);
   }
 
@@ -158,6 +169,31 @@ TEST_F(RendererTest, WithoutACameraOnlyTheUiDrawsOverAPlainBackground) {
   RgbaImage img = draw(1280, 720);
   EXPECT_TRUE(near(pixel(img, 640, 360), {255, 255, 255}));
   EXPECT_TRUE(near(pixel(img, 10, 10), {20, 23, 28}));
+}
+
+// The map is 200×200 at the top-right corner with a range of 50 m: a marker 25 m ahead of the
+// player shows half way up from the centre, one behind and out of range not at all.
+TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
+  add_scene("map", R"({"objects": [
+    {"name": "Player", "template": "templates/player.json"},
+    {"name": "ahead", "position": [0, 0, 25], "components": [{"type": "MapMarker", "color": [1, 0, 0, 1]}]},
+    {"name": "far_behind", "position": [0, 0, -80], "components": [{"type": "MapMarker", "color": [0, 1, 0, 1]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "mini_map", "components": [
+        {"type": "UiRect", "anchor_min": [1, 1, 0], "anchor_max": [1, 1, 0], "offset_min": [-220, -220, 0], "offset_max": [-20, -20, 0]},
+        {"type": "Image", "color": [0, 0, 0, 1]}, {"type": "MapSystem", "range": 50}]}]}]})");
+  start("map");
+  run_frames(2);
+  RgbaImage img = draw_with_minimap(1280, 720);
+  const float cx = 1280 - 120, cy = 720 - 120;
+  EXPECT_TRUE(near(pixel(img, cx, cy + 50), {255, 0, 0}));
+  EXPECT_TRUE(near(pixel(img, cx, cy), {255, 255, 255})) << "the player in the middle";
+  EXPECT_TRUE(near(pixel(img, cx, cy - 50), {0, 0, 0}));
+  EXPECT_TRUE(near(pixel(img, cx, cy - 95), {0, 0, 0})) << "nothing for a marker out of range";
+
+  object("Canvas/mini_map")->get_component<fw::MapSystem>()->set_enabled(false);
+  img = draw_with_minimap(1280, 720);
+  EXPECT_TRUE(near(pixel(img, cx, cy + 50), {0, 0, 0})) << "a disabled map shows no blips";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/sdl/minimap_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
 #include "engine/audio/sdl/mixer_backend.h"
@@ -201,6 +202,7 @@ class WindowedGame {
     elements_ = layout_ui(app_.scenes(), static_cast<float>(w), static_cast<float>(h));
     if (held_object_.expired()) held_ = nullptr, slider_ = nullptr;
     FrameView view;
+    view.after_widget = draw_minimap;
     view.player_field_of_view = settings_.field_of_view;
     if (!input_.captured()) {
       view.hovered = button_under_pointer();
@@ -262,7 +264,9 @@ int run_screenshot(Application& app, const std::string& scene, const std::string
   app.start(scene);
   app.run_frames(frames);
   OffscreenTarget target(w, h);
-  renderer->draw(app.scenes(), layout_ui(app.scenes(), w, h), w, h, FrameView{});
+  FrameView view;
+  view.after_widget = draw_minimap;
+  renderer->draw(app.scenes(), layout_ui(app.scenes(), w, h), w, h, view);
   std::string error;
   if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";

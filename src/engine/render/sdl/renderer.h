@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/render/sdl/png_file.h"
@@ -16,6 +17,8 @@ struct FrameView {
   float player_field_of_view = 0;  // > 0 replaces the player camera's own
   const Button* hovered = nullptr;
   const Button* held = nullptr;
+  // Drawn right after each widget, above it and below what comes later (the minimap's blips).
+  std::function<void(UiRenderer&, const UiElement&)> after_widget;
 };
 
 class Renderer {

@@ -242,8 +242,12 @@ void UiRenderer::draw_crosshair() {
   }
 }
 
-void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held) {
-  for (auto& e : elements) draw_element(e, hovered, held);
+void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held,
+                              const std::function<void(UiRenderer&, const UiElement&)>& after) {
+  for (auto& e : elements) {
+    draw_element(e, hovered, held);
+    if (after) after(*this, e);
+  }
 }
 
 void UiRenderer::draw_element(const UiElement& e, const Button* hovered, const Button* held) {

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,8 +33,10 @@ class UiRenderer {
 
   // Starts 2D drawing over whatever is in the target.
   void begin(int width, int height);
-  // Draws the widgets. `hovered` and `held` are the buttons under the pointer and pressed now.
-  void draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held);
+  // Draws the widgets. `hovered` and `held` are the buttons under the pointer and pressed now;
+  // `after` (when set) draws extras after each widget.
+  void draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held,
+                    const std::function<void(UiRenderer&, const UiElement&)>& after = {});
   void draw_rect(const PixelRect& r, const Color& c);
   // `size` is in window pixels; wraps within the rectangle's width, centred vertically.
   void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align);
