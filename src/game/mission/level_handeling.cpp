@@ -71,7 +71,7 @@ void level_handeling::describe(fl::TypeBuilder<level_handeling>& t) {
     return "";
   });
 }
-FL_REGISTER_COMPONENT_AS(level_handeling, level_handeling)
+FL_REGISTER_COMPONENT(level_handeling)
 
 void level_handeling::on_create() {
   maps->set_active(true);
