@@ -21,6 +21,11 @@ constexpr float kTouching = 0.0f;  // contact distance at or below which two sha
 // the floor does not collide anew every few steps.
 constexpr float kSolidSlack = 0.01f;
 
+// Broadphase groups: solids moved by code never need each other (no response, no events), so
+// their pairs are not even built. Queries filter as a dynamic body and see everything.
+constexpr int kDynamicGroup = 1, kKinematicGroup = 2, kTriggerGroup = 4;
+constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kTriggerGroup;
+
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 fl_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -111,7 +116,7 @@ struct PhysicsWorld::Impl {
       auto body = std::make_unique<btRigidBody>(info);
       body->setActivationState(DISABLE_DEACTIVATION);
       body->setLinearVelocity(bt(e.driver->velocity()));
-      world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      world.addRigidBody(body.get(), e.trigger ? kTriggerGroup : kDynamicGroup, kAllGroups);
       e.body = std::move(body);
     } else {
       e.body = std::make_unique<btCollisionObject>();
@@ -119,7 +124,8 @@ struct PhysicsWorld::Impl {
       e.body->setWorldTransform(t);
       e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       e.body->setActivationState(DISABLE_DEACTIVATION);
-      world.addCollisionObject(e.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      if (e.trigger) world.addCollisionObject(e.body.get(), kTriggerGroup, kAllGroups);
+      else world.addCollisionObject(e.body.get(), kKinematicGroup, kDynamicGroup | kTriggerGroup);
     }
     if (e.trigger)
       e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -148,22 +154,22 @@ struct PhysicsWorld::Impl {
     attach(e);
   }
 
-  // Puts every body where its object is: kinematic ones always, dynamic ones when code moved the
-  // object since the last step.
-  void sync_from_objects() {
+  // Puts every body where its object is, when code moved the object since the last sync (a step
+  // moves dynamic bodies' objects itself). Steps also rebuild entries whose shape or body changed.
+  void sync_from_objects(bool rebuild_changed) {
     for (auto& [serial, e] : entries) {
-      refresh(e);
+      if (rebuild_changed) refresh(e);
       Collider& c = *e.collider;
       Vec3 position = c.transform().position();
       Quat rotation = c.transform().rotation();
-      if (e.dynamic && position == e.written_position && rotation == e.written_rotation) continue;
+      if (position == e.written_position && rotation == e.written_rotation) continue;
       btTransform t(bt(rotation), bt(c.world_center()));
       e.body->setWorldTransform(t);
       if (auto* rb = btRigidBody::upcast(e.body.get())) rb->setInterpolationWorldTransform(t);
+      world.updateSingleAabb(e.body.get());
       e.written_position = position;
       e.written_rotation = rotation;
     }
-    world.updateAabbs();
   }
 
   void prepare_dynamic(Entry& e) {
@@ -192,7 +198,7 @@ struct PhysicsWorld::Impl {
   }
 
   void step(double dt) {
-    sync_from_objects();
+    sync_from_objects(true);
     std::vector<Entry*> dynamic;
     for (auto& [serial, e] : entries)
       if (e.dynamic) dynamic.push_back(&e);
@@ -368,7 +374,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                                                 const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0) return std::nullopt;
-  impl_->sync_from_objects();
+  impl_->sync_from_objects(false);
   btVector3 from = bt(origin), to = bt(origin + dir * max_distance);
   RayFilter cb(from, to, mask, ignore);
   impl_->world.rayTest(from, to, cb);
@@ -382,7 +388,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float ra
                                                     LayerMask mask, const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0 || radius <= 0) return std::nullopt;
-  impl_->sync_from_objects();
+  impl_->sync_from_objects(false);
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), bt(origin)), to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
   SweepFilter cb(from.getOrigin(), to.getOrigin(), mask, ignore);
@@ -396,7 +402,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float ra
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask, bool include_triggers) {
   std::vector<Collider*> out;
   if (radius <= 0) return out;
-  impl_->sync_from_objects();
+  impl_->sync_from_objects(false);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
