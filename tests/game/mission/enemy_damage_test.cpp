@@ -4,6 +4,7 @@
 #include "framework/player_controller.h"
 #include "game/mission/enemy_damage.h"
 #include "game/mission/mission_body_part.h"
+#include "game/mission/mission_fader.h"
 #include "game/mission/mission_health_readout.h"
 #include "game/mission/playUI.h"
 #include "game/objects/path_movers.h"
@@ -157,6 +158,15 @@ TEST_F(DamageTest, ThePlayersDeathFadesForOnePointTwoSecondsOfGameTimeThenFails)
   run_for(0.2);
   EXPECT_EQ(scene(), "level_end");
   EXPECT_FALSE(lh::is_complete);
+}
+
+TEST_F(DamageTest, TheFrameworksRestartAlsoEndsInTheResultScene) {
+  start_fight(1);
+  playUI::Instance->pause();
+  get<MissionFader>("Fader").restart_level(1.2f);
+  EXPECT_EQ(app->clock().game_speed(), 1) << "the restart runs the game again first";
+  run_for(1.3);
+  EXPECT_EQ(scene(), "level_end");
 }
 
 TEST_F(DamageTest, DyingRightAfterTheLastKillStillEndsInSuccess) {
