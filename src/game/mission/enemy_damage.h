@@ -10,7 +10,7 @@ class EnemyDamage : public fw::EnemyHealth {
  public:
   static constexpr double kResultDelay = 3.0;  // seconds of game time from the last kill
 
-  fl::Ref<fl::Slider> slid;                 // range must match the starting hit points
+  fl::Ref<fl::Slider> slid;                    // range must match the starting hit points
   fl::Ref<fl::SceneObject> health_bar_slider;  // root of the floating bar, gone with the enemy
 
   void hit(const fw::Hit& h) override;

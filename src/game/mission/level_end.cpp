@@ -89,8 +89,10 @@ void level_end::next() {
 
 void level_end::retry() {
   const int mode = prefs().get_int(keys::SelectMode, 0);
-  if (mode == 2) scenes().load("Mode2");
-  else if (mode == 1) scenes().load("Mode1");
+  if (mode == 2)
+    scenes().load("Mode2");
+  else if (mode == 1)
+    scenes().load("Mode1");
   if (SoundManager::Instance) {
     SoundManager::Instance->StopGamePlayMusic();
     SoundManager::Instance->ClickSound();

@@ -4,7 +4,6 @@
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
 
-
 class level_end : public fl::Component {
  public:
   static constexpr int kCoinsPerHeadShot = 20;

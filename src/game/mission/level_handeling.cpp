@@ -66,8 +66,8 @@ void level_handeling::describe(fl::TypeBuilder<level_handeling>& t) {
   t.op("back_from_health", &level_handeling::back_from_health);
   t.check([](const level_handeling& l) -> std::string {
     if (l.mode_data.size() < l.mode_level.size())
-      return "mode_data: " + std::to_string(l.mode_data.size()) + " entries for " + std::to_string(l.mode_level.size()) +
-             " levels in mode_level";
+      return "mode_data: " + std::to_string(l.mode_data.size()) + " entries for " +
+             std::to_string(l.mode_level.size()) + " levels in mode_level";
     return "";
   });
 }
@@ -90,8 +90,8 @@ void level_handeling::on_create() {
   i_mode = prefs().get_int(keys::SelectMode, 0);
   i_level = prefs().get_int(keys::SelectLevel, 0);
   if (!level_in_range()) {
-    fl::log().write("level_handeling: saved SelectLevel " + std::to_string(i_level) + " is not a level of this scene (1.." +
-                    std::to_string(mode_level.size()) + "), back to main_menu");
+    fl::log().write("level_handeling: saved SelectLevel " + std::to_string(i_level) +
+                    " is not a level of this scene (1.." + std::to_string(mode_level.size()) + "), back to main_menu");
     scenes().load("main_menu");
     return;
   }

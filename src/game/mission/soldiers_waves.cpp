@@ -5,9 +5,9 @@
 #include "engine/ui/widgets.h"
 #include "game/mission/level_handeling.h"
 #include "game/mission/playUI.h"
-#include "game/objects/TankMovement.h"
 #include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
+#include "game/objects/TankMovement.h"
 #include "game/state/keys.h"
 
 using n_level_handeling::level_handeling;
@@ -27,10 +27,11 @@ void soldiers_waves::describe(fl::TypeBuilder<soldiers_waves>& t) {
   t.op("showString", &soldiers_waves::showString);
   t.check([](const soldiers_waves& w) -> std::string {
     if (w.soldier_waves.size() > kMaxWaves)
-      return "soldier_waves: " + std::to_string(w.soldier_waves.size()) + " waves, at most " + std::to_string(kMaxWaves);
+      return "soldier_waves: " + std::to_string(w.soldier_waves.size()) + " waves, at most " +
+             std::to_string(kMaxWaves);
     if (w.next_wave.size() < w.soldier_waves.size())
-      return "next_wave: " + std::to_string(w.next_wave.size()) + " thresholds for " + std::to_string(w.soldier_waves.size()) +
-             " waves";
+      return "next_wave: " + std::to_string(w.next_wave.size()) + " thresholds for " +
+             std::to_string(w.soldier_waves.size()) + " waves";
     return "";
   });
 }
@@ -48,13 +49,13 @@ void soldiers_waves::on_first_frame() {
   level_handeling::i_score = i_score;
   level_handeling::i_totDrum = is_drum_destroyed ? i_drum : 0;
   showString();
-  if (auto* counter = mission::find_widget<fl::Text>("t_soldierText")) counter->text = std::to_string(level_handeling::i_totSoldier);
+  if (auto* counter = mission::find_widget<fl::Text>("t_soldierText"))
+    counter->text = std::to_string(level_handeling::i_totSoldier);
 }
 
 void soldiers_waves::on_frame() {
   const auto wave = static_cast<std::size_t>(wave_counter);
-  if (wave != soldier_waves.size() && level_handeling::i_totSoldier <= next_wave[wave] &&
-      !is_chk[wave]) {
+  if (wave != soldier_waves.size() && level_handeling::i_totSoldier <= next_wave[wave] && !is_chk[wave]) {
     is_chk[wave] = true;
     soldier_waves[wave]->set_active(true);
     wave_counter += 1;

@@ -1,8 +1,9 @@
+#include "game/mission/enemy_damage.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "framework/player_controller.h"
-#include "game/mission/enemy_damage.h"
 #include "game/mission/mission_body_part.h"
 #include "game/mission/mission_fader.h"
 #include "game/mission/mission_health_readout.h"
@@ -17,7 +18,10 @@ class DamageTest : public MissionTest {
  protected:
   // One level with `soldiers` soldier objects in a single wave, confirmed and running.
   void start_fight(int soldiers, int drums = 0) {
-    start_mission({{.soldiers = soldiers, .next_wave = {soldiers}, .drums = drums > 0, .drum_count = drums,
+    start_mission({{.soldiers = soldiers,
+                    .next_wave = {soldiers},
+                    .drums = drums > 0,
+                    .drum_count = drums,
                     .soldiers_per_wave = {soldiers}}});
     run_frames(1);
     playUI::Instance->press_ok();
@@ -29,7 +33,8 @@ class DamageTest : public MissionTest {
   MissionBodyPart& body(int i) { return get<MissionBodyPart>(soldier_path(i) + "/Body"); }
 
   // A hit fired from `distance` units straight in front of the part.
-  static fw::Hit shot(MissionBodyPart& part, float damage, float distance, bool is_player = true, bool is_explosion = false) {
+  static fw::Hit shot(MissionBodyPart& part, float damage, float distance, bool is_player = true,
+                      bool is_explosion = false) {
     fw::Hit h;
     h.damage = damage;
     h.attacker_position = part.transform().position() + fl::Vec3{0, 0, -distance};
@@ -88,7 +93,8 @@ TEST_F(DamageTest, HealthBarFollowsEveryHitAndGoesWithTheKill) {
 
 TEST_F(DamageTest, ARunningSoldierStopsWhereHeFalls) {
   start_fight(1);
-  auto& runner = static_cast<soldier_running&>(object(soldier_path(0))->add_component(fl::ComponentType::of<soldier_running>()));
+  auto& runner =
+      static_cast<soldier_running&>(object(soldier_path(0))->add_component(fl::ComponentType::of<soldier_running>()));
   runner.speed = 4;
   body(0).hit(shot(body(0), 500, 5));
   EXPECT_EQ(runner.speed, 0);

@@ -1,13 +1,14 @@
+#include "game/mission/level_end.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/widgets.h"
-#include "sdk/analytics/analytics.h"
 #include "game/frontend/main_ui.h"
-#include "game/mission/level_end.h"
 #include "game/mission/level_handeling.h"
 #include "game/state/keys.h"
+#include "sdk/analytics/analytics.h"
 #include "support/app_test.h"
 
 namespace {
@@ -68,12 +69,12 @@ TEST_P(Reward, SuccessItemisesThePayAndAddsItToTheBalance) {
   EXPECT_EQ(text("Canvas/Coins"), std::to_string(c.cash_after));
   EXPECT_EQ(prefs().get_int(keys::TotalCash), c.cash_after);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Result, Reward,
-    ::testing::Values(RewardCase{3, 12, 100, 0, "3 x 20 60", "12 x 10 120", "100", "280", 280},
-                      RewardCase{0, 5, 50, 1000, "0 x 20 0", "5 x 10 50", "50", "100", 1100},
-                      RewardCase{2, 0, 300, 7, "2 x 20 40", "0 x 10 0", "300", "340", 347},
-                      RewardCase{25, 40, 1500, 123456, "25 x 20 500", "40 x 10 400", "1500", "2400", 125856}));
+INSTANTIATE_TEST_SUITE_P(Result, Reward,
+                         ::testing::Values(RewardCase{3, 12, 100, 0, "3 x 20 60", "12 x 10 120", "100", "280", 280},
+                                           RewardCase{0, 5, 50, 1000, "0 x 20 0", "5 x 10 50", "50", "100", 1100},
+                                           RewardCase{2, 0, 300, 7, "2 x 20 40", "0 x 10 0", "300", "340", 347},
+                                           RewardCase{25, 40, 1500, 123456, "25 x 20 500", "40 x 10 400", "1500",
+                                                      "2400", 125856}));
 
 TEST_F(LevelEndTest, FailureShowsAndSavesTheUnchangedBalance) {
   lh::i_tot_headShot = 5;
@@ -132,19 +133,18 @@ TEST_P(Unlock, RecordsTheHighestLevelAndOpensTheNextModeAfterLevelFive) {
     }
   }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Result, Unlock,
-    ::testing::Values(UnlockCase{"FirstLevelOfMode1", 1, 1, 0, 1, false, false},
-                      UnlockCase{"Mode1Level5OpensMode2", 1, 5, 4, 5, true, false},
-                      UnlockCase{"Mode1Level5AgainStillWritesMode2", 1, 5, 7, 7, true, false},
-                      UnlockCase{"LowerLevelLeavesTheRecord", 2, 3, 6, 6, false, false},
-                      UnlockCase{"SameLevelLeavesTheRecord", 2, 4, 4, 4, false, false},
-                      UnlockCase{"Mode2Level5OpensMode3", 2, 5, 0, 5, false, true},
-                      UnlockCase{"Level10IsNeverRecorded", 2, 10, 9, 9, false, false},
-                      UnlockCase{"Mode3Level5OpensNothing", 3, 5, 2, 5, false, false},
-                      UnlockCase{"SkippedLevelsStillRecord", 1, 8, 2, 8, false, false},
-                      UnlockCase{"UnknownModeUnlocksNothing", 4, 5, 0, 0, false, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Result, Unlock,
+                         ::testing::Values(UnlockCase{"FirstLevelOfMode1", 1, 1, 0, 1, false, false},
+                                           UnlockCase{"Mode1Level5OpensMode2", 1, 5, 4, 5, true, false},
+                                           UnlockCase{"Mode1Level5AgainStillWritesMode2", 1, 5, 7, 7, true, false},
+                                           UnlockCase{"LowerLevelLeavesTheRecord", 2, 3, 6, 6, false, false},
+                                           UnlockCase{"SameLevelLeavesTheRecord", 2, 4, 4, 4, false, false},
+                                           UnlockCase{"Mode2Level5OpensMode3", 2, 5, 0, 5, false, true},
+                                           UnlockCase{"Level10IsNeverRecorded", 2, 10, 9, 9, false, false},
+                                           UnlockCase{"Mode3Level5OpensNothing", 3, 5, 2, 5, false, false},
+                                           UnlockCase{"SkippedLevelsStillRecord", 1, 8, 2, 8, false, false},
+                                           UnlockCase{"UnknownModeUnlocksNothing", 4, 5, 0, 0, false, false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct ButtonCase {
   std::string name;

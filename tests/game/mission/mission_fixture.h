@@ -1,10 +1,9 @@
 #pragma once
 // A small two-level mission scene for the mission tests: the map, two level layouts with their
 // waves objective and start spot, their content with wave groups, and the HUD.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/widgets.h"
 #include "game/mission/level_handeling.h"
@@ -28,16 +27,20 @@ struct Level {
 // An enemy soldier as mission scenes build it: damage receiver with its floating health bar,
 // a head collider that counts head shots and a body collider tagged "Flesh" on layer 13.
 inline json soldier(const std::string& name, const json& position, float hit_points = 100) {
-  json health_bar = {{"name", "HealthBar"},
-                     {"position", {0, 2.2, 0}},
-                     {"components", json::array({{{"type", "Slider"}, {"max_value", hit_points}, {"value", hit_points}}})}};
-  json head = {{"name", "Head"},
-               {"tag", "Flesh"},
-               {"layer", 13},
-               {"position", {0, 1.65, 0}},
-               {"components", json::array({{{"type", "SphereCollider"}, {"radius", 0.15}},
-                                           {{"type", "AudioSource"}, {"clip", "head_shot"}},
-                                           {{"type", "MissionBodyPart"}, {"enemy", "../"}, {"damage_multiplier", 3}, {"head_shot_sound", "."}}})}};
+  json health_bar = {
+      {"name", "HealthBar"},
+      {"position", {0, 2.2, 0}},
+      {"components", json::array({{{"type", "Slider"}, {"max_value", hit_points}, {"value", hit_points}}})}};
+  json head = {
+      {"name", "Head"},
+      {"tag", "Flesh"},
+      {"layer", 13},
+      {"position", {0, 1.65, 0}},
+      {"components",
+       json::array(
+           {{{"type", "SphereCollider"}, {"radius", 0.15}},
+            {{"type", "AudioSource"}, {"clip", "head_shot"}},
+            {{"type", "MissionBodyPart"}, {"enemy", "../"}, {"damage_multiplier", 3}, {"head_shot_sound", "."}}})}};
   json body = {{"name", "Body"},
                {"tag", "Flesh"},
                {"layer", 13},
@@ -65,16 +68,20 @@ inline json text_object(const std::string& name, bool active = true) {
 
 inline std::string mission_scene(const std::vector<Level>& levels) {
   json objects = json::array();
-  objects.push_back({{"name", "Player"},
-                     {"tag", "Player"},
-                     {"layer", 11},
-                     {"components", json::array({{{"type", "PlayerController"}, {"health_readout", "Canvas/HealthText"}, {"fader", "Fader"}},
-                                                 {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}})}});
-  objects.push_back({{"name", "Map"},
-                     {"active", false},
-                     {"children", json::array({{{"name", "Floor"},
-                                                {"position", {0, -0.5, 0}},
-                                                {"components", json::array({{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}})}}})}});
+  objects.push_back(
+      {{"name", "Player"},
+       {"tag", "Player"},
+       {"layer", 11},
+       {"components",
+        json::array({{{"type", "PlayerController"}, {"health_readout", "Canvas/HealthText"}, {"fader", "Fader"}},
+                     {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}})}});
+  objects.push_back(
+      {{"name", "Map"},
+       {"active", false},
+       {"children",
+        json::array({{{"name", "Floor"},
+                      {"position", {0, -0.5, 0}},
+                      {"components", json::array({{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}})}}})}});
   json layouts = json::array(), contents = json::array();
   for (size_t k = 0; k < levels.size(); ++k) {
     const Level& l = levels[k];
@@ -88,18 +95,20 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       waves.push_back({{"name", "Wave" + std::to_string(w)}, {"active", false}, {"children", soldiers}});
       wave_paths.push_back("Data" + n + "/Wave" + std::to_string(w));
     }
-    objects.push_back({{"name", "Level" + n},
-                       {"children", json::array({{{"name", "Start"}, {"position", {3.0 * (k + 1), 0, 4}}, {"rotation", {0, 90, 0}}}})},
-                       {"components", json::array({{{"type", "soldiers_waves"},
-                                                    {"fps", "Player"},
-                                                    {"fps_position", "Level" + n + "/Start"},
-                                                    {"no_of_soldiers", l.soldiers},
-                                                    {"i_score", l.score},
-                                                    {"soldier_waves", wave_paths},
-                                                    {"next_wave", l.next_wave},
-                                                    {"is_drum_destroyed", l.drums},
-                                                    {"i_drum", l.drum_count},
-                                                    {"str", l.text}}})}});
+    objects.push_back(
+        {{"name", "Level" + n},
+         {"children",
+          json::array({{{"name", "Start"}, {"position", {3.0 * (k + 1), 0, 4}}, {"rotation", {0, 90, 0}}}})},
+         {"components", json::array({{{"type", "soldiers_waves"},
+                                      {"fps", "Player"},
+                                      {"fps_position", "Level" + n + "/Start"},
+                                      {"no_of_soldiers", l.soldiers},
+                                      {"i_score", l.score},
+                                      {"soldier_waves", wave_paths},
+                                      {"next_wave", l.next_wave},
+                                      {"is_drum_destroyed", l.drums},
+                                      {"i_drum", l.drum_count},
+                                      {"str", l.text}}})}});
     objects.push_back({{"name", "Data" + n}, {"children", waves}});
     layouts.push_back("Level" + n);
     contents.push_back("Data" + n);
@@ -117,7 +126,8 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
                                                   {"total_health_box", "Canvas/HealthBoxes"},
                                                   {"health_box_pop_up", "Canvas/HealthPopUp"},
                                                   {"full_heakth_pop_up", "Canvas/FullHealthPopUp"}}})}});
-  objects.push_back({{"name", "Fader"}, {"components", json::array({{{"type", "MissionFader"}, {"fade_object", "Canvas/Fade"}}})}});
+  objects.push_back(
+      {{"name", "Fader"}, {"components", json::array({{{"type", "MissionFader"}, {"fade_object", "Canvas/Fade"}}})}});
   json canvas_children = json::array({
       hud_object("InstructionPanel"),
       hud_object("PausePanel", false),
@@ -127,7 +137,8 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       hud_object("HealthPopUp", false),
       hud_object("FullHealthPopUp", false),
       hud_object("MiniMap", true, json::array({{{"type", "MapSystem"}}})),
-      hud_object("HealthText", true, json::array({{{"type", "Text"}}, {{"type", "MissionHealthReadout"}, {"text", "Canvas/HealthText"}}})),
+      hud_object("HealthText", true,
+                 json::array({{{"type", "Text"}}, {{"type", "MissionHealthReadout"}, {"text", "Canvas/HealthText"}}})),
       hud_object("ShowMap"),
       hud_object("HideMap"),
       hud_object("Joystick"),
@@ -137,9 +148,8 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       hud_object("Fade", false, json::array({{{"type", "Image"}, {"color", {0, 0, 0, 0}}}})),
   });
   canvas_children[0]["children"] = json::array({text_object("instruction_text"), hud_object("OK", false)});
-  objects.push_back({{"name", "Canvas"},
-                     {"components", json::array({{{"type", "Canvas"}}})},
-                     {"children", canvas_children}});
+  objects.push_back(
+      {{"name", "Canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", canvas_children}});
   objects.push_back({{"name", "HUD"},
                      {"components", json::array({{{"type", "playUI"},
                                                   {"pause_panel", "Canvas/PausePanel"},

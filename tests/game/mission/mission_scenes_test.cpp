@@ -40,7 +40,8 @@ TEST_P(ShippedMission, StartsTheChosenLevelAndPlaysThroughToAPaidSuccess) {
   EXPECT_EQ(lh::i_totSoldier, waves.no_of_soldiers);
   EXPECT_EQ(text("Canvas/t_soldierText"), std::to_string(waves.no_of_soldiers));
   int placed = 0;
-  for (auto& wave : waves.soldier_waves) placed += static_cast<int>(wave->get_components_in_children<EnemyDamage>(true).size());
+  for (auto& wave : waves.soldier_waves)
+    placed += static_cast<int>(wave->get_components_in_children<EnemyDamage>(true).size());
   EXPECT_EQ(placed, waves.no_of_soldiers) << "the soldier count matches the soldiers placed";
 
   run_for(0.1 * static_cast<double>(waves.str.size()) + 0.2);
@@ -80,8 +81,9 @@ std::vector<ShippedLevel> all_levels() {
     for (int level = 1; level <= 10; ++level) levels.push_back({mode, level});
   return levels;
 }
-INSTANTIATE_TEST_SUITE_P(Scenes, ShippedMission, ::testing::ValuesIn(all_levels()),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedMission, ::testing::ValuesIn(all_levels()), [](const auto& info) {
+  return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level);
+});
 
 class ShippedScenes : public fl::testing::AppTest {};
 

@@ -1,8 +1,9 @@
+#include "game/mission/playUI.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "framework/minimap.h"
-#include "game/mission/playUI.h"
 #include "game/state/sound_manager.h"
 #include "mission_fixture.h"
 

@@ -51,7 +51,8 @@ TEST_P(WaveRelease, OneWavePerFrameInIndexOrderOnceTheThresholdIsMet) {
 INSTANTIATE_TEST_SUITE_P(
     Waves, WaveRelease,
     ::testing::Values(
-        WaveCase{"ThresholdsFallWithTheSoldiersLeft", 20, {20, 12, 5}, {{0, 1}, {7, 1}, {1, 2}, {0, 2}, {6, 2}, {1, 3}}},
+        WaveCase{
+            "ThresholdsFallWithTheSoldiersLeft", 20, {20, 12, 5}, {{0, 1}, {7, 1}, {1, 2}, {0, 2}, {6, 2}, {1, 3}}},
         WaveCase{"TwoMetThresholdsTakeTwoFrames", 10, {10, 10, 3}, {{0, 1}, {0, 2}, {0, 2}}},
         WaveCase{"ALaterWaveWaitsForEveryEarlierOne", 10, {5, 10}, {{0, 0}, {0, 0}, {5, 1}, {0, 2}}},
         WaveCase{"NoSoldiersReleasesEveryWaveFromTheFirstFrame", 0, {0, 0, 5}, {{0, 1}, {0, 2}, {0, 3}, {0, 3}}},
@@ -84,7 +85,8 @@ TEST_P(DrumCount, DrumsCountOnlyWhenTheLevelHasADrumObjective) {
   run_frames(1);
   EXPECT_EQ(lh::i_totDrum, GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Waves, DrumCount, ::testing::Values(DrumCase{false, 3, 0}, DrumCase{true, 3, 3}, DrumCase{true, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Waves, DrumCount,
+                         ::testing::Values(DrumCase{false, 3, 0}, DrumCase{true, 3, 3}, DrumCase{true, 0, 0}));
 
 void expect_near(const fl::Vec3& a, const fl::Vec3& b, const char* why = "") {
   EXPECT_LT(fl::distance(a, b), 1e-3f) << why << ": at " << a.x << ", " << a.y << ", " << a.z;
@@ -187,12 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMission{"AWaveWithoutThreshold",
                       [](json& o) { component(o, "Level2", "soldiers_waves")["next_wave"] = json::array(); },
                       "object \"Level2\": component soldiers_waves: next_wave: 0 thresholds for 1 waves"},
-        BrokenMission{"SoldierWithoutHealthBar",
-                      [](json& o) {
-                        for (auto& data : o)
-                          if (data["name"] == "Data1") data["children"][0]["children"][0]["components"][0].erase("slid");
-                      },
-                      "object \"Data1/Wave0/Soldier0\": component EnemyDamage: slid: the enemy's health bar slider must be set"},
+        BrokenMission{
+            "SoldierWithoutHealthBar",
+            [](json& o) {
+              for (auto& data : o)
+                if (data["name"] == "Data1") data["children"][0]["children"][0]["components"][0].erase("slid");
+            },
+            "object \"Data1/Wave0/Soldier0\": component EnemyDamage: slid: the enemy's health bar slider must be set"},
         BrokenMission{"LevelWithoutContent",
                       [](json& o) { component(o, "Setup", "level_handeling")["mode_data"] = json::array({"Data1"}); },
                       "object \"Setup\": component level_handeling: mode_data: 1 entries for 2 levels in mode_level"}),
