@@ -9,6 +9,9 @@ keys where order does not matter).
 
     python3 tools/make_mission_scenes.py            # writes the files
     python3 tools/make_mission_scenes.py --check    # fails if a written file is out of date
+
+The end-to-end scripts tests/e2e/mission_*.script walk up to the soldiers of level 1 of mode 1 and
+level 2 of mode 2 by their positions: move them along when those levels change.
 """
 
 import argparse
