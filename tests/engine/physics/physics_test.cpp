@@ -22,6 +22,19 @@ class ContactRecorder : public Component {
 };
 FL_REGISTER_COMPONENT(ContactRecorder)
 
+// Destroys itself and whatever enters its trigger, the moment it enters.
+class Destroyer : public Component {
+ public:
+  static void describe(TypeBuilder<Destroyer>&) {}
+
+ protected:
+  void on_trigger_enter(Collider& o) override {
+    o.object().destroy();
+    object().destroy();
+  }
+};
+FL_REGISTER_COMPONENT(Destroyer)
+
 class PhysicsTest : public fl::testing::AppTest {
  protected:
   // One frame of exactly one fixed step.
@@ -108,13 +121,29 @@ TEST_F(TriggerTest, ReEnablingInsideEntersAgain) {
   EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker", "enter:Walker"}));
 }
 
-TEST_F(TriggerTest, AHandlerMayDestroyWhatItTouches) {
-  walk_to(0);
+TEST_F(TriggerTest, AZoneThatGrowsToReachTheWalkerEntersThen) {
+  walk_to(3);
   step();
-  object("Walker")->destroy();
-  object("Zone")->destroy();
-  step(2);
+  EXPECT_TRUE(take("Zone").empty());
+  object("Zone")->transform.local_scale = {4, 1, 1};  // now 8 m wide
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+}
+
+TEST_F(PhysicsTest, AHandlerMayDestroyBothSidesAndSwitchOffOthers) {
+  add_scene("Mines", R"({"objects": [
+    {"name": "Mine", "position": [1.5, 0, 0], "components": [{"type": "SphereCollider", "is_trigger": true}, {"type": "Destroyer"}]},
+    {"name": "Zone", "position": [-1, 0, 0], "components": [{"type": "BoxCollider", "is_trigger": true, "size": [3, 3, 3]}, {"type": "ContactRecorder"}]},
+    {"name": "Walker", "position": [10, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "ContactRecorder"}]}
+  ]})");
+  start("Mines");
+  step();
+  take("Zone");
+  object("Walker")->transform.set_position({0.6f, 0, 0});  // in the zone and on the mine
+  step(3);
+  EXPECT_EQ(object("Mine"), nullptr);
   EXPECT_EQ(object("Walker"), nullptr);
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker", "leave:Walker"}));
 }
 
 TEST_F(PhysicsTest, NothingMovesStepsOrTriggersWhileTheGameSpeedIsZero) {
