@@ -7,7 +7,10 @@
 #include <set>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/sdl/png_file.h"
+#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/widgets.h"
 
 namespace fl::testing {
 
@@ -42,6 +45,33 @@ inline size_t colour_count(const RgbaImage& img) {
       colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
     }
   return colours.size();
+}
+
+// Every button the scene shows with a plain opaque image, and nothing drawn over its lower-left
+// corner, has its colour there in the picture. Returns how many were checked.
+inline int expect_buttons_where_the_scene_puts_them(const RgbaImage& img, const SceneManager& scenes) {
+  auto elements = layout_ui(scenes, static_cast<float>(img.width), static_cast<float>(img.height));
+  int checked = 0;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const UiElement& e = elements[i];
+    auto* button = e.object->get_component<Button>();
+    auto* image = e.object->get_component<Image>();
+    if (!button || !image || !image->enabled() || e.dimmed || !image->picture.empty() || image->fill != "none" ||
+        image->color.a < 1 || e.rect.width() < 8 || e.rect.height() < 8)
+      continue;
+    float x = e.rect.x0 + 3, y = e.rect.y0 + 3;
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+    bool covered = false;
+    for (size_t j = i + 1; j < elements.size() && !covered; ++j) {
+      auto* over = elements[j].object->get_component<Image>();
+      covered = elements[j].rect.contains(x, y) &&
+                ((over && over->enabled() && over->color.a > 0) || elements[j].object->get_component<Slider>());
+    }
+    if (covered) continue;
+    EXPECT_TRUE(near(pixel(img, x, y), rgb_of(image->color))) << "button " << e.object->path() << " at " << x << ", " << y;
+    ++checked;
+  }
+  return checked;
 }
 
 }  // namespace fl::testing

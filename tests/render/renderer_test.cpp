@@ -4,12 +4,18 @@
 
 #ifdef FIRELINE_WINDOWED_TESTS
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/sdl/minimap_view.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
+#include "framework/enemy_health.h"
 #include "framework/minimap.h"
+#include "framework/player_controller.h"
+#include "game/state/keys.h"
 #include "render/display.h"
 #include "render/picture_check.h"
 #include "support/app_test.h"
@@ -52,14 +58,8 @@ class RendererTest : public AppTest {
     renderer_.reset();
     window_.reset();
   }
+  // As the game draws a frame (minimap included).
   RgbaImage draw(int width, int height) {
-    OffscreenTarget target(width, height);
-    renderer_->draw(app->scenes(), layout_ui(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
-                    FrameView{});
-    return Renderer::read_pixels(width, height);
-  }
-
-  RgbaImage draw_with_minimap(int width, int height) {
     OffscreenTarget target(width, height);
     FrameView view;
     view.after_widget = draw_minimap;
@@ -184,7 +184,7 @@ TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
         {"type": "Image", "color": [0, 0, 0, 1]}, {"type": "MapSystem", "range": 50}]}]}]})");
   start("map");
   run_frames(2);
-  RgbaImage img = draw_with_minimap(1280, 720);
+  RgbaImage img = draw(1280, 720);
   const float cx = 1280 - 120, cy = 720 - 120;
   EXPECT_TRUE(near(pixel(img, cx, cy + 50), {255, 0, 0}));
   EXPECT_TRUE(near(pixel(img, cx, cy), {255, 255, 255})) << "the player in the middle";
@@ -192,8 +192,42 @@ TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
   EXPECT_TRUE(near(pixel(img, cx, cy - 95), {0, 0, 0})) << "nothing for a marker out of range";
 
   object("Canvas/mini_map")->get_component<fw::MapSystem>()->set_enabled(false);
-  img = draw_with_minimap(1280, 720);
+  img = draw(1280, 720);
   EXPECT_TRUE(near(pixel(img, cx, cy + 50), {0, 0, 0})) << "a disabled map shows no blips";
+}
+
+// A shipped mission after its instructions: the player's view of the level with soldiers in it,
+// the HUD's buttons where the scene puts them, and the crosshair.
+TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
+  prefs().set_int(keys::SelectMode, 1);
+  prefs().set_int(keys::SelectLevel, 1);
+  start("Mode1");
+  const std::string ok = "Canvas/InstructionPanel/OK";
+  for (int i = 0; i < 60 * 30 && !active(ok); ++i) run_frames(1);
+  ASSERT_TRUE(active(ok)) << "the instructions never offered OK";
+  press(ok);
+  run_for(1.0);
+  ASSERT_EQ(app->scenes().active_scene_name(), "Mode1");
+  std::vector<fw::EnemyHealth*> soldiers;
+  for (auto& h : app->scenes().live_components())
+    if (auto* e = dynamic_cast<fw::EnemyHealth*>(h.get()); e && e->active_and_enabled()) soldiers.push_back(e);
+  ASSERT_FALSE(soldiers.empty()) << "no soldier came out";
+  ASSERT_TRUE(fw::PlayerController::current());
+  fw::PlayerController::current()->look_at(soldiers.front()->transform().position() + Vec3{0, 1, 0});
+
+  RgbaImage img = draw(1280, 720);
+  if (const char* dir = std::getenv("FIRELINE_TEST_PICTURES")) {
+    std::string error;
+    EXPECT_TRUE(write_png(std::filesystem::path(dir) / "mission.png", img, error)) << error;
+  }
+  EXPECT_GT(colour_count(img), 30u);
+  EXPECT_GT(expect_buttons_where_the_scene_puts_them(img, app->scenes()), 0);
+  // The soldiers are in the picture: without them, pixels change.
+  for (auto* e : soldiers) e->object().set_active(false);
+  RgbaImage without = draw(1280, 720);
+  int changed = 0;
+  for (size_t i = 0; i < img.pixels.size(); i += 4) changed += img.pixels[i] != without.pixels[i] || img.pixels[i + 1] != without.pixels[i + 1];
+  EXPECT_GT(changed, 200) << "no soldier in view";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// `fireline screenshot` on the shipped scenes: the picture is not blank, and every button the
-// scene shows (with a plain opaque image, not covered by anything drawn later) has its colour
-// inside the rectangle its UiRect gives. The same scene run headless says where that is.
+// `fireline screenshot` on the shipped scenes: the picture is not blank, and the buttons are where
+// their UiRects put them. The same scene run headless says where that is.
 #include <gtest/gtest.h>
 
 #ifdef FIRELINE_WINDOWED_TESTS
@@ -64,28 +63,7 @@ class ScreenshotTest : public ::testing::Test {
     Application app;
     app.start(scene);
     app.run_frames(frames);
-    auto elements = layout_ui(app.scenes(), 1280, 720);
-    int checked = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-      const UiElement& e = elements[i];
-      auto* button = e.object->get_component<Button>();
-      auto* image = e.object->get_component<Image>();
-      if (!button || !image || !image->enabled() || e.dimmed || !image->picture.empty() || image->fill != "none" ||
-          image->color.a < 1 || e.rect.width() < 8 || e.rect.height() < 8)
-        continue;
-      float x = e.rect.x0 + 3, y = e.rect.y0 + 3;
-      if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
-      bool covered = false;
-      for (size_t j = i + 1; j < elements.size() && !covered; ++j) {
-        auto* over = elements[j].object->get_component<Image>();
-        covered = elements[j].rect.contains(x, y) &&
-                  ((over && over->enabled() && over->color.a > 0) || elements[j].object->get_component<Slider>());
-      }
-      if (covered) continue;
-      EXPECT_TRUE(near(pixel(img, x, y), rgb_of(image->color))) << "button " << e.object->path() << " at " << x << ", " << y;
-      ++checked;
-    }
-    EXPECT_GT(checked, 0) << "no button of " << scene << " is in view";
+    EXPECT_GT(expect_buttons_where_the_scene_puts_them(img, app.scenes()), 0) << "no button of " << scene << " is in view";
   }
 
   fs::path dir_;
