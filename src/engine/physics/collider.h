@@ -12,7 +12,8 @@
 //   on_trigger_leave   on the first step it no longer touches, also when either collider was
 //                      disabled, its object switched off or destroyed since the last step
 //   on_collision_enter on the first step two solid colliders touch, when one has a dynamic body
-// A pair that touches again after its leave enters again. Events of one step are sent after the
+// A pair that touches again after its leave enters again; switching `is_trigger` ends a pair's
+// contact of the old kind and starts one of the new kind at the next step. Events of one step are sent after the
 // step, in a fixed order (by serial()), so handlers may destroy anything. Colliders on the same
 // object never pair.
 #include <cstdint>

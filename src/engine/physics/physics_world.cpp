@@ -271,7 +271,13 @@ struct PhysicsWorld::Impl {
         events.emplace_back(after->second.trigger ? Event::Enter : Event::CollisionEnter, after->second);
         ++after;
       } else {
-        if (after->second.trigger) events.emplace_back(Event::Stay, after->second);
+        const Contact &was = before->second, &is = after->second;
+        if (was.trigger != is.trigger) {  // a collider turned trigger or solid: the old contact ends
+          if (was.trigger) events.emplace_back(Event::Leave, was);
+          events.emplace_back(is.trigger ? Event::Enter : Event::CollisionEnter, is);
+        } else if (is.trigger) {
+          events.emplace_back(Event::Stay, is);
+        }
         ++before;
         ++after;
       }

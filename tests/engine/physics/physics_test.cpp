@@ -121,6 +121,18 @@ TEST_F(TriggerTest, ReEnablingInsideEntersAgain) {
   EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker", "enter:Walker"}));
 }
 
+TEST_F(TriggerTest, AZoneTurnedSolidLeavesAndATurnedTriggerEnters) {
+  walk_to(0);
+  step(2);
+  take("Zone");
+  get<BoxCollider>("Zone").is_trigger = false;
+  step(2);
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker"}));
+  get<CapsuleCollider>("Walker").is_trigger = true;
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+}
+
 TEST_F(TriggerTest, AZoneThatGrowsToReachTheWalkerEntersThen) {
   walk_to(3);
   step();
