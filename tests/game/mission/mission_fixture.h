@@ -148,6 +148,15 @@ inline std::string mission_scene(const std::vector<Level>& levels) {
       hud_object("Fade", false, json::array({{{"type", "Image"}, {"color", {0, 0, 0, 0}}}})),
   });
   canvas_children[0]["children"] = json::array({text_object("instruction_text"), hud_object("OK", false)});
+  auto hud_button = [](const std::string& name, const std::string& operation) {
+    return hud_object(
+        name, true,
+        json::array(
+            {{{"type", "Button"},
+              {"on_press", json::array({{{"target", "HUD"}, {"component", "playUI"}, {"operation", operation}}})}}}));
+  };
+  canvas_children[5]["children"] =
+      json::array({hud_button("WatchVideo", "WatchVideoForHealth"), hud_button("Close", "back_from_health")});
   objects.push_back(
       {{"name", "Canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", canvas_children}});
   objects.push_back({{"name", "HUD"},

@@ -169,6 +169,30 @@ TEST_F(HudTest, NoBoxStopsTheGameUntilAVideoEarnsOneWhichStaysUnspent) {
   EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
 }
 
+TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
+  fl::AppConfig config;
+  config.settings.ad_unit_id =
+      "ca-app-pub-0000000000000000/0000000000";  // the ads stand-in only serves a well-formed one
+  app.reset();
+  app = std::make_unique<fl::Application>(std::move(config));
+  json scene = json::parse(mission_scene({{}}));
+  scene["objects"].push_back(json::parse(R"({"name": "Ads", "components": [{"type": "AdsManager"}]})"));
+  scene["objects"].push_back(json::parse(R"({"name": "Video",
+    "components": [{"type": "RewardedVideoPanel", "panel": "Video/Panel", "countdown": "Video/Panel"}],
+    "children": [{"name": "Panel", "active": false, "components": [{"type": "Text"}]}]})"));
+  add_scene("Mode1", scene.dump());
+  prefs().set_int(keys::SelectLevel, 1);
+  start("Mode1");
+  run_for(1);  // the first video loads
+  hud().add_health();
+  ASSERT_EQ(speed(), 0);
+  press("Canvas/HealthPopUp/WatchVideo");
+  run_for(6);  // videos play in real time, the game stands still meanwhile
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(speed(), 1);
+  EXPECT_FALSE(active("Canvas/HealthPopUp"));
+}
+
 TEST_F(HudTest, NoBoxThenCloseRestartsTheGameWithNothingEarned) {
   start_mission({{}});
   run_frames(1);
