@@ -62,7 +62,10 @@ void TouchButton::on_late_frame() {
   if (tapped_) Up();
 }
 
-void TouchButton::on_disable() { Up(); }
+void TouchButton::on_disable() {
+  Up();
+  if (auto k = fl::key_from_name(key)) g_touch.went_down[index(*k)] = false;  // no late frame will clear it
+}
 
 void TouchButton::describe(fl::TypeBuilder<TouchButton>& t) {
   t.field("key", &TouchButton::key);

@@ -228,6 +228,17 @@ TEST_F(QueryTest, ARayStopsAtTheWallPassingTriggersAndIgnoredLayers) {
   EXPECT_EQ(world().raycast({0, 0, 0}, {0, 0, 1}, 50)->collider->object().name, "Target");
 }
 
+// An explosion's ray starts inside its own collider; it must not stop there.
+TEST_F(QueryTest, ARayStartingInsideAColliderPassesOutOfIt) {
+  auto from_wall = world().raycast({0, 0, 5}, {0, 0, 1}, 50);
+  ASSERT_TRUE(from_wall);
+  EXPECT_EQ(from_wall->collider->object().name, "Target");
+  auto from_ball = world().raycast({0, 0, 10}, {0, 0, -1}, 50);
+  ASSERT_TRUE(from_ball);
+  EXPECT_EQ(from_ball->collider->object().name, "Wall");
+  EXPECT_NEAR(from_ball->distance, 4.5f, 0.01f);
+}
+
 TEST_F(QueryTest, ARaySeesAnObjectWhereCodeMovedIt) {
   object("Target")->transform.set_position({0, 0, -3});
   auto hit = world().raycast({0, 0, 0}, {0, 0, -1}, 50);
