@@ -1,5 +1,8 @@
 #include "game/mission/level_end.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/application.h"
@@ -59,7 +62,9 @@ void level_end::on_first_frame() {
   const int reward = i_head_shot + i_sol + levelScore;
   t_totalLevelScore->text = std::to_string(reward);
 
-  i_total = prefs().get_int(keys::TotalCash, 0) + reward;
+  // A balance near the top of the range stops there rather than wrapping to a negative one.
+  const std::int64_t balance = std::int64_t{prefs().get_int(keys::TotalCash, 0)} + reward;
+  i_total = static_cast<int>(std::min<std::int64_t>(balance, std::numeric_limits<std::int32_t>::max()));
   show_balance();
   prefs().set_int(keys::TotalCash, i_total);
 }
