@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/sdl/minimap_view.h"
+#include "app/sdl/game_view.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
@@ -61,10 +61,8 @@ class RendererTest : public AppTest {
   // As the game draws a frame (minimap included).
   RgbaImage draw(int width, int height) {
     OffscreenTarget target(width, height);
-    FrameView view;
-    view.after_widget = draw_minimap;
-    renderer_->draw(app->scenes(), layout_ui(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
-                    view);
+    renderer_->draw(app->scenes(), game_layout(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
+                    game_view());
     return Renderer::read_pixels(width, height);
   }
 

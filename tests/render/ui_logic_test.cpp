@@ -3,6 +3,7 @@
 
 #ifdef FIRELINE_WINDOWED_TESTS
 
+#include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl/ui_layout.h"
@@ -54,6 +55,19 @@ TEST_F(PointerTest, AnObjectSwitchedOffTakesItsButtonAway) {
   EXPECT_EQ(pressed_at(700, 360), "Canvas/ok");
   object("Canvas/ok")->set_active(false);
   EXPECT_EQ(pressed_at(600, 360), "");
+}
+
+TEST_F(AppTest, TheWindowedGameLeavesTheTouchControlsOut) {
+  add_scene("touch", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Fire", "components": [{"type": "Image"}, {"type": "TouchButton", "key": "MouseLeft"}], "children": [
+      {"name": "label", "components": [{"type": "Text", "text": "FIRE"}]}]},
+    {"name": "Stick", "components": [{"type": "Image"}, {"type": "TouchStick"}]},
+    {"name": "Pause", "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
+  start("touch");
+  std::vector<std::string> shown;
+  for (auto& e : game_layout(app->scenes(), 1280, 720)) shown.push_back(e.object->path());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Canvas", "Canvas/Pause"}));
+  EXPECT_EQ(layout_ui(app->scenes(), 1280, 720).size(), 5u) << "the engine's layout keeps them";
 }
 
 using SettingsTest = AppTest;

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/sdl/minimap_view.h"
+#include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
 #include "engine/audio/sdl/mixer_backend.h"
@@ -176,7 +176,7 @@ class WindowedGame {
     slider_ = nullptr;
     if (pressed && still_there && button_under_pointer() == pressed) {
       pressed->press();
-      elements_ = layout_ui(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+      elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
     }
   }
 
@@ -199,10 +199,9 @@ class WindowedGame {
   void render() {
     int w = window_.width(), h = window_.height();
     // Laid out afresh: the frame may have loaded another scene since the last picture.
-    elements_ = layout_ui(app_.scenes(), static_cast<float>(w), static_cast<float>(h));
+    elements_ = game_layout(app_.scenes(), static_cast<float>(w), static_cast<float>(h));
     if (held_object_.expired()) held_ = nullptr, slider_ = nullptr;
-    FrameView view;
-    view.after_widget = draw_minimap;
+    FrameView view = game_view();
     view.player_field_of_view = settings_.field_of_view;
     if (!input_.captured()) {
       view.hovered = button_under_pointer();
@@ -264,9 +263,7 @@ int run_screenshot(Application& app, const std::string& scene, const std::string
   app.start(scene);
   app.run_frames(frames);
   OffscreenTarget target(w, h);
-  FrameView view;
-  view.after_widget = draw_minimap;
-  renderer->draw(app.scenes(), layout_ui(app.scenes(), w, h), w, h, view);
+  renderer->draw(app.scenes(), game_layout(app.scenes(), w, h), w, h, game_view());
   std::string error;
   if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";

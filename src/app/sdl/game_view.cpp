@@ -1,4 +1,4 @@
-#include "app/sdl/minimap_view.h"
+#include "app/sdl/game_view.h"
 
 #include <algorithm>
 #include <set>
@@ -7,8 +7,31 @@
 #include "engine/render/sdl/ui_renderer.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
+#include "framework/touch_controls.h"
 
 namespace fl {
+
+namespace {
+
+bool is_touch_control(const UiElement& e) {
+  for (const SceneObject* o = e.object; o; o = o->parent())
+    if (o->get_component<fw::TouchButton>() || o->get_component<fw::TouchStick>()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height) {
+  auto elements = layout_ui(scenes, width, height);
+  std::erase_if(elements, is_touch_control);
+  return elements;
+}
+
+FrameView game_view() {
+  FrameView view;
+  view.after_widget = draw_minimap;
+  return view;
+}
 
 void draw_minimap(UiRenderer& ui, const UiElement& e) {
   auto* map = e.object->get_component<fw::MapSystem>();

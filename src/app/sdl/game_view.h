@@ -1,0 +1,23 @@
+#pragma once
+// How the windowed game shows a scene beyond the engine's widgets:
+// - the minimap: the MapSystem's object is a UI rectangle (its own Image, if any, is the
+//   background); the player is a white dot in the middle, facing up, and every blip a dot of its
+//   marker's colour at its place within the map's range;
+// - the on-screen touch controls are left out: keyboard, mouse and game controller stand in.
+#include <vector>
+
+#include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/ui_layout.h"
+
+namespace fl {
+
+class SceneManager;
+
+// The scene's widgets as the windowed game draws them and the pointer reaches them.
+std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height);
+// The frame options of the game's pictures (the minimap drawn among the widgets).
+FrameView game_view();
+
+void draw_minimap(UiRenderer& ui, const UiElement& element);
+
+}  // namespace fl
