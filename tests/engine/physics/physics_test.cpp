@@ -121,6 +121,16 @@ TEST_F(TriggerTest, ReEnablingInsideEntersAgain) {
   EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker", "enter:Walker"}));
 }
 
+TEST_F(TriggerTest, ReloadingTheSceneDropsOldContactsAndFindsTheNewOnes) {
+  walk_to(0);
+  step(2);
+  app->scenes().load("Zone");
+  step();
+  walk_to(0);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+}
+
 TEST_F(TriggerTest, AZoneTurnedSolidLeavesAndATurnedTriggerEnters) {
   walk_to(0);
   step(2);
