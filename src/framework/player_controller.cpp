@@ -144,6 +144,7 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.field("health_readout", &PlayerController::health_readout);
   t.field("death_sound", &PlayerController::death_sound);
   t.field("hurt_sound", &PlayerController::hurt_sound);
+  t.op("set_hit_points", &PlayerController::set_hit_points);
   t.check([](const PlayerController& p) -> std::string {
     if (p.radius <= 0 || p.height < 2 * p.radius)
       return fmt::format("radius {} and height {}: expected a radius above 0 and a height of at least twice it", p.radius,
