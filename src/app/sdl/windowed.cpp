@@ -115,7 +115,10 @@ class WindowedGame {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: app_.host().quit(); continue;
+        case SDL_QUIT:
+          app_.host().quit();
+          overlay_.set_open(false);  // the quit takes effect in the next game frame
+          continue;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input_.release_all();
