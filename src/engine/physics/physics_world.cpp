@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -72,7 +71,7 @@ struct PhysicsWorld::Impl {
     bool dynamic = false;
     float mass = 0;
     bool trigger = false;
-    Vec3 written_position;  // what the last step wrote to a dynamic body's object
+    Vec3 written_position;  // the object's transform when the body was last placed or written back
     Quat written_rotation;
   };
   // One touching pair, lower serial first. Holding the objects keeps both colliders readable
@@ -104,7 +103,7 @@ struct PhysicsWorld::Impl {
     e.size = c.shape_size();
     e.shape = make_shape(e.size);
     e.driver = driver_of(c);
-    e.dynamic = e.driver && !e.driver->is_kinematic && e.driver->mass > 0;
+    e.dynamic = e.driver && e.driver->dynamic();
     e.mass = e.driver ? e.driver->mass : 0;
     e.trigger = c.is_trigger;
     btTransform t(bt(c.transform().rotation()), bt(c.world_center()));
@@ -146,7 +145,7 @@ struct PhysicsWorld::Impl {
   void refresh(Entry& e) {
     Collider& c = *e.collider;
     RigidBody* driver = driver_of(c);
-    bool dynamic = driver && !driver->is_kinematic && driver->mass > 0;
+    bool dynamic = driver && driver->dynamic();
     if (c.shape_size() == e.size && driver == e.driver && dynamic == e.dynamic && c.is_trigger == e.trigger &&
         (!dynamic || driver->mass == e.mass))
       return;
