@@ -1,6 +1,6 @@
 #pragma once
 // EnemyHealth: an enemy's damage receiver. A hit on a living enemy alerts its brain and lowers
-// its hit points; the hit that takes them to 0 or below kills it: the death calls run, the brain
+// its hit points; the hit that takes them to 0 or below kills it: the death event runs, the brain
 // stops, and the body falls over and stays in the scene.
 //
 // The game changes the handling through the virtual steps, in this order for one hit:
