@@ -33,6 +33,7 @@ Weapon* WeaponList::weapon(int slot) const {
 void WeaponList::describe(fl::TypeBuilder<WeaponList>& t) {
   t.field("slots", &WeaponList::slots);
   t.field("first_slot", &WeaponList::first_slot);
+  t.op("select_weapon", &WeaponList::select_weapon);
   t.check([](const WeaponList& list) -> std::string {
     if (list.slots.size() != kSlotCount)
       return fmt::format("slots: expected {} weapon slots, got {}", kSlotCount, list.slots.size());

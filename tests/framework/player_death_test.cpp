@@ -123,6 +123,14 @@ TEST_F(PlayerDeathTest, AFadeInClearsTheScreenAndHidesTheFadeObject) {
   EXPECT_EQ(fader().completions, 0);
 }
 
+TEST_F(PlayerDeathTest, RestartingFromThePauseRunsTheGameAndFadesOut) {
+  app->clock().set_game_speed(0);
+  get<RecordingFader>("Fader").call("restart_level", 0.5f);
+  EXPECT_FLOAT_EQ(app->clock().game_speed(), 1);
+  run_for(0.6);
+  EXPECT_EQ(fader().completions, 1);
+}
+
 TEST_F(PlayerDeathTest, ANewFadeEndsTheOneRunning) {
   fader().fade({0, 0, 0, 1}, 0.5f, false);
   run_for(0.3);
