@@ -31,6 +31,10 @@ const char* kWidgets = R"({"objects": [
                                    {"type": "Image", "color": [1, 0, 0, 1]}]},
     {"name": "half", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0], "offset_min": [100, 100, 0], "offset_max": [300, 200, 0]},
                                     {"type": "Image", "color": [0, 1, 0, 1], "fill": "horizontal", "fill_amount": 0.5}]},
+    {"name": "up", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0], "offset_min": [400, 100, 0], "offset_max": [500, 200, 0]},
+                                  {"type": "Image", "color": [0, 1, 0, 1], "fill": "vertical", "fill_amount": 0.25}]},
+    {"name": "dial", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0], "offset_min": [600, 100, 0], "offset_max": [700, 200, 0]},
+                                    {"type": "Image", "color": [0, 1, 0, 1], "fill": "radial", "fill_amount": 0.25}]},
     {"name": "locked", "components": [{"type": "UiRect", "anchor_min": [0.5, 0, 0], "anchor_max": [0.5, 0, 0], "offset_min": [-100, 300, 0], "offset_max": [100, 400, 0]},
                                       {"type": "Image", "color": [1, 1, 1, 1]}, {"type": "Button", "interactable": false}]},
     {"name": "label", "components": [{"type": "UiRect", "anchor_min": [0.5, 0.5, 0], "anchor_max": [0.5, 0.5, 0], "offset_min": [-200, -30, 0], "offset_max": [200, 30, 0]},
@@ -98,6 +102,12 @@ TEST_P(WidgetLayout, WidgetsLandWhereTheirRectsSay) {
   // Half filled from the left.
   EXPECT_TRUE(near(pixel(img, 150 * s, 150 * s), {0, 255, 0}));
   EXPECT_TRUE(near(pixel(img, 250 * s, 150 * s), blue));
+  // A quarter filled from the bottom, and a quarter turn clockwise from the top.
+  EXPECT_TRUE(near(pixel(img, 450 * s, 110 * s), {0, 255, 0}));
+  EXPECT_TRUE(near(pixel(img, 450 * s, 150 * s), blue));
+  EXPECT_TRUE(near(pixel(img, 675 * s, 175 * s), {0, 255, 0}));
+  EXPECT_TRUE(near(pixel(img, 625 * s, 175 * s), blue));
+  EXPECT_TRUE(near(pixel(img, 675 * s, 125 * s), blue));
   // A button that cannot be pressed is greyed: 55% of its colour at 70% over the blue.
   EXPECT_TRUE(near(pixel(img, w / 2, 350 * s), {98, 98, 175}));
   // A missing picture leaves the plain colour; a real one shows something over the background.
