@@ -169,6 +169,21 @@ TEST_F(RendererTest, AMeshOfAnUnknownKindIsLoggedOnceAndTheRestDraws) {
   EXPECT_EQ(logged("unknown mesh \"teapot\" on \"odd\""), 1);
 }
 
+TEST_F(RendererTest, AMissingFontIsLoggedOnceAndTheRestDraws) {
+  UiRenderer ui(app->host().assets_dir(), "/no/such/font.ttf");
+  OffscreenTarget target(200, 100);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ui.begin(200, 100);
+  ui.draw_text("one", 20, {0, 0, 200, 100}, {1, 1, 1, 1}, TextAlign::Center);
+  ui.draw_text("two", 30, {0, 0, 200, 100}, {1, 1, 1, 1}, TextAlign::Left);
+  ui.draw_rect({50, 25, 150, 75}, {1, 0, 0, 1});
+  ui.end();
+  RgbaImage img = Renderer::read_pixels(200, 100);
+  EXPECT_EQ(logged("missing font: /no/such/font.ttf"), 1);
+  EXPECT_TRUE(near(pixel(img, 100, 50), {255, 0, 0}));
+}
+
 TEST_F(RendererTest, WithoutACameraOnlyTheUiDrawsOverAPlainBackground) {
   add_scene("menu", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "b", "components": [{"type": "UiRect"}, {"type": "Image", "color": [1, 1, 1, 1]}]}]}]})");

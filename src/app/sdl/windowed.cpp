@@ -132,6 +132,7 @@ class WindowedGame {
           }
           if (e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat && !overlay_.is_open()) {
             overlay_.set_open(true);
+            captured_before_overlay_ = input_.captured();
             input_.release_all();
             input_.set_captured(false);
             continue;
@@ -149,7 +150,7 @@ class WindowedGame {
       }
       if (overlay_.is_open()) {
         if (overlay_.handle(e, settings_, pointer_x_, pointer_y_)) settings_changed();
-        if (!overlay_.is_open()) last_speed_ = 0;  // closing the screen takes the mouse again in play
+        if (!overlay_.is_open() && captured_before_overlay_) last_speed_ = 0;  // take the mouse back for play
         continue;
       }
       if (!input_.captured() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
@@ -231,6 +232,7 @@ class WindowedGame {
   Slider* slider_ = nullptr;
   float pointer_x_ = -1, pointer_y_ = -1;
   float last_speed_ = 1;
+  bool captured_before_overlay_ = false;
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ class OffscreenTarget {
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
  private:
+  void release();
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
 };
 
