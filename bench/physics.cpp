@@ -1,9 +1,8 @@
 // How long the physics world takes for a fixed step and for the queries gameplay makes.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/application.h"
 #include "engine/physics/physics_world.h"
@@ -12,12 +11,19 @@ namespace {
 
 // A floor, `n` soldiers' worth of kinematic capsules walking through trigger zones, and crates.
 std::string crowd_scene(int n) {
-  std::string objects = R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [200, 1, 200], "center": [0, -0.5, 0]}]})";
+  std::string objects =
+      R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [200, 1, 200], "center": [0, -0.5, 0]}]})";
   for (int i = 0; i < n; ++i) {
     float x = static_cast<float>(i % 10) * 4 - 20, z = static_cast<float>(i / 10) * 4 - 20;
-    objects += fmt::format(R"(, {{"name": "Walker{}", "position": [{}, 0, {}], "components": [{{"type": "CapsuleCollider", "center": [0, 1, 0]}}]}})", i, x, z);
-    objects += fmt::format(R"(, {{"name": "Zone{}", "position": [{}, 1, {}], "components": [{{"type": "BoxCollider", "is_trigger": true, "size": [2, 2, 2]}}]}})", i, x + 1, z);
-    objects += fmt::format(R"(, {{"name": "Crate{}", "position": [{}, 3, {}], "components": [{{"type": "BoxCollider"}}, {{"type": "RigidBody"}}]}})", i, x + 2, z + 2);
+    objects += fmt::format(
+        R"(, {{"name": "Walker{}", "position": [{}, 0, {}], "components": [{{"type": "CapsuleCollider", "center": [0, 1, 0]}}]}})",
+        i, x, z);
+    objects += fmt::format(
+        R"(, {{"name": "Zone{}", "position": [{}, 1, {}], "components": [{{"type": "BoxCollider", "is_trigger": true, "size": [2, 2, 2]}}]}})",
+        i, x + 1, z);
+    objects += fmt::format(
+        R"(, {{"name": "Crate{}", "position": [{}, 3, {}], "components": [{{"type": "BoxCollider"}}, {{"type": "RigidBody"}}]}})",
+        i, x + 2, z + 2);
   }
   return R"({"objects": [)" + objects + "]}";
 }

@@ -1,8 +1,8 @@
 // Script commands that play the shooter: place and aim the player, shoot, reload, hold keys, and
 // check where things are and how much health they have.
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "app/script_runner.h"
 #include "engine/core/application.h"
@@ -48,7 +48,8 @@ Vec3 aim_point(SceneObject& o) {
 
 std::string check_vec3_or_path(const Args& a) {
   float v[3];
-  if (a[0].find(',') != std::string::npos && !parse_vec3(a[0], v)) return "expected X,Y,Z or an object path, got " + quoted(a[0]);
+  if (a[0].find(',') != std::string::npos && !parse_vec3(a[0], v))
+    return "expected X,Y,Z or an object path, got " + quoted(a[0]);
   return "";
 }
 
@@ -108,8 +109,8 @@ std::string reload(Application& app, const Args&) {
   fw::Weapon* w = weapon_in_hand(error);
   if (!w) return error;
   if (!w->reloading() && !w->reload())  // one started by itself counts
-    return "the weapon cannot reload (clip " + std::to_string(w->rounds_in_clip) + " of " + std::to_string(w->clip_size) +
-           ", spare " + std::to_string(w->spare_ammo) + ")";
+    return "the weapon cannot reload (clip " + std::to_string(w->rounds_in_clip) + " of " +
+           std::to_string(w->clip_size) + ", spare " + std::to_string(w->spare_ammo) + ")";
   double give_up = app.clock().real_time() + kMaxWaitForWeapon;
   while (w->reloading() && app.clock().real_time() < give_up) app.run_frame();
   return w->reloading() ? "the reload did not finish" : "";
@@ -169,9 +170,12 @@ std::string expect_hp(Application& app, const Args& a) {
   SceneObject* o = app.scenes().find_path(a[0], true);
   if (!o) return "no object " + quoted(a[0]);
   float hp;
-  if (auto* p = o->get_component<fw::PlayerController>()) hp = p->hit_points;
-  else if (auto* e = o->get_component<fw::EnemyHealth>()) hp = e->hit_points;
-  else return quoted(a[0]) + " has neither PlayerController nor EnemyHealth";
+  if (auto* p = o->get_component<fw::PlayerController>())
+    hp = p->hit_points;
+  else if (auto* e = o->get_component<fw::EnemyHealth>())
+    hp = e->hit_points;
+  else
+    return quoted(a[0]) + " has neither PlayerController nor EnemyHealth";
   HpExpectation e;
   parse_hp(a[1], e);
   bool held = e.relation == '<' ? hp < e.value : e.relation == '>' ? hp > e.value : std::abs(hp - e.value) <= 0.01f;

@@ -8,8 +8,8 @@ namespace fw {
 void BodyPart::hit(const Hit& h) {
   EnemyHealth* receiver = enemy.get();
   if (!receiver) {
-    fl::log().error(fmt::format("body part \"{}\" is not linked to an enemy with EnemyHealth; the hit is lost",
-                                object().path()));
+    fl::log().error(
+        fmt::format("body part \"{}\" is not linked to an enemy with EnemyHealth; the hit is lost", object().path()));
     return;
   }
   Hit passed = h;

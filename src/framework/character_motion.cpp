@@ -9,7 +9,7 @@ namespace fw {
 
 namespace {
 
-constexpr float kSkin = 0.03f;      // gap kept from walls
+constexpr float kSkin = 0.03f;       // gap kept from walls
 constexpr float kStepHeight = 0.3f;  // ledges lower than this do not block
 
 // The nearest wall along `dir` within `length`, for spheres at knee and head height.
@@ -52,11 +52,12 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
   return at;
 }
 
-std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, float max_drop) {
+std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
+                                   float max_drop) {
   float r = size.radius * 0.5f;
   fl::Vec3 from = feet + fl::Vec3{0, kStepHeight + r, 0};
-  auto hit = fl::Component::app().physics().sphere_cast(from, r, {0, -1, 0}, kStepHeight + max_drop, fl::default_raycast_layers(),
-                                                        &self);
+  auto hit = fl::Component::app().physics().sphere_cast(from, r, {0, -1, 0}, kStepHeight + max_drop,
+                                                        fl::default_raycast_layers(), &self);
   if (!hit) return std::nullopt;
   return from.y - hit->distance - r;
 }

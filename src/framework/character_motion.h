@@ -20,6 +20,7 @@ struct CapsuleSize {
 // The feet position after moving by the horizontal `delta`, stopping at and sliding along walls.
 fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta);
 // Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
-std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, float max_drop);
+std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
+                                   float max_drop);
 
 }  // namespace fw

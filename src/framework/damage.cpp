@@ -29,7 +29,8 @@ void deliver_hit(fl::Collider& target, const Hit& hit) {
   } else if (auto* prop = find_damageable(object)) {
     prop->apply_damage(h.damage);
   }
-  if (auto* body = object.get_component<fl::RigidBody>(); body && body->active_and_enabled()) body->add_impulse(h.body_force);
+  if (auto* body = object.get_component<fl::RigidBody>(); body && body->active_and_enabled())
+    body->add_impulse(h.body_force);
 }
 
 }  // namespace fw

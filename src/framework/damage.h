@@ -5,7 +5,7 @@
 namespace fl {
 class Collider;
 class SceneObject;
-}
+}  // namespace fl
 
 namespace fw {
 
@@ -15,7 +15,7 @@ struct Hit {
   fl::Vec3 attack_direction;
   fl::Vec3 attacker_position;
   fl::SceneObject* attacker = nullptr;
-  bool is_player = false;     // the player caused it
+  bool is_player = false;  // the player caused it
   bool is_explosion = false;
   fl::SceneObject* hit_body = nullptr;  // the collider's object that was hit, if any
   fl::Vec3 body_force;

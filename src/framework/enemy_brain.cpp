@@ -19,7 +19,9 @@ bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   return false;
 }
 
-fl::Vec3 chest_of(const PlayerController& player) { return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0}; }
+fl::Vec3 chest_of(const PlayerController& player) {
+  return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
+}
 
 }  // namespace
 

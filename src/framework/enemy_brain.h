@@ -15,8 +15,8 @@ class EnemyBrain : public fl::Component {
   float move_speed = 2.5f;
   float fire_interval = 1.0f;
   float damage = 10;
-  float eye_height = 1.6f;   // above the object's position
-  float radius = 0.35f;      // for walking into walls
+  float eye_height = 1.6f;  // above the object's position
+  float radius = 0.35f;     // for walking into walls
 
   State state() const { return state_; }
   // Turns toward the attack and chases from now on.

@@ -32,7 +32,8 @@ fl::SceneObject& ObjectPool::build(int index) {
 
 fl::SceneObject* ObjectPool::spawn(int index, const fl::Vec3& position, const fl::Quat& rotation) {
   if (index < 1 || index > static_cast<int>(entries.size())) {
-    fl::log().error(fmt::format("object pool \"{}\" has no entry {} (it has 1 to {})", object().path(), index, entries.size()));
+    fl::log().error(
+        fmt::format("object pool \"{}\" has no entry {} (it has 1 to {})", object().path(), index, entries.size()));
     return nullptr;
   }
   auto& free = free_[index - 1];
@@ -51,8 +52,8 @@ fl::SceneObject* ObjectPool::spawn(int index, const fl::Vec3& position, const fl
 
 void ObjectPool::recycle(int index, fl::SceneObject& copy) {
   if (index < 1 || index > static_cast<int>(entries.size())) {
-    fl::log().error(fmt::format("object pool \"{}\" has no entry {}; \"{}\" is destroyed instead", object().path(), index,
-                                copy.path()));
+    fl::log().error(fmt::format("object pool \"{}\" has no entry {}; \"{}\" is destroyed instead", object().path(),
+                                index, copy.path()));
     copy.destroy();
     return;
   }

@@ -1,10 +1,10 @@
 #include "framework/player_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <fmt/format.h>
 
 #include "engine/core/application.h"
 #include "engine/core/class_reset.h"
@@ -147,8 +147,8 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.op("set_hit_points", &PlayerController::set_hit_points);
   t.check([](const PlayerController& p) -> std::string {
     if (p.radius <= 0 || p.height < 2 * p.radius)
-      return fmt::format("radius {} and height {}: expected a radius above 0 and a height of at least twice it", p.radius,
-                         p.height);
+      return fmt::format("radius {} and height {}: expected a radius above 0 and a height of at least twice it",
+                         p.radius, p.height);
     return "";
   });
 }

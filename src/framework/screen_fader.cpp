@@ -50,7 +50,9 @@ void ScreenFader::on_fade_out_complete() { scenes().load(scenes().active_scene_n
 void ScreenFader::describe(fl::TypeBuilder<ScreenFader>& t) {
   t.field("fade_object", &ScreenFader::fade_object);
   t.op("restart_level", &ScreenFader::restart_level);
-  t.check([](const ScreenFader& f) { return f.fade_object ? std::string() : "fade_object: must name an object with Image"; });
+  t.check([](const ScreenFader& f) {
+    return f.fade_object ? std::string() : "fade_object: must name an object with Image";
+  });
 }
 FL_REGISTER_COMPONENT(ScreenFader)
 

@@ -69,7 +69,9 @@ void TouchButton::on_disable() {
 
 void TouchButton::describe(fl::TypeBuilder<TouchButton>& t) {
   t.field("key", &TouchButton::key);
-  t.check([](const TouchButton& b) { return fl::key_from_name(b.key) ? std::string() : "key: no key named \"" + b.key + "\""; });
+  t.check([](const TouchButton& b) {
+    return fl::key_from_name(b.key) ? std::string() : "key: no key named \"" + b.key + "\"";
+  });
   t.op("Down", &TouchButton::Down);
   t.op("Up", &TouchButton::Up);
   t.op("Tap", &TouchButton::Tap);

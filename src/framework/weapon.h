@@ -18,9 +18,9 @@ class Weapon : public fl::Component {
   int clip_size = 10;
   float damage = 25;
   float range = 100;
-  float fire_rate = 5;     // shots per second
-  float reload_time = 1;   // seconds of game time
-  float hit_force = 2;     // impulse on a body that is hit
+  float fire_rate = 5;    // shots per second
+  float reload_time = 1;  // seconds of game time
+  float hit_force = 2;    // impulse on a body that is hit
   fl::LayerMask hit_mask = fl::default_raycast_layers();
   fl::Ref<fl::AudioSource> fire_sound;
   fl::Ref<fl::AudioSource> reload_sound;

@@ -38,7 +38,8 @@ void WeaponList::describe(fl::TypeBuilder<WeaponList>& t) {
     if (list.slots.size() != kSlotCount)
       return fmt::format("slots: expected {} weapon slots, got {}", kSlotCount, list.slots.size());
     for (size_t i = 0; i < list.slots.size(); ++i)
-      if (!list.slots[i] || !list.slots[i]->get_component<Weapon>()) return fmt::format("slots: entry {} has no Weapon", i);
+      if (!list.slots[i] || !list.slots[i]->get_component<Weapon>())
+        return fmt::format("slots: entry {} has no Weapon", i);
     if (list.first_slot < 0 || list.first_slot >= kSlotCount)
       return fmt::format("first_slot: expected 0 to {}, got {}", kSlotCount - 1, list.first_slot);
     return "";

@@ -72,7 +72,8 @@ TEST_P(HeadShotTest, AKillingHeadShotCountsOnlyFromCloserThanFifteenUnits) {
 }
 
 // Distances from the part to the camera, which is the attacker position.
-INSTANTIATE_TEST_SUITE_P(Ranges, HeadShotTest, ::testing::Values(HeadShotCase{13.9f, true}, HeadShotCase{15.1f, false}));
+INSTANTIATE_TEST_SUITE_P(Ranges, HeadShotTest,
+                         ::testing::Values(HeadShotCase{13.9f, true}, HeadShotCase{15.1f, false}));
 
 TEST_F(CombatTest, ADeadSoldiersHeadStillCountsAHeadShotButHisBodyNever) {
   soldier().hit_points = 10;

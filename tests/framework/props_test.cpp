@@ -1,3 +1,5 @@
+#include "framework/props.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -5,7 +7,6 @@
 #include "framework/enemy_health.h"
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
-#include "framework/props.h"
 #include "framework/weapon_effects.h"
 #include "support/app_test.h"
 

@@ -39,10 +39,12 @@ bool below(const SceneObject& object, const SceneObject* root) {
 
 std::unique_ptr<btCollisionShape> make_shape(const ShapeSize& s) {
   switch (s.kind) {
-    case ShapeSize::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, 0.001f));
+    case ShapeSize::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius, 0.001f));
     case ShapeSize::Kind::Capsule:
       return std::make_unique<btCapsuleShape>(std::max(s.radius, 0.001f), std::max(s.height - 2 * s.radius, 0.0f));
-    case ShapeSize::Kind::Box: break;
+    case ShapeSize::Kind::Box:
+      break;
   }
   Vec3 h = s.half_extents;
   return std::make_unique<btBoxShape>(btVector3(std::max(h.x, 0.001f), std::max(h.y, 0.001f), std::max(h.z, 0.001f)));
@@ -123,11 +125,12 @@ struct PhysicsWorld::Impl {
       e.body->setWorldTransform(t);
       e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       e.body->setActivationState(DISABLE_DEACTIVATION);
-      if (e.trigger) world.addCollisionObject(e.body.get(), kTriggerGroup, kAllGroups);
-      else world.addCollisionObject(e.body.get(), kKinematicGroup, kDynamicGroup | kTriggerGroup);
+      if (e.trigger)
+        world.addCollisionObject(e.body.get(), kTriggerGroup, kAllGroups);
+      else
+        world.addCollisionObject(e.body.get(), kKinematicGroup, kDynamicGroup | kTriggerGroup);
     }
-    if (e.trigger)
-      e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (e.trigger) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e.body->setUserPointer(&e);
     e.written_position = c.transform().position();
     e.written_rotation = c.transform().rotation();
@@ -135,8 +138,10 @@ struct PhysicsWorld::Impl {
 
   void detach(Entry& e) {
     if (!e.body) return;
-    if (auto* rb = btRigidBody::upcast(e.body.get())) world.removeRigidBody(rb);
-    else world.removeCollisionObject(e.body.get());
+    if (auto* rb = btRigidBody::upcast(e.body.get()))
+      world.removeRigidBody(rb);
+    else
+      world.removeCollisionObject(e.body.get());
     e.body.reset();
     e.shape.reset();
   }
@@ -205,7 +210,8 @@ struct PhysicsWorld::Impl {
     double sub = dt / kSubsteps;
     for (int i = 0; i < kSubsteps; ++i) {
       for (Entry* e : dynamic)
-        if (e->driver->pending_force_ != Vec3{}) btRigidBody::upcast(e->body.get())->applyCentralForce(bt(e->driver->pending_force_));
+        if (e->driver->pending_force_ != Vec3{})
+          btRigidBody::upcast(e->body.get())->applyCentralForce(bt(e->driver->pending_force_));
       world.stepSimulation(static_cast<btScalar>(sub), 0);
     }
     for (Entry* e : dynamic) write_back(*e);
@@ -224,7 +230,8 @@ struct PhysicsWorld::Impl {
       if (!trigger && !ea->dynamic && !eb->dynamic) continue;  // code-moved solids report nothing
       float limit = trigger ? kTouching : kSolidSlack;
       bool touching = false;
-      for (int p = 0; p < m->getNumContacts() && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= limit;
+      for (int p = 0; p < m->getNumContacts() && !touching; ++p)
+        touching = m->getContactPoint(p).getDistance() <= limit;
       if (!touching) continue;
       if (ea->collider->serial_ > eb->collider->serial_) std::swap(ea, eb);
       now.emplace(PairKey{ea->collider->serial_, eb->collider->serial_},
@@ -249,10 +256,18 @@ struct PhysicsWorld::Impl {
     for (Component* comp : targets) {
       if (!comp->active_and_enabled()) continue;
       switch (ev) {
-        case Event::Enter: ComponentHooks::trigger_enter(*comp, other); break;
-        case Event::Stay: ComponentHooks::trigger_stay(*comp, other); break;
-        case Event::Leave: ComponentHooks::trigger_leave(*comp, other); break;
-        case Event::CollisionEnter: ComponentHooks::collision_enter(*comp, other); break;
+        case Event::Enter:
+          ComponentHooks::trigger_enter(*comp, other);
+          break;
+        case Event::Stay:
+          ComponentHooks::trigger_stay(*comp, other);
+          break;
+        case Event::Leave:
+          ComponentHooks::trigger_leave(*comp, other);
+          break;
+        case Event::CollisionEnter:
+          ComponentHooks::collision_enter(*comp, other);
+          break;
       }
     }
   }
@@ -325,10 +340,11 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     auto* body = static_cast<btCollisionObject*>(proxy->m_clientObject);
     return body != probe && PhysicsWorld::Impl::accepts(body, mask, triggers, nullptr);
   }
-  btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
-                           int, int) override {
+  btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
     if (pt.getDistance() > kTouching) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
     auto* e = static_cast<const PhysicsWorld::Impl::Entry*>(other->getUserPointer());
     if (e) found.insert({e->collider->serial(), e->collider});
     return 0;
@@ -375,8 +391,8 @@ void PhysicsWorld::body_changed(SceneObject& object) {
     if (&e.collider->object() == &object) impl_->refresh(e);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, LayerMask mask,
-                                                const SceneObject* ignore) {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                                LayerMask mask, const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0) return std::nullopt;
   impl_->sync_from_objects(false);
@@ -389,13 +405,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                     cb.m_closestHitFraction * max_distance};
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
-                                                    LayerMask mask, const SceneObject* ignore) {
+std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float max_distance, LayerMask mask, const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0 || radius <= 0) return std::nullopt;
   impl_->sync_from_objects(false);
   btSphereShape sphere(radius);
-  btTransform from(btQuaternion::getIdentity(), bt(origin)), to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
+  btTransform from(btQuaternion::getIdentity(), bt(origin)),
+      to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
   SweepFilter cb(from.getOrigin(), to.getOrigin(), mask, ignore);
   impl_->world.convexSweepTest(&sphere, from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
@@ -404,7 +421,8 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float ra
                     cb.m_closestHitFraction * max_distance};
 }
 
-std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask, bool include_triggers) {
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask,
+                                                    bool include_triggers) {
   std::vector<Collider*> out;
   if (radius <= 0) return out;
   impl_->sync_from_objects(false);

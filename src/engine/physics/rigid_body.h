@@ -12,7 +12,7 @@ class RigidBody : public Component {
   float mass = 1;
   bool is_kinematic = false;
   bool use_gravity = true;
-  float drag = 0;           // linear damping per second, 0..1
+  float drag = 0;  // linear damping per second, 0..1
   bool freeze_rotation = false;
 
   Vec3 velocity() const { return velocity_; }

@@ -97,9 +97,15 @@ TEST_P(TriggerRemovalTest, RemovingTheWalkerEndsItsContactWithALeave) {
   take("Zone");
   SceneObject* walker = object("Walker");
   switch (GetParam()) {
-    case Removal::DisableCollider: walker->get_component<CapsuleCollider>()->set_enabled(false); break;
-    case Removal::SwitchObjectOff: walker->set_active(false); break;
-    case Removal::Destroy: walker->destroy(); break;
+    case Removal::DisableCollider:
+      walker->get_component<CapsuleCollider>()->set_enabled(false);
+      break;
+    case Removal::SwitchObjectOff:
+      walker->set_active(false);
+      break;
+    case Removal::Destroy:
+      walker->destroy();
+      break;
   }
   step(2);
   std::vector<std::string> expected{"leave:Walker"};
