@@ -6,6 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
+#include "game/objects/ExplosiveObject.h"
 #include "game/state/keys.h"
 
 namespace n_level_handeling {
@@ -76,6 +77,7 @@ FL_REGISTER_COMPONENT(level_handeling)
 void level_handeling::on_create() {
   maps->set_active(true);
   is_bomb_placed = false;
+  ExplosiveObject::counter = 0;
   is_complete = false;
   i_tot_headShot = 0;
   // A new mission waits for its instructions to be confirmed, whatever the last one left.
