@@ -36,7 +36,13 @@ class MixerTest : public AppTest {
     if (!mixer) return -1;
     mixer->set_master_volume(master);
     mixer->play(1, clip, 1, 1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the device thread mixes meanwhile
+    // The device thread writes what it mixes; wait for a fifth of a second of sound (a bounded wait).
+    constexpr std::uintmax_t kFifthOfASecond = 44100 * 4 / 5;
+    for (int i = 0; i < 500; ++i) {
+      std::error_code ec;
+      if (fs::file_size(file_, ec) >= kFifthOfASecond && !ec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     mixer.reset();
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
