@@ -3,6 +3,7 @@
 
 #ifdef FIRELINE_WINDOWED_TESTS
 
+#include "app/sdl/button_focus.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "engine/core/log.h"
@@ -68,6 +69,38 @@ TEST_F(AppTest, TheWindowedGameLeavesTheTouchControlsOut) {
   for (auto& e : game_layout(app->scenes(), 1280, 720)) shown.push_back(e.object->path());
   EXPECT_EQ(shown, (std::vector<std::string>{"Canvas", "Canvas/Pause"}));
   EXPECT_EQ(layout_ui(app->scenes(), 1280, 720).size(), 5u) << "the engine's layout keeps them";
+}
+
+// Four buttons around the middle (the lower right one cannot be pressed) and one under a panel.
+TEST_F(AppTest, TheFocusMovesToTheNearestReachableButtonInThatDirection) {
+  add_scene("grid", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "A", "components": [{"type": "UiRect", "offset_min": [-300, 50, 0], "offset_max": [-100, 150, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "B", "components": [{"type": "UiRect", "offset_min": [100, 50, 0], "offset_max": [300, 150, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "C", "components": [{"type": "UiRect", "offset_min": [-300, -150, 0], "offset_max": [-100, -50, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "D", "components": [{"type": "UiRect", "offset_min": [100, -150, 0], "offset_max": [300, -50, 0]}, {"type": "Image"}, {"type": "Button", "interactable": false}]},
+    {"name": "E", "components": [{"type": "UiRect", "offset_min": [-50, -50, 0], "offset_max": [50, 50, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "cover", "components": [{"type": "UiRect", "offset_min": [-60, -60, 0], "offset_max": [60, 60, 0]}, {"type": "Image"}]}]}]})");
+  start("grid");
+  auto elements = layout_ui(app->scenes(), 1280, 720);
+  ButtonFocus focus;
+  auto focused = [&] {
+    Button* b = focus.focused(elements);
+    return b ? b->object().name : std::string("none");
+  };
+  EXPECT_EQ(focused(), "none");
+  focus.move(elements, 1, 0, 1280, 720);
+  EXPECT_EQ(focused(), "A") << "first the reachable button nearest the middle";
+  focus.move(elements, 1, 0, 1280, 720);
+  EXPECT_EQ(focused(), "B");
+  focus.move(elements, 0, -1, 1280, 720);
+  EXPECT_EQ(focused(), "C") << "the button below cannot be pressed";
+  focus.move(elements, 0, 1, 1280, 720);
+  EXPECT_EQ(focused(), "A") << "straight up beats up and across";
+  focus.move(elements, -1, 0, 1280, 720);
+  EXPECT_EQ(focused(), "A") << "nothing further left";
+  object("Canvas/A")->set_active(false);
+  elements = layout_ui(app->scenes(), 1280, 720);
+  EXPECT_EQ(focused(), "none");
 }
 
 using SettingsTest = AppTest;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/sdl/button_focus.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
@@ -158,6 +159,7 @@ class WindowedGame {
         pointer_button(e.type == SDL_MOUSEBUTTONDOWN);
         continue;
       }
+      if (!input_.captured()) navigate(e);
       input_.handle(e);
     }
   }
@@ -182,6 +184,44 @@ class WindowedGame {
       pressed->press();
       elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
     }
+  }
+
+  // Arrows and D-pad move the button focus, Return and the controller's A press it; the game
+  // still sees the keys.
+  void navigate(const SDL_Event& e) {
+    int dx = 0, dy = 0;
+    bool press = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_UP: dy = 1; break;
+        case SDL_SCANCODE_DOWN: dy = -1; break;
+        case SDL_SCANCODE_LEFT: dx = -1; break;
+        case SDL_SCANCODE_RIGHT: dx = 1; break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: press = true; break;
+        default: return;
+      }
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: dy = 1; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dy = -1; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dx = -1; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dx = 1; break;
+        case SDL_CONTROLLER_BUTTON_A: press = true; break;
+        default: return;
+      }
+    } else {
+      return;
+    }
+    if (press) {
+      if (Button* b = focus_.focused(elements_)) {
+        b->press();
+        elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+      }
+      return;
+    }
+    focus_.move(elements_, static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(window_.width()),
+                static_cast<float>(window_.height()));
   }
 
   Slider* slider_under_pointer() {
@@ -210,6 +250,7 @@ class WindowedGame {
     if (!input_.captured()) {
       view.hovered = button_under_pointer();
       view.held = held_;
+      view.focused = focus_.focused(elements_);
     }
     renderer_.draw(app_.scenes(), elements_, w, h, view);
     if (overlay_.is_open()) {
@@ -226,6 +267,7 @@ class WindowedGame {
   SdlInput input_;
   MixerBackend* mixer_ = nullptr;  // owned by the audio system
   SettingsOverlay overlay_;
+  ButtonFocus focus_;
   std::vector<UiElement> elements_;  // as last drawn
   Button* held_ = nullptr;
   std::weak_ptr<SceneObject> held_object_;

@@ -11,7 +11,7 @@ void Renderer::draw(const SceneManager& scenes, const std::vector<UiElement>& el
   ui_.begin(width, height);
   Camera* camera = active_camera(scenes);
   if (camera && belongs_to_player(camera->object())) ui_.draw_crosshair();
-  ui_.draw_widgets(elements, view.hovered, view.held, view.after_widget);
+  ui_.draw_widgets(elements, {view.hovered, view.held, view.focused}, view.after_widget);
   ui_.end();
 }
 

@@ -17,6 +17,7 @@ struct FrameView {
   float player_field_of_view = 0;  // > 0 replaces the player camera's own
   const Button* hovered = nullptr;
   const Button* held = nullptr;
+  const Button* focused = nullptr;  // framed: keyboard and controller press it
   // Drawn right after each widget, above it and below what comes later (the minimap's blips).
   std::function<void(UiRenderer&, const UiElement&)> after_widget;
 };

@@ -242,22 +242,32 @@ void UiRenderer::draw_crosshair() {
   }
 }
 
-void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held,
+void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const ButtonStates& states,
                               const std::function<void(UiRenderer&, const UiElement&)>& after) {
   for (auto& e : elements) {
-    draw_element(e, hovered, held);
+    draw_element(e, states);
     if (after) after(*this, e);
   }
+  for (auto& e : elements)
+    if (states.focused && e.object->get_component<Button>() == states.focused) {
+      float t = std::max(2.0f, std::round(3 * height_ / kReferenceHeight));
+      const PixelRect& r = e.rect;
+      Color frame{1, 1, 1, 0.9f};
+      draw_rect({r.x0 - t, r.y0 - t, r.x1 + t, r.y0}, frame);
+      draw_rect({r.x0 - t, r.y1, r.x1 + t, r.y1 + t}, frame);
+      draw_rect({r.x0 - t, r.y0, r.x0, r.y1}, frame);
+      draw_rect({r.x1, r.y0, r.x1 + t, r.y1}, frame);
+    }
 }
 
-void UiRenderer::draw_element(const UiElement& e, const Button* hovered, const Button* held) {
+void UiRenderer::draw_element(const UiElement& e, const ButtonStates& states) {
   SceneObject& o = *e.object;
   float shade = 1, alpha = 1;
   if (e.dimmed) {
     shade = 0.55f, alpha = 0.7f;
   } else if (auto* b = o.get_component<Button>()) {
-    if (b == held) shade = 0.75f;
-    else if (b == hovered) shade = 1.12f;
+    if (b == states.held) shade = 0.75f;
+    else if (b == states.hovered) shade = 1.12f;
   }
   if (auto* img = o.get_component<Image>(); img && img->enabled()) {
     const Texture* tex = img->picture.empty() ? nullptr : picture(img->picture);

@@ -22,6 +22,13 @@ class Button;
 
 enum class TextAlign { Left, Center, Right };
 
+// Buttons drawn in a state: under the pointer (brighter), held down (darker), focused (framed).
+struct ButtonStates {
+  const Button* hovered = nullptr;
+  const Button* held = nullptr;
+  const Button* focused = nullptr;
+};
+
 class UiRenderer {
  public:
   static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -33,9 +40,8 @@ class UiRenderer {
 
   // Starts 2D drawing over whatever is in the target.
   void begin(int width, int height);
-  // Draws the widgets. `hovered` and `held` are the buttons under the pointer and pressed now;
-  // `after` (when set) draws extras after each widget.
-  void draw_widgets(const std::vector<UiElement>& elements, const Button* hovered, const Button* held,
+  // Draws the widgets; `after` (when set) draws extras after each widget.
+  void draw_widgets(const std::vector<UiElement>& elements, const ButtonStates& states,
                     const std::function<void(UiRenderer&, const UiElement&)>& after = {});
   void draw_rect(const PixelRect& r, const Color& c);
   // `size` is in window pixels; wraps within the rectangle's width, centred vertically.
@@ -55,7 +61,7 @@ class UiRenderer {
   const Texture* picture(const std::string& name);
   const Texture* text_texture(const std::string& text, int size, int wrap_width, TextAlign align);
   TTF_Font* font(int size);
-  void draw_element(const UiElement& e, const Button* hovered, const Button* held);
+  void draw_element(const UiElement& e, const ButtonStates& states);
 
   std::filesystem::path assets_dir_, font_file_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
