@@ -5,9 +5,10 @@
 // by Escape, a pause or leaving the mission), left button fires, right aims; W A S D or the
 // arrows move, Shift runs, Space jumps, R reloads, Q or the wheel changes gun, H spends a health
 // box, Escape pauses a mission and goes back in the menu (the game reads these from fl::Input).
-// F10 opens the settings screen, F11 switches fullscreen. A game controller works too: left
-// stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes gun,
-// B spends a health box, Start pauses.
+// F10 opens the settings screen, F11 switches fullscreen. While the mouse is free, the arrows
+// move a focus between the buttons and Return presses the focused one. A game controller works
+// too: left stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes
+// gun, B spends a health box, Start pauses; in menus the D-pad moves the focus and A presses.
 #include <string>
 
 namespace fl {
