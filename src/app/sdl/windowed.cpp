@@ -43,8 +43,10 @@ class WindowedGame {
       app.audio().set_backend(std::move(mixer));
       mixer_->set_global_volume(app.audio().global_volume());
     }
-    if (options.fullscreen) settings_.fullscreen = true;
-    apply_settings();
+    applied_ = settings_;
+    apply_look_and_volume();
+    // --fullscreen is for this run only; the saved setting stays as it is.
+    window_.set_fullscreen(settings_.fullscreen || options.fullscreen);
     app.set_render_hook([this] { render(); });
   }
 
@@ -90,15 +92,16 @@ class WindowedGame {
     last_speed_ = speed;
   }
 
-  void apply_settings() {
+  void apply_look_and_volume() {
     input_.set_look({settings_.mouse_sensitivity, settings_.invert_look});
     if (mixer_) mixer_->set_master_volume(settings_.master_volume);
-    window_.set_fullscreen(settings_.fullscreen);
   }
 
   void settings_changed() {
     settings_.save(app_.prefs());
-    apply_settings();
+    apply_look_and_volume();
+    if (settings_.fullscreen != applied_.fullscreen) window_.set_fullscreen(settings_.fullscreen);
+    applied_ = settings_;
   }
 
   // SDL pointer coordinates (window points, y down) to drawable pixels, y up.
@@ -128,7 +131,8 @@ class WindowedGame {
           continue;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-            settings_.fullscreen = !window_.fullscreen();
+            window_.set_fullscreen(!window_.fullscreen());
+            settings_.fullscreen = window_.fullscreen();
             settings_changed();
           }
           if (e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat && !overlay_.is_open()) {
@@ -262,6 +266,7 @@ class WindowedGame {
 
   Application& app_;
   PlayerSettings settings_;
+  PlayerSettings applied_;  // as the window, mouse and sound last took them
   Window window_;
   Renderer renderer_;
   SdlInput input_;
