@@ -89,9 +89,12 @@ TextAlign align_of(const std::string& align) {
 
 UiRenderer::UiRenderer(std::filesystem::path assets_dir, std::filesystem::path font_file)
     : assets_dir_(std::move(assets_dir)), font_file_(std::move(font_file)) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // Counted by SDL_ttf: each renderer holds its own start and its own quit.
+  if (TTF_Init() != 0) {
     log().info("text cannot be drawn: {}", TTF_GetError());
     font_missing_ = true;
+  } else {
+    ttf_started_ = true;
   }
   program_ = gl::compile_program(kVertex, kFragment);
   u_screen_ = glGetUniformLocation(program_, "u_screen");
@@ -115,7 +118,7 @@ UiRenderer::~UiRenderer() {
   for (auto& [k, t] : pictures_) glDeleteTextures(1, &t.id);
   for (auto& [k, t] : texts_) glDeleteTextures(1, &t.id);
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-  if (TTF_WasInit()) TTF_Quit();
+  if (ttf_started_) TTF_Quit();
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);

@@ -69,6 +69,7 @@ class UiRenderer {
   int width_ = 0, height_ = 0;
   long frame_ = 0;
   bool font_missing_ = false;
+  bool ttf_started_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::string, Texture> pictures_;
   std::set<std::string> missing_pictures_;
