@@ -11,12 +11,18 @@ keys where order does not matter).
     python3 tools/make_mission_scenes.py --check    # fails if a written file is out of date
 
 The end-to-end scripts tests/e2e/mission_*.script walk up to the soldiers of level 1 of mode 1 and
-level 2 of mode 2 by their positions: move them along when those levels change.
+level 2 of mode 2 by their positions: move them along when those levels change. The objective
+scripts tests/e2e/objective_*.script name the objective objects of their levels by path.
+
+Each level has one objective (OBJECTIVES) and may carry moving scenery: soldiers on looping
+routes, walking villagers and vehicles on patrol routes. Only one level of a scene plants bombs,
+since the bomb cinematic's camera and the squad it releases are fields of the one player.
 """
 
 import argparse
 import copy
 import json
+import math
 import sys
 from pathlib import Path
 
@@ -35,6 +41,8 @@ MISSION_TYPES = {
     "BodyPart": "MissionBodyPart",
     "ScreenFader": "MissionFader",
     "HealthReadout": "MissionHealthReadout",
+    "WeaponList": "mission_weapon_list",
+    "Weapon": "mission_weapon",
 }
 
 # ---- maps -------------------------------------------------------------------------------------
@@ -106,11 +114,61 @@ MAPS = {
 }
 
 
+# ---- objectives -------------------------------------------------------------------------------
+
+# The objective of every level, and its moving scenery: "runners" (soldiers on looping routes),
+# "walkers" (villagers walking a loop) and "patrols" (vehicles on a route until the mission is won).
+#   soldiers  kill every soldier
+#   drums     blow up the fuel drums; the third to go switches on fuel tanks to blow up as well
+#   bombs     plant bombs at two spots; the enemy tanks go off, then a squad comes out
+#   defuse    kill every soldier, then stand in the bomb's zone until the bar fills
+#   hostage   kill every soldier, then reach the hostage
+#   rescue    reach the wounded pilot, who walks a small loop
+#   breach    kill every soldier before one runs into the supply tent (the mission is lost if he does)
+#   ride      an intro ride on a tank hands over to the fight; a squad waits at its end
+OBJECTIVES = {
+    1: [("soldiers", ()), ("drums", ("patrols",)), ("hostage", ("walkers",)), ("breach", ()), ("bombs", ()),
+        ("defuse", ("runners",)), ("rescue", ()), ("ride", ()), ("drums", ("runners",)),
+        ("soldiers", ("runners", "patrols"))],
+    2: [("ride", ()), ("soldiers", ()), ("drums", ("walkers",)), ("defuse", ()), ("hostage", ("runners",)),
+        ("bombs", ()), ("breach", ()), ("rescue", ("walkers",)), ("soldiers", ("runners", "patrols")),
+        ("drums", ("patrols",))],
+}
+SQUAD_SIZE = 3       # soldiers released after the bomb cinematic or at the end of the ride
+DRUMS = 3            # fuel drums of a drums level; the third destroyed switches the fuel tanks on
+FUEL_TANKS = 2
+BOMB_TANKS = 2       # enemy tanks that the planted bombs set off
+BREACH_RUNNERS = 3   # soldiers of the first wave running for the supply tent
+LOOP_RUNNERS = 2     # soldiers of the first wave running a loop around their post
+RUNNER_SPEED = 2.5
+BREACH_SPEED = 1.5   # slow enough for the player to stop them
+RIDE_SPEED = 6
+EXPLOSION_LAYERS = [0, 11, 13]  # props, the player, soldiers
+
+
+def objective(mode, level):
+    return OBJECTIVES[mode][level - 1]
+
+
+def open_objectives(goal):
+    """The level's drum count. Killing the last soldier wins a level whose drum count is 0, so a
+    level won by a zone or a character counts that objective as one drum still to go: only the
+    zone (or character) can end it, and nothing shows the count."""
+    if goal == "drums":
+        return DRUMS + FUEL_TANKS
+    return 1 if goal in ("defuse", "hostage", "rescue") else 0
+
+
 def level_plan(mode, level):
-    """Soldier count, score bonus, soldier toughness and wave sizes of one level."""
+    """Soldier count, score bonus, soldier toughness and wave sizes of one level.
+
+    A squad (bombs, ride) is part of the level's soldiers but comes out of no wave, so the waves
+    share the rest and their thresholds count the squad as still alive."""
     soldiers = 4 + 2 * level + 2 * (mode - 1)
+    squad = SQUAD_SIZE if objective(mode, level)[0] in ("bombs", "ride") else 0
+    in_waves = soldiers - squad
     waves = min(MAX_WAVES, 1 + (level + 1) // 2 + (mode - 1))
-    base, extra = divmod(soldiers, waves)
+    base, extra = divmod(in_waves, waves)
     sizes = [base + (1 if w < extra else 0) for w in range(waves)]
     # Wave 0 comes at once; each later wave once half of the wave before it has fallen.
     thresholds = [soldiers]
@@ -118,6 +176,7 @@ def level_plan(mode, level):
         thresholds.append(soldiers - sum(sizes[:w]) + sizes[w - 1] // 2)
     return {
         "soldiers": soldiers,
+        "squad": squad,
         "score": 100 + 50 * (level - 1) + 100 * (mode - 1),
         "hit_points": 100 + 10 * (level - 1) + 20 * (mode - 1),
         "enemy_damage": 6 + level + 2 * (mode - 1),
@@ -249,34 +308,59 @@ def build_map(mode):
     return obj("Map", children=children)
 
 
-def build_level_layout(mode, level, plan):
+def brief_text(mode, level, plan, kind):
+    """The instruction text: what the level asks, in the player's words."""
+    n = plan["soldiers"]
+    waves = len(plan["sizes"])
+    more = f" Reinforcements come in {waves - 1} more waves." if waves > 1 else ""
+    kill = f"Kill all {n} soldiers.{more}"
+    asks = {
+        "soldiers": kill,
+        "drums": f"Blow up the {DRUMS} fuel drums; the third to go uncovers {FUEL_TANKS} fuel tanks, blow them up too. "
+                 + kill,
+        "bombs": f"Plant bombs at both spots: stand in each until the bar fills. Kill all {n} soldiers, "
+                 f"{plan['squad']} of them come out after the blast.{more}",
+        "defuse": kill + " Defuse the bomb once the area is clear: stand in its zone until the bar fills.",
+        "hostage": kill + " Then reach the hostage once the area is clear.",
+        "rescue": f"Reach the wounded pilot on the north side. {n} soldiers stand in your way.",
+        "breach": kill + " If one of them reaches the supply tent behind you, the mission is lost.",
+        "ride": f"Ride in on the tank, then kill all {n} soldiers, {plan['squad']} of them waiting at the end of the ride."
+                + more,
+    }
+    return f"Level {level}: {MAPS[mode]['briefs'][level - 1]}. {asks[kind]}"
+
+
+def build_level_layout(mode, level, plan, extra=()):
     """mode_level entry: the start spot, the waves objective and some cover near the start."""
     position, rotation = start_spot(level)
     kind, cw, ch, cd, colour = MAPS[mode]["cover"][level % 2]
     props = [solid_box(f"{kind}{i + 1}", [position[0] + (i - 1) * 4, ch / 2, position[2] + 8 + (i % 2) * 3],
                        [cw, ch, cd], colour) for i in range(3)]
-    n = plan["soldiers"]
-    waves = len(plan["sizes"])
-    more = f" Reinforcements come in {waves - 1} more waves." if waves > 1 else ""
-    brief = f"Level {level}: {MAPS[mode]['briefs'][level - 1]}. Kill all {n} soldiers.{more}"
-    objective = {
+    goal = objective(mode, level)[0]
+    objective_fields = {
         "type": "soldiers_waves",
         "fps": "Player",
         "fps_position": f"Levels/Level{level}/Start",
-        "no_of_soldiers": n,
+        "no_of_soldiers": plan["soldiers"],
         "i_score": plan["score"],
-        "soldier_waves": [f"LevelContent/Level{level}Content/Wave{w}" for w in range(waves)],
+        "soldier_waves": [f"LevelContent/Level{level}Content/Wave{w}" for w in range(len(plan["sizes"]))],
         "next_wave": plan["thresholds"],
-        "is_drum_destroyed": False,
-        "i_drum": 0,
-        "str": brief,
+        "is_drum_destroyed": open_objectives(goal) > 0,
+        "i_drum": open_objectives(goal),
+        "str": brief_text(mode, level, plan, goal),
     }
-    return obj(f"Level{level}", [objective],
-               [obj("Start", position=position, rotation=rotation), obj("Layout", children=props)])
+    return obj(f"Level{level}", [objective_fields],
+               [obj("Start", position=position, rotation=rotation), obj("Layout", children=props)] + list(extra))
 
 
-def build_soldier(name, position, plan, facing):
-    return {
+def layout_props(mode, level):
+    """Where the start spot's cover stands, so objectives keep clear of it."""
+    position, _ = start_spot(level)
+    return [(position[0] + (i - 1) * 4, position[2] + 8 + (i % 2) * 3) for i in range(3)]
+
+
+def build_soldier(name, position, plan, facing, route=None, speed=0):
+    soldier = {
         "name": name,
         "template": "templates/mission_soldier.json",
         "position": [position[0], 0, position[1]],
@@ -286,26 +370,308 @@ def build_soldier(name, position, plan, facing):
             "HealthBar": {"Slider": {"max_value": plan["hit_points"], "value": plan["hit_points"]}},
         },
     }
+    if route:
+        # The route decides where he goes; he still turns on the player and shoots.
+        soldier["components"] = [{"type": "soldier_running", "path": route, "speed": speed}]
+        soldier["override"]["."]["EnemyBrain"]["move_speed"] = 0
+    return soldier
 
 
-def build_level_content(mode, level, plan):
-    """mode_data entry: the wave groups, switched on by the waves objective."""
+def place_soldiers(mode, level, plan):
+    """Positions of every wave's soldiers, then of the squad, on the level's spawn points."""
     start, _ = start_spot(level)
     points = spawn_points(mode, start)
     # Walk the points with a large stride so a wave spreads over the map, never two on one point.
     index, used = (level * 7) % len(points), set()
+
+    def take():
+        nonlocal index
+        while index in used:
+            index = (index + 1) % len(points)
+        used.add(index)
+        x, z = points[index]
+        index = (index + 37) % len(points)
+        return x, z
+
+    waves = [[take() for _ in range(size)] for size in plan["sizes"]]
+    squad = [take() for _ in range(plan["squad"])]
+    return waves, squad
+
+
+# ---- placing objective objects -----------------------------------------------------------------
+
+
+class Ground:
+    """Open ground of one level: spots are handed out away from buildings, cover, soldiers and
+    each other, nearest first to where they are wanted, so the result is fixed by the tables."""
+
+    def __init__(self, mode, level, soldiers):
+        self.buildings = MAPS[mode]["buildings"]
+        start, _ = start_spot(level)
+        self.taken = [(start[0], start[2], 4)]
+        self.taken += [(x, z, 3) for x, z in layout_props(mode, level)]
+        self.taken += [(x, z, 4) for x, z in soldiers]
+        for i, (_, x, z, w, d, _, _) in enumerate(self.buildings):
+            self.taken.append((x + (i % 3 - 1) * w / 4, z - d / 2 - 3, 3))
+
+    def is_open(self, x, z, margin=3):
+        return abs(x) <= MAP_HALF - 4 and abs(z) <= MAP_HALF - 4 and not inside_building(x, z, self.buildings, margin)
+
+    def spot(self, near, gap=5, keep_clear=5):
+        """The open grid point nearest to `near` at least `gap` from everything taken; it is then
+        taken itself and kept `keep_clear` metres clear."""
+        best = None
+        for z in range(-44, 45, 2):
+            for x in range(-44, 45, 2):
+                if not self.is_open(x, z):
+                    continue
+                if any((x - tx) ** 2 + (z - tz) ** 2 < max(gap, r) ** 2 for tx, tz, r in self.taken):
+                    continue
+                key = ((x - near[0]) ** 2 + (z - near[1]) ** 2, x, z)
+                best = key if best is None or key < best else best
+        if best is None:
+            sys.exit(f"make_mission_scenes: no open ground near {near}")
+        self.taken.append((best[1], best[2], keep_clear))
+        return best[1], best[2]
+
+    def clear_line(self, a, b, margin=1):
+        steps = max(1, int(fl_distance(a, b) / 1.5))
+        return all(self.is_open(a[0] + (b[0] - a[0]) * t / steps, a[1] + (b[1] - a[1]) * t / steps, margin)
+                   for t in range(steps + 1))
+
+    def clear_loop(self, corners, margin=1):
+        return all(self.clear_line(corners[i], corners[(i + 1) % len(corners)], margin) for i in range(len(corners)))
+
+
+def fl_distance(a, b):
+    return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+def look_angles(eye, target):
+    """Euler degrees (pitch, yaw, 0) that turn the forward axis (+z) from `eye` toward `target`."""
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def marker(colour):
+    return obj("Marker", [{"type": "MapMarker", "color": colour}])
+
+
+def route(base, name, points, height=0):
+    """A group of way-points; returns the group and the paths of its points."""
+    group = obj(name, children=[obj(f"P{i}", position=[x, height, z]) for i, (x, z) in enumerate(points)])
+    return group, [f"{base}/{name}/P{i}" for i in range(len(points))]
+
+
+def square_loop(ground, centre, size):
+    """A square route of side `size` starting at `centre`, turned so it keeps to open ground."""
+    x, z = centre
+    for sx, sz in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        corners = [(x, z), (x + sx * size, z), (x + sx * size, z + sz * size), (x, z + sz * size)]
+        if ground.clear_loop(corners):
+            return corners
+    return None
+
+
+def explosive(name, position, scale, colour, shape, **fields):
+    return obj(name, [mesh(shape, colour), {"type": "BoxCollider", "size": [1, 1, 1]},
+                      {"type": "AudioSource", "clip": "explosion"},
+                      dict({"type": "ExplosiveObject", "blastMask": EXPLOSION_LAYERS}, **fields)],
+               [marker([1, 0.55, 0.1, 1])], position=position, scale=scale, layer=0)
+
+
+def zone(name, position, size, behaviour, look, colour):
+    """A trigger volume with the component that watches it, a visible pad and a map marker."""
+    x, z = position
+    return obj(name, [{"type": "BoxCollider", "is_trigger": True, "size": [1, 1, 1]}, {"type": behaviour}],
+               [obj("Pad", [mesh("cylinder", [colour[0], colour[1], colour[2]])], position=[0, -0.49, 0],
+                    scale=[1, 0.01, 1]), look, marker(colour)],
+               position=[x, size[1] / 2, z], scale=size)
+
+
+# ---- objectives --------------------------------------------------------------------------------
+
+DRUM_RED = [0.7, 0.16, 0.1]
+TANK_GREEN = [0.3, 0.36, 0.2]
+SPOT_ORANGE = [0.96, 0.56, 0.12, 1]
+
+
+def build_drums(base, ground, start):
+    drums = []
+    for i, dx in enumerate((-12, 0, 12)):
+        x, z = ground.spot((start[0] + dx, start[2] + 22), gap=9, keep_clear=9)
+        drums.append(explosive(f"Drum{i + 1}", [x, 0.6, z], [1, 1.2, 1], DRUM_RED, "cylinder",
+                               tanks=f"{base}/Objective/FuelTanks"))
+    tanks = []
+    for i in range(FUEL_TANKS):
+        x, z = ground.spot((start[0] - 8 + 16 * i, start[2] + 46), gap=9, keep_clear=9)
+        tanks.append(explosive(f"FuelTank{i + 1}", [x, 1, z], [2, 2, 4], [0.75, 0.72, 0.62], "cylinder"))
+    return [obj("Objective", children=drums + [obj("FuelTanks", children=tanks, active=False)])], {}
+
+
+def build_bombs(base, ground, start, squad):
+    tank_park = [ground.spot((start[0] + dx, start[2] + 52), gap=6, keep_clear=11) for dx in (-5, 5)]
+    tanks = [explosive(f"Tank{i + 1}", [x, 1.1, z], [3.4, 2.2, 5.5], TANK_GREEN, "box", hitPoints=400)
+             for i, (x, z) in enumerate(tank_park)]
+    spots = []
+    for i, (x, z) in enumerate(tank_park):
+        sx, sz = ground.spot((x + (12 if i else -12), z - 6), gap=11, keep_clear=5)
+        spots.append(obj(f"BombSpot{i + 1}", [mesh("cylinder", SPOT_ORANGE[:3]),
+                                              {"type": "CapsuleCollider", "is_trigger": True, "radius": 0.5, "height": 2}],
+                         [marker(SPOT_ORANGE)], tag="tank_bomb", position=[sx, 0.05, sz], scale=[2.4, 0.1, 2.4]))
+    mid = [(tank_park[0][0] + tank_park[1][0]) / 2, 1, (tank_park[0][1] + tank_park[1][1]) / 2]
+    eye = [mid[0], 9, mid[2] - 18]
+    camera = obj("BombCam", [{"type": "Camera", "priority": 20, "enabled": False}], position=eye,
+                 rotation=look_angles(eye, mid))
+    group = [obj("Objective", children=tanks + spots + [camera]), obj("Squad", children=squad, active=False)]
+    return group, {"l1_camera": f"{base}/Objective/BombCam", "m1liSolder": f"{base}/Squad"}
+
+
+def build_defuse(ground, start):
+    x, z = ground.spot((start[0], 0), gap=8, keep_clear=8)
+    bomb = obj("Bomb", [mesh("box", DRUM_RED)], position=[0, -0.4, 0], scale=[0.15, 0.2, 0.15])
+    return [obj("Objective", children=[zone("BombZone", (x, z), [4, 2, 4], "diffuse_bomb", bomb, [0.9, 0.2, 0.15, 1])])]
+
+
+def build_hostage(ground, start):
+    x, z = ground.spot((-start[0], 30), gap=8, keep_clear=8)
+    hostage = obj("Hostage", [mesh("capsule", [0.25, 0.45, 0.85])], position=[0, -0.05, 0], scale=[0.2, 0.6, 0.2])
+    return [obj("Objective", children=[zone("HostageZone", (x, z), [3, 3, 3], "hostage_save", hostage,
+                                            [0.25, 0.55, 0.95, 1])])]
+
+
+def build_rescue(base, ground, start):
+    x, z = ground.spot((-start[0] / 2, 34), gap=8, keep_clear=12)
+    corners = square_loop(ground, (x, z), 6) or [(x, z)]
+    group, path = route(f"{base}/Routes", "PilotRoute", corners, 0.9)
+    pilot = obj("Pilot", [mesh("capsule", [0.85, 0.75, 0.3]),
+                          {"type": "CapsuleCollider", "is_trigger": True, "radius": 0.5, "height": 2},
+                          {"type": "char_walk", "path": path}],
+                [marker([0.95, 0.85, 0.3, 1])], tag="char_save", position=[x, 0.9, z], scale=[0.6, 0.9, 0.6])
+    return [obj("Objective", children=[pilot])], [group]
+
+
+def build_breach(ground, start):
+    x, z = ground.spot((start[0] + 10, start[2] + 4), gap=6, keep_clear=6)
+    tent = obj("Tent", [mesh("box", [0.55, 0.5, 0.32])], position=[0, -0.2, 0], scale=[0.7, 0.6, 0.7])
+    return [obj("Objective", children=[zone("SupplyTent", (x, z), [6, 3, 6], "soldier_enter", tent,
+                                            [0.9, 0.3, 0.25, 1])])], (x, z)
+
+
+def build_ride(level, start):
+    """The tank of the intro ride, its camera and route, along the south edge to the start spot."""
+    base = f"Levels/Level{level}/Ride"
+    sx = start[0]
+    side = -1 if sx - 30 >= -44 else 1
+    points = [(sx + side * 30, -38), (sx + side * 15, -41), (sx + side * 4, -41)]
+    group, path = route(base, "Route", points, 0)
+    tank = obj("Tank", [{"type": "TankMovement", "path": path, "tankCam": f"{base}/Tank/TankCam",
+                         "soldiers": f"LevelContent/Level{level}Content/Squad", "canvas": "Canvas", "speed": RIDE_SPEED}], [
+        obj("Hull", [mesh("box", TANK_GREEN)], position=[0, 1.1, 0], scale=[3.4, 2.2, 5.5]),
+        obj("Turret", [mesh("box", [0.26, 0.31, 0.17])], position=[0, 2.6, -0.3], scale=[2, 0.8, 2.4]),
+        obj("Barrel", [mesh("cylinder", [0.2, 0.22, 0.15])], position=[0, 2.6, 2.4], rotation=[90, 0, 0],
+            scale=[0.25, 1.6, 0.25]),
+        obj("TankCam", [{"type": "Camera", "priority": 10}], position=[0, 4.5, -9], rotation=[14, 0, 0]),
+    ], position=[points[0][0], 0, points[0][1]])
+    return obj("Ride", children=[tank, group])
+
+
+def build_scenery(base, ground, extras, plan, start):
+    """Walking villagers and patrolling vehicles of a level."""
+    children, routes = [], []
+    if "walkers" in extras:
+        for i, near in enumerate(((start[0], 0), (-start[0], 12))):
+            x, z = ground.spot(near, gap=5, keep_clear=3)
+            corners = square_loop(ground, (x, z), 10) or [(x, z)]
+            group, path = route(f"{base}/Routes", f"Villager{i + 1}Route", corners, 0.9)
+            routes.append(group)
+            children.append(obj(f"Villager{i + 1}", [mesh("capsule", [0.7, 0.55, 0.4]), {"type": "char_walk", "path": path}],
+                                position=[x, 0.9, z], scale=[0.6, 0.9, 0.6]))
+    if "patrols" in extras:
+        for i, near in enumerate(((-28, 0), (28, 12))):
+            corners = patrol_loop(ground, near)
+            group, path = route(f"{base}/Routes", f"Truck{i + 1}Route", corners, 0)
+            routes.append(group)
+            children.append(obj(f"Truck{i + 1}", [{"type": "pathFollower", "path": path}], [
+                obj("Body", [mesh("box", [0.38, 0.42, 0.3])], position=[0, 1.2, 0], scale=[2.2, 1.8, 4.6]),
+                obj("Cab", [mesh("box", [0.3, 0.34, 0.25])], position=[0, 1.5, 2.9], scale=[2.2, 2.2, 1.4]),
+            ], position=[corners[0][0], 0, corners[0][1]]))
+    return children, routes
+
+
+def patrol_loop(ground, near):
+    """The clear rectangular loop, of a few fixed sizes, whose centre is nearest to `near`."""
+    best = None
+    for x0 in range(-42, 43, 4):
+        for z0 in range(-36, 43, 4):
+            for w, h in ((20, 12), (12, 20), (16, 16)):
+                loop = [(x0, z0), (x0 + w, z0), (x0 + w, z0 + h), (x0, z0 + h)]
+                if max(abs(c) for corner in loop for c in corner) > MAP_HALF - 6 or not ground.clear_loop(loop, 2):
+                    continue
+                key = ((x0 + w / 2 - near[0]) ** 2 + (z0 + h / 2 - near[1]) ** 2, x0, z0, w)
+                best = (key, loop) if best is None or key < best[0] else best
+    if best is None:
+        sys.exit(f"make_mission_scenes: no clear patrol loop near {near}")
+    return best[1]
+
+
+def build_level_content(mode, level, plan):
+    """mode_data entry: the wave groups, switched on by the waves objective, and the objective's
+    objects, which come on with them. Returns the content and what the level adds to the layout
+    and to the player."""
+    base = f"LevelContent/Level{level}Content"
+    goal, extras = objective(mode, level)
+    start, _ = start_spot(level)
+    wave_spots, squad_spots = place_soldiers(mode, level, plan)
+    ground = Ground(mode, level, [p for wave in wave_spots for p in wave] + squad_spots)
+    children, routes, layout, player = [], [], [], {}
+    squad = [build_soldier(f"Soldier{i + 1}", p, plan, 180) for i, p in enumerate(squad_spots)]
+    runner_routes = {}  # soldier index in wave 0 -> (way-points, speed)
+    if goal == "drums":
+        children, _ = build_drums(base, ground, start)
+    elif goal == "bombs":
+        children, player = build_bombs(base, ground, start, squad)
+    elif goal == "defuse":
+        children = build_defuse(ground, start)
+    elif goal == "hostage":
+        children = build_hostage(ground, start)
+    elif goal == "rescue":
+        children, routes = build_rescue(base, ground, start)
+    elif goal == "breach":
+        children, tent = build_breach(ground, start)
+        for i, post in enumerate(wave_spots[0][:BREACH_RUNNERS]):
+            runner_routes[i] = ([post, tent], BREACH_SPEED)
+    elif goal == "ride":
+        layout.append(build_ride(level, start))
+        children = [obj("Squad", children=squad, active=False)]
+    if "runners" in extras:
+        for i, post in enumerate(wave_spots[0][:LOOP_RUNNERS]):
+            corners = square_loop(ground, post, 6)
+            if corners and i not in runner_routes:
+                runner_routes[i] = (corners, RUNNER_SPEED)
     waves = []
-    for w, size in enumerate(plan["sizes"]):
+    for w, spots in enumerate(wave_spots):
         soldiers = []
-        for i in range(size):
-            while index in used:
-                index = (index + 1) % len(points)
-            used.add(index)
-            x, z = points[index]
-            index = (index + 37) % len(points)
-            soldiers.append(build_soldier(f"Soldier{i + 1}", (x, z), plan, 180))
+        for i, p in enumerate(spots):
+            path = None
+            if w == 0 and i in runner_routes:
+                points, speed = runner_routes[i]
+                group, path = route(f"{base}/Routes", f"Runner{i + 1}Route", points)
+                routes.append(group)
+                soldiers.append(build_soldier(f"Soldier{i + 1}", p, plan, 180, path, speed))
+            else:
+                soldiers.append(build_soldier(f"Soldier{i + 1}", p, plan, 180))
         waves.append(obj(f"Wave{w}", children=soldiers, active=False))
-    return obj(f"Level{level}Content", children=waves)
+    scenery, scenery_routes = build_scenery(base, ground, extras, plan, start)
+    routes += scenery_routes
+    tail = list(children)
+    if scenery:
+        tail.append(obj("Scenery", children=scenery))
+    if routes:
+        tail.append(obj("Routes", children=routes))
+    return obj(f"Level{level}Content", children=waves + tail), layout, player
 
 
 def build_hud():
@@ -353,10 +719,15 @@ def build_hud():
                            {"type": "TouchButton", "key": "Space"}]),
         obj("RunButton", [at(bottom_right, (-330, 150), (-220, 240)), image([1, 1, 1, 0.25]), text("RUN", 22),
                           {"type": "TouchButton", "key": "Shift"}]),
-        # The weapon loadout binds its gun change here.
         obj("GunChangeButton", [at(bottom_right, (-200, 230), (-60, 290)), image([1, 1, 1, 0.25]), text("GUN", 22),
-                                {"type": "Button", "on_press": []}]),
+                                {"type": "Button", "on_press": [call("Player/Camera/Weapons", "mission_weapon_list",
+                                                                     "gun_change")]}]),
         label("t_bullet", at(bottom_right, (-200, 16), (-60, 60)), "", 26),
+        # Shown when the configured first gun is not owned and the player starts with the pistol.
+        label("img_plus", at(bottom_right, (-236, 16), (-204, 60)), "+", 30, ORANGE, active=False),
+        obj("bullet_bsar", [at(bottom_right, (-200, 62), (-60, 68)), image(ORANGE)], active=False),
+        # Progress of planting and defusing, under the crosshair; empty until a zone fills it.
+        obj("img_fill", [at(centre, (-150, -92), (150, -76)), dict(image(ORANGE, "horizontal"), fill_amount=0)]),
         obj("HealthButton", [at((1, 0.5), (-150, -45), (-20, 45)), image(GREEN), text("+HP", 24),
                              {"type": "Button", "on_press": [hud_call("add_health")]}], [
             label("HealthBoxes", at((1, 1), (-40, -30), (-4, -4)), "0", 22),
@@ -371,8 +742,13 @@ def build_hud():
 
 def build_mission_scene(mode):
     plans = {level: level_plan(mode, level) for level in range(1, LEVELS_PER_MODE + 1)}
-    layouts = [build_level_layout(mode, level, plans[level]) for level in plans]
-    contents = [build_level_content(mode, level, plans[level]) for level in plans]
+    built = {level: build_level_content(mode, level, plans[level]) for level in plans}
+    layouts = [build_level_layout(mode, level, plans[level], built[level][1]) for level in plans]
+    contents = [built[level][0] for level in plans]
+    bomb_levels = [level for level in plans if built[level][2]]
+    if len(bomb_levels) > 1:
+        sys.exit(f"make_mission_scenes: Mode{mode} plants bombs in levels {bomb_levels}; the player's one "
+                 "cinematic camera and squad serve a single bomb level per scene")
     setup = {
         "type": "level_handeling",
         "maps": "Map",
@@ -405,8 +781,13 @@ def build_mission_scene(mode):
         "name": "Player",
         "template": "templates/mission_player.json",
         "position": start_spot(1)[0],
-        "override": {".": {"MissionHealthReadout": {"text": "Canvas/HealthText"}}},
+        "override": {
+            ".": {"MissionHealthReadout": {"text": "Canvas/HealthText"}},
+            "Camera/Weapons": {"mission_weapon_list": {"img_plus": "Canvas/img_plus", "bullet_bsar": "Canvas/bullet_bsar"}},
+        },
     }
+    for level in bomb_levels:
+        player["override"]["."]["player_enter"] = built[level][2]
     objects = [
         build_map(mode),
         obj("Levels", children=layouts),
@@ -487,6 +868,13 @@ def missionise(template):
     return t
 
 
+def mission_player(template):
+    t = missionise(template)
+    # Bomb spots and the character to reach are found by the player's own trigger contacts.
+    t["components"].append({"type": "player_enter"})
+    return t
+
+
 def mission_soldier(template):
     t = missionise(template)
     receiver = next(c for c in t["components"] if c["type"] == "EnemyDamage")
@@ -504,7 +892,7 @@ def read_template(name):
 
 def outputs():
     return {
-        TEMPLATES / "mission_player.json": missionise(read_template("player.json")),
+        TEMPLATES / "mission_player.json": mission_player(read_template("player.json")),
         TEMPLATES / "mission_soldier.json": mission_soldier(read_template("soldier.json")),
         SCENES / "Mode1.json": build_mission_scene(1),
         SCENES / "Mode2.json": build_mission_scene(2),
