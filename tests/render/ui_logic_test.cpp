@@ -51,6 +51,13 @@ TEST_F(PointerTest, TheTopmostWidgetUnderThePointerDecides) {
   EXPECT_EQ(pressed_at(200, 600), "") << "nothing there (the disabled canvas does not count)";
 }
 
+TEST_F(PointerTest, OnlyAClickOffEveryWidgetIsOnTheWorld) {
+  auto elements = layout_ui(app->scenes(), 1280, 720);
+  EXPECT_TRUE(widget_at(elements, 700, 360)) << "the panel";
+  EXPECT_TRUE(widget_at(elements, 50, 50)) << "a dead button still covers the world";
+  EXPECT_FALSE(widget_at(elements, 200, 600));
+}
+
 TEST_F(PointerTest, AnObjectSwitchedOffTakesItsButtonAway) {
   object("Canvas/panel")->set_active(false);
   EXPECT_EQ(pressed_at(700, 360), "Canvas/ok");

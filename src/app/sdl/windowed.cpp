@@ -177,7 +177,8 @@ class WindowedGame {
                      : slider_ ? slider_->object().weak_from_this()
                                : std::weak_ptr<SceneObject>{};
       if (slider_) drag_slider();
-      if (!b && !slider_ && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
+      bool on_world = !widget_at(elements_, pointer_x_, pointer_y_);
+      if (on_world && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
       return;
     }
     Button* pressed = held_;

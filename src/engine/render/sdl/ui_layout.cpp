@@ -64,6 +64,12 @@ std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float 
   return out;
 }
 
+bool widget_at(const std::vector<UiElement>& elements, float x, float y) {
+  for (auto& e : elements)
+    if (e.rect.contains(x, y) && catches_pointer(*e.object)) return true;
+  return false;
+}
+
 Button* button_at(const std::vector<UiElement>& elements, float x, float y) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->rect.contains(x, y) || !catches_pointer(*it->object)) continue;

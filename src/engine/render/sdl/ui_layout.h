@@ -36,5 +36,7 @@ std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float 
 // catches the pointer (a visible image, a button, a slider) decides; text lets it through.
 // Null when that element is no pressable button (or is inside none).
 Button* button_at(const std::vector<UiElement>& elements, float x, float y);
+// Whether a widget that catches the pointer is under (x, y): a click there is not on the world.
+bool widget_at(const std::vector<UiElement>& elements, float x, float y);
 
 }  // namespace fl
