@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ std::string start_xvfb() {
   pid_t pid = fork();
   if (pid < 0) return "cannot fork for Xvfb";
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test program that dies takes its server with it
     close(fds[0]);
     int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
