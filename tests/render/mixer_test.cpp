@@ -48,7 +48,8 @@ class MixerTest : public AppTest {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int loudest = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      int s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+      int s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1])
+                                                                                   << 8);
       loudest = std::max(loudest, std::abs(s));
     }
     return loudest;

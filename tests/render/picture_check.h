@@ -30,10 +30,11 @@ inline Rgb rgb_of(const Color& c) {
 }
 
 inline ::testing::AssertionResult near(const Rgb& got, const Rgb& want, int tolerance = 3) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
 }
 
 // How many different colours the picture has (on a coarse grid); a blank one has one.
@@ -68,7 +69,8 @@ inline int expect_buttons_where_the_scene_puts_them(const RgbaImage& img, const 
                 ((over && over->enabled() && over->color.a > 0) || elements[j].object->get_component<Slider>());
     }
     if (covered) continue;
-    EXPECT_TRUE(near(pixel(img, x, y), rgb_of(image->color))) << "button " << e.object->path() << " at " << x << ", " << y;
+    EXPECT_TRUE(near(pixel(img, x, y), rgb_of(image->color)))
+        << "button " << e.object->path() << " at " << x << ", " << y;
     ++checked;
   }
   return checked;

@@ -65,8 +65,8 @@ class RendererTest : public AppTest {
   // As the game draws a frame (minimap included).
   RgbaImage draw(int width, int height) {
     OffscreenTarget target(width, height);
-    renderer_->draw(app->scenes(), game_layout(app->scenes(), static_cast<float>(width), static_cast<float>(height)), width, height,
-                    game_view());
+    renderer_->draw(app->scenes(), game_layout(app->scenes(), static_cast<float>(width), static_cast<float>(height)),
+                    width, height, game_view());
     return Renderer::read_pixels(width, height);
   }
 
@@ -125,8 +125,11 @@ TEST_P(WidgetLayout, WidgetsLandWhereTheirRectsSay) {
     EXPECT_TRUE(near(pixel(img, x, y), blue)) << "at " << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WidgetLayout, ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{1000, 720}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WidgetLayout,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{1000, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 const char* kCameras = R"({"objects": [
   {"name": "Player", "tag": "Player", "position": [0, 1, -10], "children": [
@@ -249,7 +252,8 @@ TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
   for (auto* e : soldiers) e->object().set_active(false);
   RgbaImage without = draw(1280, 720);
   int changed = 0;
-  for (size_t i = 0; i < img.pixels.size(); i += 4) changed += img.pixels[i] != without.pixels[i] || img.pixels[i + 1] != without.pixels[i + 1];
+  for (size_t i = 0; i < img.pixels.size(); i += 4)
+    changed += img.pixels[i] != without.pixels[i] || img.pixels[i + 1] != without.pixels[i + 1];
   EXPECT_GT(changed, 200) << "no soldier in view";
 }
 

@@ -38,8 +38,8 @@ class ScreenshotTest : public ::testing::Test {
   // Runs the program; returns its exit status and keeps its output in `output_`.
   int screenshot(const std::string& scene, const fs::path& out, int frames) {
     fs::path log = dir_ / "output.txt";
-    int status = run_program({FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "screenshot", scene, out.string(),
-                              "--frames", std::to_string(frames)},
+    int status = run_program({FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "screenshot", scene,
+                              out.string(), "--frames", std::to_string(frames)},
                              log.string());
     std::ifstream in(log);
     std::stringstream text;
@@ -50,7 +50,8 @@ class ScreenshotTest : public ::testing::Test {
 
   // Takes the picture and checks it against the scene run headless for the same frames.
   void expect_scene_drawn(const std::string& scene, int frames) {
-    if (!fs::exists(game_root() / "scenes" / (scene + ".json"))) GTEST_SKIP() << "scene " << scene << " is not shipped yet";
+    if (!fs::exists(game_root() / "scenes" / (scene + ".json")))
+      GTEST_SKIP() << "scene " << scene << " is not shipped yet";
     fs::path out = dir_ / (scene + ".png");
     ASSERT_EQ(screenshot(scene, out, frames), 0) << output_;
     RgbaImage img;
@@ -63,7 +64,8 @@ class ScreenshotTest : public ::testing::Test {
     Application app;
     app.start(scene);
     app.run_frames(frames);
-    EXPECT_GT(expect_buttons_where_the_scene_puts_them(img, app.scenes()), 0) << "no button of " << scene << " is in view";
+    EXPECT_GT(expect_buttons_where_the_scene_puts_them(img, app.scenes()), 0)
+        << "no button of " << scene << " is in view";
   }
 
   fs::path dir_;

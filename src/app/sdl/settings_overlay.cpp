@@ -1,11 +1,10 @@
 #include "app/sdl/settings_overlay.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/render/sdl/ui_renderer.h"
 
@@ -13,7 +12,8 @@ namespace fl {
 
 namespace {
 
-const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view", "Master volume", "Fullscreen", "Close"};
+const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view",
+                               "Master volume",     "Fullscreen",  "Close"};
 
 float round_to(float v, float step) { return std::round(v / step) * step; }
 
@@ -41,25 +41,44 @@ std::vector<SettingsOverlay::RowLayout> SettingsOverlay::layout() const {
 
 std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
   switch (row) {
-    case Sensitivity: return fmt::format("{:.1f}", s.mouse_sensitivity);
-    case Invert: return s.invert_look ? "On" : "Off";
-    case FieldOfView: return fmt::format("{:.0f}°", s.field_of_view);
-    case Volume: return fmt::format("{:.0f}%", s.master_volume * 100);
-    case Fullscreen: return s.fullscreen ? "On" : "Off";
-    default: return "";
+    case Sensitivity:
+      return fmt::format("{:.1f}", s.mouse_sensitivity);
+    case Invert:
+      return s.invert_look ? "On" : "Off";
+    case FieldOfView:
+      return fmt::format("{:.0f}°", s.field_of_view);
+    case Volume:
+      return fmt::format("{:.0f}%", s.master_volume * 100);
+    case Fullscreen:
+      return s.fullscreen ? "On" : "Off";
+    default:
+      return "";
   }
 }
 
 bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
   PlayerSettings before = s;
   switch (row) {
-    case Sensitivity: s.mouse_sensitivity = round_to(s.mouse_sensitivity + 0.1f * direction, 0.1f); break;
-    case Invert: s.invert_look = !s.invert_look; break;
-    case FieldOfView: s.field_of_view = round_to(s.field_of_view + 5.0f * direction, 5); break;
-    case Volume: s.master_volume = round_to(s.master_volume + 0.1f * direction, 0.1f); break;
-    case Fullscreen: s.fullscreen = !s.fullscreen; break;
-    case Close: set_open(false); return false;
-    default: return false;
+    case Sensitivity:
+      s.mouse_sensitivity = round_to(s.mouse_sensitivity + 0.1f * direction, 0.1f);
+      break;
+    case Invert:
+      s.invert_look = !s.invert_look;
+      break;
+    case FieldOfView:
+      s.field_of_view = round_to(s.field_of_view + 5.0f * direction, 5);
+      break;
+    case Volume:
+      s.master_volume = round_to(s.master_volume + 0.1f * direction, 0.1f);
+      break;
+    case Fullscreen:
+      s.fullscreen = !s.fullscreen;
+      break;
+    case Close:
+      set_open(false);
+      return false;
+    default:
+      return false;
   }
   s.clamp();
   return s.mouse_sensitivity != before.mouse_sensitivity || s.invert_look != before.invert_look ||
@@ -72,14 +91,23 @@ bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float
   if (e.type == SDL_KEYDOWN) {
     switch (e.key.keysym.scancode) {
       case SDL_SCANCODE_ESCAPE:
-      case SDL_SCANCODE_F10: set_open(false); return false;
-      case SDL_SCANCODE_UP: selected_ = (selected_ + RowCount - 1) % RowCount; return false;
-      case SDL_SCANCODE_DOWN: selected_ = (selected_ + 1) % RowCount; return false;
-      case SDL_SCANCODE_LEFT: return step(selected_, -1, settings);
+      case SDL_SCANCODE_F10:
+        set_open(false);
+        return false;
+      case SDL_SCANCODE_UP:
+        selected_ = (selected_ + RowCount - 1) % RowCount;
+        return false;
+      case SDL_SCANCODE_DOWN:
+        selected_ = (selected_ + 1) % RowCount;
+        return false;
+      case SDL_SCANCODE_LEFT:
+        return step(selected_, -1, settings);
       case SDL_SCANCODE_RIGHT:
       case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_SPACE: return step(selected_, +1, settings);
-      default: return false;
+      case SDL_SCANCODE_SPACE:
+        return step(selected_, +1, settings);
+      default:
+        return false;
     }
   }
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
@@ -102,10 +130,11 @@ void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int w
   int text = static_cast<int>(std::lround(24 * s));
   ui.draw_rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 0.6f});
   auto rows = layout();
-  PixelRect panel{rows[0].row.x0 - 30 * s, rows.back().row.y0 - 30 * s, rows[0].row.x1 + 30 * s, rows[0].row.y1 + 90 * s};
+  PixelRect panel{rows[0].row.x0 - 30 * s, rows.back().row.y0 - 30 * s, rows[0].row.x1 + 30 * s,
+                  rows[0].row.y1 + 90 * s};
   ui.draw_rect(panel, {0.13f, 0.15f, 0.18f, 0.95f});
-  ui.draw_text("Settings", static_cast<int>(std::lround(34 * s)), {panel.x0, rows[0].row.y1 + 10 * s, panel.x1, panel.y1},
-               {1, 1, 1, 1}, TextAlign::Center);
+  ui.draw_text("Settings", static_cast<int>(std::lround(34 * s)),
+               {panel.x0, rows[0].row.y1 + 10 * s, panel.x1, panel.y1}, {1, 1, 1, 1}, TextAlign::Center);
   for (int i = 0; i < RowCount; ++i) {
     const RowLayout& r = rows[i];
     Color row_color = i == selected_ ? Color{0.30f, 0.36f, 0.45f, 1} : Color{0.20f, 0.23f, 0.28f, 1};

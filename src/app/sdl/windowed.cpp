@@ -108,7 +108,8 @@ class WindowedGame {
   void set_pointer(int x, int y) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.sdl(), &ww, &wh);
-    float sx = static_cast<float>(window_.width()) / std::max(ww, 1), sy = static_cast<float>(window_.height()) / std::max(wh, 1);
+    float sx = static_cast<float>(window_.width()) / std::max(ww, 1),
+          sy = static_cast<float>(window_.height()) / std::max(wh, 1);
     pointer_x_ = x * sx;
     pointer_y_ = window_.height() - y * sy;
   }
@@ -150,8 +151,11 @@ class WindowedGame {
           if (slider_ && !held_object_.expired() && !input_.captured()) drag_slider();
           break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: set_pointer(e.button.x, e.button.y); break;
-        default: break;
+        case SDL_MOUSEBUTTONUP:
+          set_pointer(e.button.x, e.button.y);
+          break;
+        default:
+          break;
       }
       if (overlay_.is_open()) {
         if (overlay_.handle(e, settings_, pointer_x_, pointer_y_)) settings_changed();
@@ -198,22 +202,44 @@ class WindowedGame {
     bool press = false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_UP: dy = 1; break;
-        case SDL_SCANCODE_DOWN: dy = -1; break;
-        case SDL_SCANCODE_LEFT: dx = -1; break;
-        case SDL_SCANCODE_RIGHT: dx = 1; break;
+        case SDL_SCANCODE_UP:
+          dy = 1;
+          break;
+        case SDL_SCANCODE_DOWN:
+          dy = -1;
+          break;
+        case SDL_SCANCODE_LEFT:
+          dx = -1;
+          break;
+        case SDL_SCANCODE_RIGHT:
+          dx = 1;
+          break;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: press = true; break;
-        default: return;
+        case SDL_SCANCODE_KP_ENTER:
+          press = true;
+          break;
+        default:
+          return;
       }
     } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: dy = 1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dy = -1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dx = -1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dx = 1; break;
-        case SDL_CONTROLLER_BUTTON_A: press = true; break;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          dy = 1;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          dy = -1;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          dx = -1;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          dx = 1;
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          press = true;
+          break;
+        default:
+          return;
       }
     } else {
       return;
@@ -221,7 +247,8 @@ class WindowedGame {
     if (press) {
       if (Button* b = focus_.focused(elements_)) {
         b->press();
-        elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+        elements_ =
+            game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
       }
       return;
     }

@@ -37,8 +37,8 @@ class MixerBackend : public AudioBackend {
   std::filesystem::path dir_;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::string> broken_;
-  std::vector<int> channel_voice_;      // voice that last started on each channel
-  std::vector<float> channel_volume_;   // that voice's own volume
+  std::vector<int> channel_voice_;     // voice that last started on each channel
+  std::vector<float> channel_volume_;  // that voice's own volume
   float global_ = 1, master_ = 1;
 };
 

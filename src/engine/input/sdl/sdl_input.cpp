@@ -16,44 +16,74 @@ constexpr float kStickDeadZone = 0.15f, kStickMoveThreshold = 0.45f, kTriggerThr
 
 std::optional<Key> key_of(SDL_Scancode code) {
   switch (code) {
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_Q: return Key::Q;
-    case SDL_SCANCODE_E: return Key::E;
-    case SDL_SCANCODE_R: return Key::R;
-    case SDL_SCANCODE_H: return Key::H;
-    case SDL_SCANCODE_F: return Key::F;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_Q:
+      return Key::Q;
+    case SDL_SCANCODE_E:
+      return Key::E;
+    case SDL_SCANCODE_R:
+      return Key::R;
+    case SDL_SCANCODE_H:
+      return Key::H;
+    case SDL_SCANCODE_F:
+      return Key::F;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::Shift;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_F11: return Key::F11;
-    default: return std::nullopt;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_F11:
+      return Key::F11;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<Key> key_of(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_B: return Key::H;
-    case SDL_CONTROLLER_BUTTON_X: return Key::R;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::Q;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::H;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::R;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::Q;
     case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::Shift;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return Key::Shift;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -161,15 +191,25 @@ void SdlInput::handle(const SDL_Event& e) {
           set_pad(Key::W, v < -kStickMoveThreshold);
           set_pad(Key::S, v > kStickMoveThreshold);
           break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: stick_x_ = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: stick_y_ = v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: set_pad(Key::MouseLeft, v > kTriggerThreshold); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: set_pad(Key::MouseRight, v > kTriggerThreshold); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          stick_x_ = v;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          stick_y_ = v;
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          set_pad(Key::MouseLeft, v > kTriggerThreshold);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          set_pad(Key::MouseRight, v > kTriggerThreshold);
+          break;
+        default:
+          break;
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -25,7 +25,8 @@ struct Mat4 {
   }
   Vec3 transform_point(const Vec3& p) const {
     const Mat4& a = *this;
-    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3), a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
             a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
   }
 };
@@ -58,7 +59,8 @@ inline Mat4 scaling(const Vec3& s) {
 // Local-to-world matrix of an object, through its parents (scale included, which Transform
 // does not give in world terms).
 inline Mat4 world_matrix(const SceneObject& o) {
-  Mat4 local = translation(o.transform.local_position) * rotation(o.transform.local_rotation) * scaling(o.transform.local_scale);
+  Mat4 local =
+      translation(o.transform.local_position) * rotation(o.transform.local_rotation) * scaling(o.transform.local_scale);
   return o.parent() ? world_matrix(*o.parent()) * local : local;
 }
 

@@ -25,7 +25,8 @@ RgbaImage Renderer::read_pixels(int width, int height) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   size_t stride = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride, &img.pixels[static_cast<size_t>(y) * stride]);
+    std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride,
+                &img.pixels[static_cast<size_t>(y) * stride]);
   for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
   return img;
 }

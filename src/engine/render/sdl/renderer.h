@@ -27,7 +27,8 @@ class Renderer {
   explicit Renderer(const std::filesystem::path& assets_dir) : ui_(assets_dir) {}
 
   // Draws into the bound target; `elements` is the scene's UI laid out for this size (layout_ui).
-  void draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height, const FrameView& view);
+  void draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height,
+            const FrameView& view);
   UiRenderer& ui() { return ui_; }
   // The bound target's pixels, rows from the top, fully opaque.
   static RgbaImage read_pixels(int width, int height);

@@ -68,7 +68,8 @@ std::vector<float> lathe(const std::vector<ProfilePoint>& profile, int segments 
     for (int s = 0; s < segments; ++s) {
       float t0 = 2 * kPi * s / segments, t1 = 2 * kPi * (s + 1) / segments;
       auto vert = [&](const ProfilePoint& p, float t) {
-        return std::pair{Vec3{p.r * std::cos(t), p.y, p.r * std::sin(t)}, Vec3{p.nr * std::cos(t), p.ny, p.nr * std::sin(t)}};
+        return std::pair{Vec3{p.r * std::cos(t), p.y, p.r * std::sin(t)},
+                         Vec3{p.nr * std::cos(t), p.ny, p.nr * std::sin(t)}};
       };
       auto [p00, n00] = vert(a, t0);
       auto [p01, n01] = vert(a, t1);
@@ -173,7 +174,8 @@ void SceneRenderer::upload(const std::string& name, const std::vector<float>& ve
   glGenBuffers(1, &m.vbo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);

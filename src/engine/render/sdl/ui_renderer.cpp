@@ -193,7 +193,8 @@ TTF_Font* UiRenderer::font(int size) {
   return fonts_[size] = f;
 }
 
-const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int size, int wrap_width, TextAlign align) {
+const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int size, int wrap_width,
+                                                    TextAlign align) {
   std::string key = std::to_string(size) + "/" + std::to_string(wrap_width) + "/" +
                     std::to_string(static_cast<int>(align)) + "/" + text;
   if (auto it = texts_.find(key); it != texts_.end()) {
@@ -205,7 +206,8 @@ const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int
   TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
   if (!s) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
@@ -213,8 +215,8 @@ const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int
   // Rows may be padded; copy them tight for the upload.
   std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+    std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
+                static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
   Texture t{upload_rgba(rgba->w, rgba->h, pixels.data()), rgba->w, rgba->h, frame_};
   SDL_FreeSurface(rgba);
   return &(texts_[key] = t);
@@ -269,8 +271,10 @@ void UiRenderer::draw_element(const UiElement& e, const ButtonStates& states) {
   if (e.dimmed) {
     shade = 0.55f, alpha = 0.7f;
   } else if (auto* b = o.get_component<Button>()) {
-    if (b == states.held) shade = 0.75f;
-    else if (b == states.hovered) shade = 1.12f;
+    if (b == states.held)
+      shade = 0.75f;
+    else if (b == states.hovered)
+      shade = 1.12f;
   }
   if (auto* img = o.get_component<Image>(); img && img->enabled()) {
     const Texture* tex = img->picture.empty() ? nullptr : picture(img->picture);
