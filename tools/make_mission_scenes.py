@@ -435,16 +435,12 @@ class Ground:
         return best[1], best[2]
 
     def clear_line(self, a, b, margin=1):
-        steps = max(1, int(fl_distance(a, b) / 1.5))
+        steps = max(1, int(math.dist(a, b) / 1.5))
         return all(self.is_open(a[0] + (b[0] - a[0]) * t / steps, a[1] + (b[1] - a[1]) * t / steps, margin)
                    for t in range(steps + 1))
 
     def clear_loop(self, corners, margin=1):
         return all(self.clear_line(corners[i], corners[(i + 1) % len(corners)], margin) for i in range(len(corners)))
-
-
-def fl_distance(a, b):
-    return math.hypot(a[0] - b[0], a[1] - b[1])
 
 
 def look_angles(eye, target):
@@ -508,7 +504,7 @@ def build_drums(base, ground, start):
     for i in range(FUEL_TANKS):
         x, z = ground.spot((start[0] - 8 + 16 * i, start[2] + 46), gap=9, keep_clear=9)
         tanks.append(explosive(f"FuelTank{i + 1}", [x, 1, z], [2, 2, 4], [0.75, 0.72, 0.62], "cylinder"))
-    return [obj("Objective", children=drums + [obj("FuelTanks", children=tanks, active=False)])], {}
+    return [obj("Objective", children=drums + [obj("FuelTanks", children=tanks, active=False)])]
 
 
 def build_bombs(base, ground, start, squad):
@@ -578,7 +574,7 @@ def build_ride(level, start):
     return obj("Ride", children=[tank, group])
 
 
-def build_scenery(base, ground, extras, plan, start):
+def build_scenery(base, ground, extras, start):
     """Walking villagers and patrolling vehicles of a level."""
     children, routes = [], []
     if "walkers" in extras:
@@ -630,7 +626,7 @@ def build_level_content(mode, level, plan):
     squad = [build_soldier(f"Soldier{i + 1}", p, plan, 180) for i, p in enumerate(squad_spots)]
     runner_routes = {}  # soldier index in wave 0 -> (way-points, speed)
     if goal == "drums":
-        children, _ = build_drums(base, ground, start)
+        children = build_drums(base, ground, start)
     elif goal == "bombs":
         children, player = build_bombs(base, ground, start, squad)
     elif goal == "defuse":
@@ -655,7 +651,6 @@ def build_level_content(mode, level, plan):
     for w, spots in enumerate(wave_spots):
         soldiers = []
         for i, p in enumerate(spots):
-            path = None
             if w == 0 and i in runner_routes:
                 points, speed = runner_routes[i]
                 group, path = route(f"{base}/Routes", f"Runner{i + 1}Route", points)
@@ -664,7 +659,7 @@ def build_level_content(mode, level, plan):
             else:
                 soldiers.append(build_soldier(f"Soldier{i + 1}", p, plan, 180))
         waves.append(obj(f"Wave{w}", children=soldiers, active=False))
-    scenery, scenery_routes = build_scenery(base, ground, extras, plan, start)
+    scenery, scenery_routes = build_scenery(base, ground, extras, start)
     routes += scenery_routes
     tail = list(children)
     if scenery:
