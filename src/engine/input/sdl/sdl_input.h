@@ -1,13 +1,13 @@
 #pragma once
 // Feeds fl::Input from SDL events: keyboard, mouse (look in relative mode while captured) and
 // game controllers. Keyboard and controller hold keys together: a key is up when neither holds it.
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+
 #include <array>
 #include <map>
 
 #include "engine/input/input.h"
-
-union SDL_Event;
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace fl {
 

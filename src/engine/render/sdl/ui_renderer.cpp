@@ -106,10 +106,11 @@ UiRenderer::UiRenderer(std::filesystem::path assets_dir, std::filesystem::path f
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 6 * 6 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 6 * 6, nullptr, GL_DYNAMIC_DRAW);
   for (GLuint i = 0; i < 3; ++i) {
     glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(i * 2 * sizeof(float)));
+    glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(static_cast<size_t>(i) * 2 * sizeof(float)));
   }
   glBindVertexArray(0);
 }
@@ -216,7 +217,8 @@ const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int
   std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
-                static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+                static_cast<std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
   Texture t{upload_rgba(rgba->w, rgba->h, pixels.data()), rgba->w, rgba->h, frame_};
   SDL_FreeSurface(rgba);
   return &(texts_[key] = t);

@@ -2,6 +2,7 @@
 // Draws the UI widgets laid out by layout_ui, and plain rectangles and text for overlays.
 // Text uses DejaVu Sans through SDL2_ttf; pictures come from assets/<name>.png. A missing font
 // or picture is logged once and the rest still draws.
+#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -13,8 +14,6 @@
 
 #include "engine/core/math.h"
 #include "engine/render/sdl/ui_layout.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace fl {
 
