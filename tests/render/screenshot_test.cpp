@@ -4,8 +4,10 @@
 
 #ifdef FIRELINE_WINDOWED_TESTS
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/windowed.h"
@@ -90,6 +92,21 @@ TEST_F(ScreenshotTest, AnUnwritablePictureFileIsNamed) {
   fs::path out = dir_ / "no_such_folder" / "picture.png";
   EXPECT_EQ(screenshot(shipped.front(), out, 1), 1);
   EXPECT_NE(output_.find("cannot write " + out.string()), std::string::npos) << output_;
+}
+
+// With a display that does not answer, play says why and stops with its own status.
+TEST_F(ScreenshotTest, PlayWithoutADisplaySaysSoAndStops) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", ":4242", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);  // no falling back to a console or offscreen driver
+  fs::path log = dir_ / "play.txt";
+  int status = run_program({FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "play"}, log.string());
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, kNoWindowExit) << text;
+  EXPECT_NE(text.find("fireline play: cannot open a display"), std::string::npos) << text;
 }
 
 }  // namespace
