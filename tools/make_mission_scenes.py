@@ -330,8 +330,8 @@ def brief_text(mode, level, plan, kind):
         "defuse": kill + " Defuse the bomb once the area is clear: stand in its zone until the bar fills.",
         "hostage": kill + " Then reach the hostage once the area is clear.",
         "rescue": f"Reach the wounded pilot on the north side. {n} soldiers stand in your way.",
-        "breach": kill + " If one of them reaches the supply tent behind you, the mission is lost.",
-        "ride": f"Ride in on the tank, then kill all {n} soldiers, {plan['squad']} of them waiting at the end of the ride."
+        "breach": kill + " If one of them reaches the supply tent next to you, the mission is lost.",
+        "ride": f"Ride in on the tank, then kill all {n} soldiers; {plan['squad']} of them turn up when the ride ends."
                 + more,
     }
     return f"Level {level}: {MAPS[mode]['briefs'][level - 1]}. {asks[kind]}"
