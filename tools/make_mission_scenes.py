@@ -479,7 +479,8 @@ def square_loop(ground, centre, size):
 
 
 def explosive(name, position, scale, colour, shape, **fields):
-    return obj(name, [mesh(shape, colour), {"type": "BoxCollider", "size": [1, 1, 1]},
+    # A mesh collider: the blast switches it off, so the hidden wreck stops blocking shots.
+    return obj(name, [mesh(shape, colour), {"type": "MeshCollider"},
                       {"type": "AudioSource", "clip": "explosion"},
                       dict({"type": "ExplosiveObject", "blastMask": EXPLOSION_LAYERS}, **fields)],
                [marker([1, 0.55, 0.1, 1])], position=position, scale=scale, layer=0)
