@@ -125,7 +125,7 @@ MAPS = {
 #   hostage   kill every soldier, then reach the hostage
 #   rescue    reach the wounded pilot, who walks a small loop
 #   breach    kill every soldier before one runs into the supply tent (the mission is lost if he does)
-#   ride      an intro ride on a tank hands over to the fight; a squad waits at its end
+#   ride      an intro ride on a tank hands over to the fight; a squad turns up as it ends
 OBJECTIVES = {
     1: [("soldiers", ()), ("drums", ("patrols",)), ("hostage", ("walkers",)), ("breach", ()), ("bombs", ()),
         ("defuse", ("runners",)), ("rescue", ()), ("ride", ()), ("drums", ("runners",)),
@@ -516,16 +516,17 @@ def build_drums(base, ground, start):
 
 
 def build_bombs(base, ground, start, squad):
-    tank_park = [ground.spot((start[0] + dx, start[2] + 52), gap=6, keep_clear=11) for dx in (-5, 5)]
+    tank_park = [ground.spot((start[0] - 5 + 10 * i, start[2] + 52), gap=6, keep_clear=11) for i in range(BOMB_TANKS)]
     tanks = [explosive(f"Tank{i + 1}", [x, 1.1, z], [3.4, 2.2, 5.5], TANK_GREEN, "box", hitPoints=400)
              for i, (x, z) in enumerate(tank_park)]
     spots = []
-    for i, (x, z) in enumerate(tank_park):
+    # The two spots, one off each end of the tank park, out of reach of the blasts.
+    for i, (x, z) in enumerate((tank_park[0], tank_park[-1])):
         sx, sz = ground.spot((x + (12 if i else -12), z - 6), gap=11, keep_clear=5)
         spots.append(obj(f"BombSpot{i + 1}", [mesh("cylinder", SPOT_ORANGE[:3]),
                                               {"type": "CapsuleCollider", "is_trigger": True, "radius": 0.5, "height": 2}],
                          [marker(SPOT_ORANGE)], tag="tank_bomb", position=[sx, 0.05, sz], scale=[2.4, 0.1, 2.4]))
-    mid = [(tank_park[0][0] + tank_park[1][0]) / 2, 1, (tank_park[0][1] + tank_park[1][1]) / 2]
+    mid = [(tank_park[0][0] + tank_park[-1][0]) / 2, 1, (tank_park[0][1] + tank_park[-1][1]) / 2]
     eye = [mid[0], 9, mid[2] - 18]
     camera = obj("BombCam", [{"type": "Camera", "priority": 20, "enabled": False}], position=eye,
                  rotation=look_angles(eye, mid))
