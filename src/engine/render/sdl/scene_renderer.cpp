@@ -125,7 +125,12 @@ std::vector<float> capsule_vertices() {
 }
 
 std::vector<float> cylinder_vertices() {
-  return lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}, {0.5f, -1, 0, -1}, {0, -1, 0, -1}});
+  return lathe({{0, 0.5f, 0, 1},
+                {0.5f, 0.5f, 0, 1},
+                {0.5f, 0.5f, 1, 0},
+                {0.5f, -0.5f, 1, 0},
+                {0.5f, -0.5f, 0, -1},
+                {0, -0.5f, 0, -1}});
 }
 
 }  // namespace

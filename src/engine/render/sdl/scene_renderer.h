@@ -2,8 +2,9 @@
 // Draws every active MeshRenderer from the enabled Camera with the highest priority, with one
 // directional light and linear fog.
 //
-// Mesh sizes before the object's scale: box 1×1×1; sphere 1 across; cylinder and capsule 1
-// across and 2 tall; plane 10×10 on the ground (x/z), facing up. All are centred on the object.
+// Mesh sizes before the object's scale: box, sphere and cylinder fill the 1×1×1 cube (so a box
+// collider of size 1 fits them); capsule 1 across and 2 tall (a capsule collider of radius 0.5,
+// height 2); plane 10×10 on the ground (x/z), facing up. All are centred on the object.
 #include <epoxy/gl.h>
 
 #include <map>
