@@ -798,7 +798,7 @@ def build_mission_scene(mode):
         obj("LevelContent", children=contents),
         player,
         obj(SETUP, [setup]),
-        obj(HUD, [hud]),
+        obj(HUD, [hud, {"type": "mission_keys", "hud": HUD}]),
         build_hud(),
     ]
     return {"objects": objects}

@@ -1,0 +1,15 @@
+#pragma once
+// The keyboard's way to the HUD in a mission: Escape pauses and resumes (or closes the health
+// pop-up), H spends a health box, Q or the mouse wheel changes gun.
+#include "engine/core/component_type.h"
+
+class playUI;
+
+class mission_keys : public fl::Component {
+ public:
+  fl::Ref<playUI> hud;
+  static void describe(fl::TypeBuilder<mission_keys>& t);
+
+ protected:
+  void on_frame() override;  // runs while paused too, so Escape can resume
+};

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "game/objects/weapon_loadout.h"
+#include "game/state/keys.h"
+#include "support/app_test.h"
+
+namespace {
+
+class MissionKeysTest : public fl::testing::AppTest {
+ protected:
+  void SetUp() override {
+    prefs().set_int(keys::SelectMode, 1);
+    prefs().set_int(keys::SelectLevel, 1);
+    prefs().set_int(keys::TotalHealthBox, 2);
+    prefs().set_int(keys::BuyItem(2), 1);
+    start("Mode1");
+    run_frames(2);
+  }
+  void tap(fl::Key key) {
+    app->input().set_key(key, true);
+    run_frames(1);
+    app->input().set_key(key, false);
+    run_frames(1);
+  }
+};
+
+TEST_F(MissionKeysTest, EscapePausesAndResumes) {
+  tap(fl::Key::Escape);
+  EXPECT_TRUE(active("Canvas/PausePanel"));
+  EXPECT_EQ(app->clock().game_speed(), 0);
+  EXPECT_EQ(app->audio().global_volume(), 0);
+  tap(fl::Key::Escape);
+  EXPECT_FALSE(active("Canvas/PausePanel"));
+  EXPECT_EQ(app->clock().game_speed(), 1);
+}
+
+TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
+  tap(fl::Key::H);
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  auto& weapons = get<mission_weapon_list>("Player/Camera/Weapons");
+  EXPECT_EQ(weapons.current_slot(), 0);
+  tap(fl::Key::Q);
+  EXPECT_EQ(weapons.current_slot(), 1);
+  app->input().wheel = -1;
+  run_frames(1);
+  EXPECT_EQ(weapons.current_slot(), 0);
+}
+
+TEST_F(MissionKeysTest, WhilePausedOnlyEscapeActs) {
+  tap(fl::Key::Escape);
+  tap(fl::Key::H);
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 2);
+}
+
+}  // namespace
