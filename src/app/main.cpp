@@ -50,11 +50,16 @@ int list_prefs(const std::string& data_dir) {
 }
 
 // The demo is an end-to-end script, so CI plays it too; it always starts from an empty store.
-int run_demo(bool verbose) {
+int run_demo(bool verbose, bool windowed) {
   fl::ScriptOptions options;
   options.file = (fl::game_root() / "tests" / "e2e" / "demo.script").string();
   options.temp_data_dir = true;
   options.verbose = verbose;
+#ifdef FIRELINE_HAS_WINDOW
+  if (windowed) options.attach = [](fl::Application& app) { return fl::watch(app); };
+#else
+  if (windowed) std::cout << "This build has no window support: playing the demo headless.\n";
+#endif
   return fl::run_script(options, std::cout);
 }
 
@@ -112,10 +117,7 @@ int main(int argc, char** argv) {
       script_options.verbose = verbose;
       return fl::run_script(script_options, std::cout);
     }
-    if (cli.got_subcommand("demo")) {
-      if (demo_windowed) std::cout << "The windowed demo is not built yet: playing it headless.\n";
-      return run_demo(verbose);
-    }
+    if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed);
     if (cli.got_subcommand("play")) {
 #ifdef FIRELINE_HAS_WINDOW
       const char* display = std::getenv("DISPLAY");
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
       }
 #endif
       std::cout << "No display: running the headless demo instead.\n";
-      return run_demo(verbose);
+      return run_demo(verbose, false);
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW

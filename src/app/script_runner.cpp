@@ -374,6 +374,7 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
       return 2;
     }
     log().set_listener([&out](const std::string& line) { out << "  " << line << "\n"; });
+    std::shared_ptr<void> attached = options.attach ? options.attach(*app) : nullptr;
     for (auto& step : steps) {
       std::string why;
       try {

@@ -4,6 +4,7 @@
 // Commands live in one table; gameplay layers add theirs with FL_SCRIPT_COMMAND in src/app.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct ScriptOptions {
   std::string data_dir;  // empty: the default data directory
   bool temp_data_dir = false;
   bool verbose = false;
+  // Called once the game is set up, before the first step; what it returns lives until the last
+  // step (the windowed demo's window).
+  std::function<std::shared_ptr<void>(Application&)> attach;
 };
 
 // Runs the script; returns the process exit status (0 only when every step held).

@@ -9,6 +9,7 @@
 // move a focus between the buttons and Return presses the focused one. A game controller works
 // too: left stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes
 // gun, B spends a health box, Start pauses; in menus the D-pad moves the focus and A presses.
+#include <memory>
 #include <string>
 
 namespace fl {
@@ -26,6 +27,11 @@ constexpr int kNoWindowExit = 4;
 // Opens the window, starts `first_scene` and runs until the game quits or the window closes.
 // Returns the exit status; a window that cannot be opened prints why and returns kNoWindowExit.
 int run_play(Application& app, const PlayOptions& options);
+
+// Shows the game in a window while something else steps it (the windowed demo): each frame is
+// drawn and paced to real time. The window stays while the returned handle lives; null when no
+// window can be had (the reason is printed).
+std::shared_ptr<void> watch(Application& app);
 
 // Starts `scene`, runs `frames` frames of 1/60 s and writes the picture (1280×720) to `out_png`.
 int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames);

@@ -1,0 +1,64 @@
+// A window that shows a game someone else drives (the demo's script): every frame it draws,
+// answers the window's events and holds itself to 60 frames a second. The player's input is not
+// read; closing the window quits the run.
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/sdl/game_view.h"
+#include "app/windowed.h"
+#include "engine/audio/sdl/mixer_backend.h"
+#include "engine/core/application.h"
+#include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/window.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+class Watcher {
+ public:
+  explicit Watcher(Application& app)
+      : app_(app), window_("Fireline demo", Window::kDefaultWidth, Window::kDefaultHeight, false),
+        renderer_(app.host().assets_dir()) {
+    if (auto mixer = MixerBackend::open(app.audio().sounds_dir())) app.audio().set_backend(std::move(mixer));
+    last_ = SDL_GetPerformanceCounter();
+    app.set_render_hook([this] { frame(); });
+  }
+  ~Watcher() { app_.set_render_hook(nullptr); }
+
+ private:
+  void frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) app_.host().quit();
+    int w = window_.width(), h = window_.height();
+    renderer_.draw(app_.scenes(), game_layout(app_.scenes(), static_cast<float>(w), static_cast<float>(h)), w, h,
+                   game_view());
+    window_.swap();
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    last_ = SDL_GetPerformanceCounter();
+  }
+
+  Application& app_;
+  Window window_;
+  Renderer renderer_;
+  Uint64 last_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<void> watch(Application& app) {
+  try {
+    return std::make_shared<Watcher>(app);
+  } catch (const WindowError& e) {
+    std::cerr << "fireline: no window to watch in: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+}  // namespace fl
