@@ -17,7 +17,7 @@ void MapSystem::on_frame() {
     if (!marker) continue;
     fl::Vec3 offset = inverse.rotate(marker->transform().position() - eye.position());
     offset.y = 0;
-    if (offset.length() <= range) blips_.push_back({marker, offset});
+    if (offset.length() <= range) blips_.push_back({marker->color, offset});
   }
 }
 

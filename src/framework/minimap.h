@@ -13,9 +13,10 @@ class MapSystem : public fl::Component {
  public:
   float range = 50;  // metres shown from the player to the map's edge
 
-  // Markers drawn at the last update, as positions relative to the player (x right, z forward).
+  // Markers seen at the last update: each one's colour and its position relative to the player
+  // (x right, z forward). Blips are copies, so a marker destroyed since then leaves nothing dangling.
   struct Blip {
-    const MapMarker* marker;
+    fl::Color color;
     fl::Vec3 offset;
   };
   const std::vector<Blip>& blips() const { return blips_; }
