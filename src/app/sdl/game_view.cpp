@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
 #include "engine/render/sdl/ui_renderer.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
