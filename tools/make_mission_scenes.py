@@ -715,7 +715,6 @@ def build_hud():
         obj("MiniMap", [at(top_right, (-240, -320), (-20, -100)), image([0.1, 0.14, 0.12, 0.6]), {"type": "MapSystem", "range": 50}]),
         button("ShowMapButton", at(top_right, (-240, -366), (-135, -328)), "MAP", [hud_call("show_map")], GREY, 20),
         button("HideMapButton", at(top_right, (-125, -366), (-20, -328)), "HIDE", [hud_call("hide_map")], GREY, 20),
-        obj("Crosshair", [at(centre, (-3, -3), (3, 3)), image(WHITE)]),
         obj("Joystick", [at(bottom_left, (40, 40), (240, 240)), image([1, 1, 1, 0.18]), {"type": "TouchStick"}]),
         obj("FireButton", [at(bottom_right, (-200, 70), (-60, 210)), image([0.8, 0.2, 0.15, 0.6]), text("FIRE", 28),
                            {"type": "TouchButton", "key": "MouseLeft"}]),
