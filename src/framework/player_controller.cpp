@@ -10,6 +10,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
 #include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "framework/character_motion.h"
 #include "framework/health_readout.h"
 #include "framework/screen_fader.h"
@@ -50,6 +51,8 @@ void PlayerController::on_first_frame() {
 void PlayerController::on_frame() {
   if (dead_ || clock().frame_time() <= 0) return;  // no looking about while paused
   auto& input = app().input();
+  if (camera)
+    if (auto* cam = camera->get_component<fl::Camera>()) cam->zoom = key_held(fl::Key::MouseRight) ? aim_zoom : 1;
   look(input.look_x, input.look_y);
   move(static_cast<float>(clock().frame_time()));
 }
@@ -138,6 +141,7 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.field("height", &PlayerController::height);
   t.field("max_pitch", &PlayerController::max_pitch);
   t.field("hit_points", &PlayerController::hit_points);
+  t.field("aim_zoom", &PlayerController::aim_zoom);
   t.field("death_fade_time", &PlayerController::death_fade_time);
   t.field("camera", &PlayerController::camera);
   t.field("fader", &PlayerController::fader);

@@ -21,6 +21,7 @@ class PlayerController : public fl::Component {
   float height = 1.8f;
   float max_pitch = 80;  // degrees up or down
   float hit_points = 100;
+  float aim_zoom = 0.55f;  // field of view while aiming (right button held), as a share of the normal one
   float death_fade_time = 1.2f;
   fl::Ref<fl::SceneObject> camera;  // child that looks up and down
   fl::Ref<ScreenFader> fader;

@@ -11,6 +11,7 @@ FL_REGISTER_COMPONENT(MeshRenderer)
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("field_of_view", &Camera::field_of_view);
   t.field("priority", &Camera::priority);
+  t.field("zoom", &Camera::zoom);
 }
 FL_REGISTER_COMPONENT(Camera)
 

@@ -20,6 +20,7 @@ class Camera : public Component {
  public:
   float field_of_view = 60;  // degrees, vertical
   int priority = 0;
+  float zoom = 1;  // the field of view is multiplied by it (aiming narrows it)
   static void describe(TypeBuilder<Camera>& t);
 };
 

@@ -201,6 +201,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   const SceneObject& eye = camera->object();
   float fov = camera->field_of_view;
   if (player_field_of_view > 0 && belongs_to_player(eye)) fov = player_field_of_view;
+  fov *= camera->zoom;
   gl::Mat4 view = gl::view_from(eye.transform.position(), eye.transform.rotation());
   gl::Mat4 projection = gl::perspective(fov, static_cast<float>(width) / height, kNear, kFar);
 
