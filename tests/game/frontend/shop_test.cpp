@@ -54,7 +54,7 @@ TEST_F(ItemShop, SelectingShowsOnlyThatItemAndSavesItsIndexOwnedOrNot) {
   EXPECT_FALSE(active("GunSelection/select"));
   EXPECT_TRUE(active("GunSelection/Display/item_4"));
   EXPECT_FALSE(active("GunSelection/Display/item_1"));
-  EXPECT_TRUE(active("GunSelection/Specification/spec_4"));
+  EXPECT_TRUE(active("GunSelection/GunSpecs/spec_4"));
   EXPECT_TRUE(active("GunSelection/Grid/gun_4/highlight"));
   EXPECT_FALSE(active("GunSelection/Grid/gun_1/highlight"));
 

@@ -30,12 +30,12 @@ class ShippedLoadout : public fl::testing::AppTest {
   mission_weapon_list& weapons() { return get<mission_weapon_list>("Player/Camera/Weapons"); }
   // The number after the caption of a shop line such as "DAMAGE  25".
   int shop_number(int item, const std::string& line) {
-    std::string t = text("GunSelection/Specification/spec_" + std::to_string(item) + "/" + line);
+    std::string t = text("GunSelection/GunSpecs/spec_" + std::to_string(item) + "/" + line);
     return std::stoi(t.substr(t.find_last_of(' ') + 1));
   }
 };
 
-TEST_F(ShippedLoadout, EverySlotIsTheShopsGunWithTheSpecificationItShows) {
+TEST_F(ShippedLoadout, EverySlotIsTheShopsGunWithTheFiguresItShows) {
   start("main_menu");
   run_frames(1);
   std::vector<GunSpec> shop;
