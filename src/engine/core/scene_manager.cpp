@@ -79,25 +79,20 @@ SceneObject* SceneManager::find_path(std::string_view path, bool include_inactiv
 }
 
 SceneObject& SceneManager::create_object(std::string name, SceneObject* parent) {
-  auto o = std::make_shared<SceneObject>(std::move(name));
-  SceneObject& ref = *o;
-  if (parent) {
-    parent->attach_child(o);
-    if (parent->live()) o->set_live(true);
-  } else {
-    add_live_root(o, false);
-  }
-  return ref;
+  return attach_new(std::make_shared<SceneObject>(std::move(name)), parent);
 }
 
 SceneObject& SceneManager::instantiate(const std::string& template_path, SceneObject* parent) {
-  auto o = library_.build_template(template_path);
-  SceneObject& ref = *o;
+  return attach_new(library_.build_template(template_path), parent);
+}
+
+SceneObject& SceneManager::attach_new(std::shared_ptr<SceneObject> object, SceneObject* parent) {
+  SceneObject& ref = *object;
   if (parent) {
-    parent->attach_child(o);
-    if (parent->live()) o->set_live(true);
+    parent->attach_child(object);
+    if (parent->live()) object->set_live(true);
   } else {
-    add_live_root(o, false);
+    add_live_root(std::move(object), false);
   }
   return ref;
 }

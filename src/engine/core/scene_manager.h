@@ -58,6 +58,7 @@ class SceneManager {
 
  private:
   void add_live_root(std::shared_ptr<SceneObject> root, bool kept);
+  SceneObject& attach_new(std::shared_ptr<SceneObject> object, SceneObject* parent);
   SceneLibrary library_;
   std::vector<std::shared_ptr<SceneObject>> scene_roots_, kept_roots_;
   std::optional<std::string> pending_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/scoped_time_zone.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -48,23 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AvailabilityCase{"ClockSetBack", 2, true, -2h, 0, 26h}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Sets TZ for one test and puts the old value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_.empty()) unsetenv("TZ");
-    else setenv("TZ", old_.c_str(), 1);
-    tzset();
-  }
-
- private:
-  std::string old_;
-};
+using fl::testing::ScopedTimeZone;
 
 TEST(ClaimTimeText, IsIso8601WithSevenFractionDigitsAndTheOffsetAndReadsBack) {
   ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/scoped_time_zone.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -35,23 +37,7 @@ const std::string kMenu = std::string(R"({"objects": [)") + services_testing::kA
 // 2024-03-01 12:00:00 UTC.
 const system_clock::time_point kFirstDay = sys_days{std::chrono::year{2024} / 3 / 1} + 12h;
 
-// Sets TZ for one test and puts the old value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_.empty()) unsetenv("TZ");
-    else setenv("TZ", old_.c_str(), 1);
-    tzset();
-  }
-
- private:
-  std::string old_;
-};
+using fl::testing::ScopedTimeZone;
 
 class DailyBonusTest : public services_testing::ServicesTest {
  protected:
