@@ -14,6 +14,13 @@ extern char** environ;
 
 namespace fl {
 
+namespace {
+// The analytics key may come from the environment, which wins over the settings file.
+void take_key_from_environment(HostSettings& s) {
+  if (const char* key = std::getenv("FIRELINE_ANALYTICS_API_KEY"); key && *key) s.analytics_api_key = key;
+}
+}  // namespace
+
 HostSettings HostSettings::defaults() {
   HostSettings s;
   s.package_id = "net.fireline.game";
@@ -21,6 +28,7 @@ HostSettings HostSettings::defaults() {
   s.store_web_details_link = "https://store.example.invalid/details?id=";
   s.privacy_policy_link = "https://fireline.example.invalid/privacy";
   s.more_games_link = "https://store.example.invalid/developer?id=Fireline";
+  take_key_from_environment(s);
   return s;
 }
 
@@ -54,7 +62,7 @@ HostSettings HostSettings::load(const std::filesystem::path& file) {
     if (!value.is_string()) throw SettingsError(file.string() + ": setting \"" + key + "\": expected a text");
     s.*(e->field) = value.get<std::string>();
   }
-  if (const char* key = std::getenv("FIRELINE_ANALYTICS_API_KEY"); key && *key) s.analytics_api_key = key;
+  take_key_from_environment(s);
   return s;
 }
 
