@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
       const char* wayland = std::getenv("WAYLAND_DISPLAY");
       if ((display && *display) || (wayland && *wayland)) {
         fl::Application app(fl::make_app_config(data_dir, verbose));
+        app.host().set_launch_links(true);  // a player's links open in the browser
         return fl::run_play(app, fl::PlayOptions{fullscreen});
       }
 #endif

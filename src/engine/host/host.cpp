@@ -73,13 +73,15 @@ void Host::open_link(const std::string& address) {
   log().info("open link: {}", address);
   opened_.push_back(address);
   if (!launch_links_) return;
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }  // reap the openers of earlier links
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     log().error("could not run xdg-open for a link");
   }
-  // The child is not waited for; SIGCHLD is left at its default, so it is reaped on exit.
+  // Not waited for here: the game goes on while the browser starts.
 }
 
 std::filesystem::path default_data_dir() {
