@@ -7,6 +7,7 @@
 #include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
 #include "game/objects/ExplosiveObject.h"
+#include "game/mission/health_boxes.h"
 #include "game/state/keys.h"
 
 namespace n_level_handeling {
@@ -132,22 +133,13 @@ void level_handeling::btn_disable() {
 }
 
 void level_handeling::add_health() {
-  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
-  if (i_heath_box < 1) {
-    clock().set_game_speed(0);
-    health_box_pop_up->set_active(true);
-    return;
-  }
-  i_heath_box -= 1;
+  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up)) return;
   total_health_box->text = std::to_string(i_heath_box);
-  prefs().set_int(keys::TotalHealthBox, i_heath_box);
   mission::required_widget<fl::Image>("health_slider").set_fill_amount(1);
 }
 
 void level_handeling::back_from_health() {
-  clock().set_game_speed(1);
-  health_box_pop_up->set_active(false);
-  full_heakth_pop_up->set_active(false);
+  mission::close_health_pop_ups(*this, *health_box_pop_up, *full_heakth_pop_up);
 }
 
 }  // namespace n_level_handeling

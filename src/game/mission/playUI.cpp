@@ -10,6 +10,7 @@
 #include "game/mission/level_handeling.h"
 #include "game/mission/scene_lookup.h"
 #include "game/services/ads_manager.h"
+#include "game/mission/health_boxes.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
@@ -137,24 +138,15 @@ void playUI::hide_map() {
 }
 
 void playUI::add_health() {
-  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
-  if (i_heath_box < 1) {
-    clock().set_game_speed(0);
-    health_box_pop_up->set_active(true);
-    return;
-  }
-  i_heath_box -= 1;
+  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up)) return;
   show_health_boxes();
-  prefs().set_int(keys::TotalHealthBox, i_heath_box);
   // The read-out is not told: the number changes with the next hit, the bar at once.
   fps->hit_points = 100;
   mission::required_widget<fl::Image>("health_slider").set_fill_amount(1);
 }
 
 void playUI::back_from_health() {
-  clock().set_game_speed(1);
-  health_box_pop_up->set_active(false);
-  full_heakth_pop_up->set_active(false);
+  mission::close_health_pop_ups(*this, *health_box_pop_up, *full_heakth_pop_up);
 }
 
 void playUI::WatchVideoForHealth() {
