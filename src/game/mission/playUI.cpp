@@ -1,5 +1,6 @@
 #include "game/mission/playUI.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/application.h"
@@ -154,7 +155,9 @@ void playUI::WatchVideoForHealth() {
 }
 
 void playUI::HealthAddonVideo() {
-  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0) + 1;
+  // A count already at the top of the range stays there instead of wrapping negative.
+  const int stored = prefs().get_int(keys::TotalHealthBox, 0);
+  i_heath_box = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
   show_health_boxes();
   prefs().set_int(keys::TotalHealthBox, i_heath_box);
   clock().set_game_speed(1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "framework/minimap.h"
 #include "game/state/sound_manager.h"
@@ -167,6 +169,16 @@ TEST_F(HudTest, NoBoxStopsTheGameUntilAVideoEarnsOneWhichStaysUnspent) {
   EXPECT_FALSE(active("Canvas/HealthPopUp"));
   EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
   EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
+}
+
+TEST_F(HudTest, AVideoAtTheTopOfTheBoxCountKeepsTheCountInsteadOfWrapping) {
+  prefs().set_int(keys::TotalHealthBox, std::numeric_limits<int>::max());
+  start_mission({{}});
+  run_frames(1);
+  hud().HealthAddonVideo();
+  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), std::numeric_limits<int>::max());
+  EXPECT_EQ(text("Canvas/HealthBoxes"), std::to_string(std::numeric_limits<int>::max()));
+  EXPECT_EQ(speed(), 1);
 }
 
 TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
