@@ -138,11 +138,13 @@ int CrossPromotionAd::currentIndex() {
   if (currIndex != -1) return currIndex;
   std::string stored = prefs().get_text(key);
   if (!stored.empty()) {
-    if (auto index = promo_index::decode(stored)) {
+    auto index = promo_index::decode(stored);
+    if (index && *index >= 0) {
       currIndex = *index;
       return currIndex;
     }
-    fl::log().write("promotion tile: stored index \"" + stored + "\" is not Base64 of a number; starting from 0");
+    fl::log().write("promotion tile: stored index \"" + stored + "\" " +
+                    (index ? "is negative" : "is not Base64 of a number") + "; starting from 0");
   }
   set_currentIndex(0);
   return 0;
@@ -160,7 +162,7 @@ void CrossPromotionAd::updatePromoAd() {
   const int rows = static_cast<int>(androiAppUrls.size());
   // Rows without a link, icon or frames are passed over; at most one full round.
   for (int tries = 0; tries < rows; ++tries) {
-    // Past the end wraps to the first row; a negative stored index starts there too.
+    // Past the end wraps to the first row; so does an index never read (-1).
     if (currIndex >= rows || currIndex < 0) currIndex = 0;
     appUrl = androiAppUrls[currIndex];
     currFileName = filename[currIndex];

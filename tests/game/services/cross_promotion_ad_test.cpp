@@ -80,19 +80,26 @@ TEST_F(CrossPromotionAdTest, ShowingTheTileTwiceMoreAdvancesTwoApps) {
   EXPECT_EQ(stored(), promo_index::encode(3));
 }
 
-TEST_F(CrossPromotionAdTest, AStoredIndexThatDoesNotDecodeStartsAgainFromTheFirstApp) {
-  prefs().set_text(keys::cpaGames, "not base64");
+struct UnusableIndexCase {
+  const char* stored;
+  const char* why;
+};
+
+class UnusableIndex : public CrossPromotionAdTest, public ::testing::WithParamInterface<UnusableIndexCase> {};
+
+TEST_P(UnusableIndex, IsLoggedAndTheTileStartsAgainFromTheFirstApp) {
+  prefs().set_text(keys::cpaGames, GetParam().stored);
   start("main_menu");
-  EXPECT_TRUE(fl::log().contains("promotion tile: stored index \"not base64\" is not Base64 of a number; starting from 0"));
+  EXPECT_TRUE(fl::log().contains(
+      fmt::format("promotion tile: stored index \"{}\" {}; starting from 0", GetParam().stored, GetParam().why)));
   EXPECT_EQ(tile().appName, "Rivet Rails");
   EXPECT_EQ(stored(), "MQ==");
 }
 
-TEST_F(CrossPromotionAdTest, ANegativeStoredIndexShowsTheFirstApp) {
-  prefs().set_text(keys::cpaGames, promo_index::encode(-4));
-  start("main_menu");
-  EXPECT_EQ(tile().appName, "Rivet Rails");
-}
+INSTANTIATE_TEST_SUITE_P(CrossPromotionAd, UnusableIndex,
+                         ::testing::Values(UnusableIndexCase{"not base64", "is not Base64 of a number"},
+                                           UnusableIndexCase{"LTQ=" /* -4 */, "is negative"},
+                                           UnusableIndexCase{"LTE=" /* -1 */, "is negative"}));
 
 struct AnimationCase {
   const char* stored;
