@@ -61,6 +61,8 @@ void DailyBonus::SetupBonus(int bonusNumber) {
   if (bonusNumber < 0 || bonusNumber >= static_cast<int>(dailyBonuses.size())) {
     fl::log().write("daily bonus: stored bonus " + std::to_string(bonusNumber) + " is outside the sequence; first bonus offered");
     bonusNumber = 0;
+    // Rewritten so that claiming it moves the sequence on to the second bonus.
+    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
   }
   currentBonus = bonusNumber;
   dailyBonusUIObject->set_active(true);

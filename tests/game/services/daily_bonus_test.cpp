@@ -158,13 +158,18 @@ TEST_F(DailyBonusTest, AStoredClaimTimeThatDoesNotDecodeCountsAsNoClaim) {
   EXPECT_EQ(prefs().get_text(keys::DAILY_BONUS_LAST_TIME_), "yesterday");  // kept until the next claim
 }
 
-TEST_F(DailyBonusTest, AStoredBonusNumberOutsideTheSequenceOffersTheFirst) {
+TEST_F(DailyBonusTest, AStoredBonusNumberOutsideTheSequenceStartsItAgain) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
   prefs().set_int(keys::DAILY_BONUS_NUMBER_, 9);
   quit();
   run_at(kFirstDay + 25h);
   expect_offered(0);
+  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  bonus().GiveBonus(0);
+  quit();
+  run_at(kFirstDay + 50h);
+  expect_offered(1);
 }
 
 TEST_F(DailyBonusTest, QuittingAllowsTheNextBonusAgain) {
