@@ -7,7 +7,7 @@
 namespace fl::sdk {
 namespace {
 
-constexpr const char* kUnit = "ca-app-pub-0000000000000000/0000000000";
+constexpr const char* kUnit = "fireline-ads-0000000000000000/0000000000";
 
 // Records what an ad reports, in order.
 struct Events {
@@ -114,9 +114,9 @@ TEST_F(RewardedAdTest, AnAdUnitOutsideTheNetworksFormNeverLoads) {
 
 TEST(AdUnitId, TheNetworksFormIsPublisherAndUnitDigits) {
   EXPECT_TRUE(AdNetwork::is_valid_ad_unit_id(kUnit));
-  for (const char* bad : {"", "ca-app-pub-0000000000000000", "ca-app-pub-000000000000000/0000000000",
-                          "ca-app-pub-0000000000000000/000000000a", "xx-app-pub-0000000000000000/0000000000",
-                          "ca-app-pub-0000000000000000/00000000000"})
+  for (const char* bad : {"", "fireline-ads-0000000000000000", "fireline-ads-000000000000000/0000000000",
+                          "fireline-ads-0000000000000000/000000000a", "xx-ads-unit-0000000000000000/0000000000",
+                          "fireline-ads-0000000000000000/00000000000"})
     EXPECT_FALSE(AdNetwork::is_valid_ad_unit_id(bad)) << bad;
 }
 

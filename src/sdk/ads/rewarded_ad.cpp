@@ -109,7 +109,7 @@ std::shared_ptr<RewardedAd> AdNetwork::showing() {
 }
 
 bool AdNetwork::is_valid_ad_unit_id(const std::string& id) {
-  const std::string prefix = "ca-app-pub-";
+  const std::string prefix = "fireline-ads-";
   if (id.rfind(prefix, 0) != 0) return false;
   auto slash = id.find('/');
   if (slash == std::string::npos) return false;

@@ -79,7 +79,7 @@ class AdNetwork {
   // The video on screen, or null.
   static std::shared_ptr<RewardedAd> showing();
 
-  // "ca-app-pub-" + 16 digits + "/" + 10 digits.
+  // "fireline-ads-" + 16 digits + "/" + 10 digits.
   static bool is_valid_ad_unit_id(const std::string& id);
 };
 

@@ -184,7 +184,7 @@ TEST_F(HudTest, AVideoAtTheTopOfTheBoxCountKeepsTheCountInsteadOfWrapping) {
 TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
   fl::AppConfig config;
   config.settings.ad_unit_id =
-      "ca-app-pub-0000000000000000/0000000000";  // the ads stand-in only serves a well-formed one
+      "fireline-ads-0000000000000000/0000000000";  // the ads stand-in only serves a well-formed one
   app.reset();
   app = std::make_unique<fl::Application>(std::move(config));
   json scene = json::parse(mission_scene({{}}));

@@ -14,7 +14,7 @@
 
 namespace services_testing {
 
-inline constexpr const char* kAdUnitId = "ca-app-pub-0000000000000000/0000000000";
+inline constexpr const char* kAdUnitId = "fireline-ads-0000000000000000/0000000000";
 
 // The AdsManager object of the menu's template, as an inline scene object.
 inline constexpr const char* kAdsObject = R"({"name": "AdsManager", "components": [
