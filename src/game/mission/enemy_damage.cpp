@@ -37,7 +37,11 @@ void EnemyDamage::on_killed(const fw::Hit&) {
   if (auto* runner = object().get_component<soldier_running>()) runner->speed = 0;
   level_handeling::is_first_shoot = true;
   level_handeling::i_totSoldier -= 1;
-  mission::required_widget<fl::Text>("t_soldierText").text = std::to_string(level_handeling::i_totSoldier);
+  // A scene without the counter still counts the kill and can still be won.
+  if (auto* counter = mission::find_widget<fl::Text>("t_soldierText"))
+    counter->text = std::to_string(level_handeling::i_totSoldier);
+  else
+    fl::log().error("the scene has no active object \"t_soldierText\" to show the soldiers left");
   if (level_handeling::i_totSoldier <= 0 && level_handeling::i_totDrum == 0) {
     level_handeling::is_complete = true;
     call_later("LoadNextScene", kResultDelay);

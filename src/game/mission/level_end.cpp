@@ -78,7 +78,8 @@ void level_end::unlock() {
   if (mode < 1 || mode > 3) return;
   const std::string highest = keys::HighestLevelM(mode);
   hl = prefs().get_int(highest, 0);
-  if (sl >= hl + 1 && sl != 10) prefs().set_int(highest, sl);
+  // "At least hl + 1", written so that it cannot overflow at the top of the range.
+  if (sl > hl && sl != 10) prefs().set_int(highest, sl);
   if (mode == 1 && sl == 5) prefs().set_int(keys::Mode2_Open, 1);
   if (mode == 2 && sl == 5) prefs().set_int(keys::Mode3_Open, 1);
 }

@@ -138,6 +138,15 @@ TEST_F(DamageTest, TheLastSoldierWithDrumsLeftDoesNotEndTheMission) {
   EXPECT_EQ(scene(), "Mode1");
 }
 
+TEST_F(DamageTest, WithoutTheSoldierCounterTheLastKillStillWins) {
+  start_fight(1);
+  object("Canvas/t_soldierText")->set_active(false);
+  body(0).hit(shot(body(0), 500, 5));
+  EXPECT_TRUE(lh::is_complete);
+  run_for(3.1);
+  EXPECT_EQ(scene(), "level_end");
+}
+
 TEST_F(DamageTest, KillsBeyondTheCountShowNegativeCounts) {
   start_fight(2);
   lh::i_totSoldier = 1;  // one more soldier in the scene than the level counts
