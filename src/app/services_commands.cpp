@@ -24,14 +24,7 @@ bool parse_utc(const std::string& text, WallClock::TimePoint& out) {
       consumed != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
       minute > 59 || second > 59)
     return false;
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  out = std::chrono::system_clock::from_time_t(timegm(&fields));
+  out = std::chrono::system_clock::from_time_t(utc_seconds(year, month, day, hour, minute, second));
   return true;
 }
 

@@ -171,14 +171,7 @@ std::optional<DailyRewards::TimePoint> DailyRewards::parse_claim_time(const std:
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || offset_hours > 14 ||
       offset_minutes > 59)
     return std::nullopt;
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  long long local_seconds = timegm(&fields);
+  long long local_seconds = utc_seconds(year, month, day, hour, minute, second);
   long long offset = (offset_hours * 3600LL + offset_minutes * 60LL) * (sign == '-' ? -1 : 1);
   using namespace std::chrono;
   auto ticks = duration<long long, std::ratio<1, 10'000'000>>{std::stoll(fraction)};

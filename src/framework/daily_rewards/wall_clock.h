@@ -16,4 +16,7 @@ class WallClock {
   static void follow_system();
 };
 
+// Seconds since 1970 of a date and time read as UTC (month 1..12).
+long long utc_seconds(int year, int month, int day, int hour, int minute, int second);
+
 }  // namespace fl
