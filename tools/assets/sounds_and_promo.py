@@ -21,7 +21,7 @@ import wave
 import zlib
 from pathlib import Path
 
-ASSETS = Path(__file__).resolve().parent.parent / "assets"
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SOUNDS = ASSETS / "sounds"
 PROMO = ASSETS / "promo"
 
