@@ -1,8 +1,11 @@
 // The `fireline` program: play, demo, script, validate, prefs, screenshot.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "app/app_setup.h"
 #include "app/script_runner.h"
@@ -45,7 +48,11 @@ int list_prefs(const std::string& data_dir) {
     return 0;
   }
   auto store = fl::PreferenceStore::open(file);
-  for (auto& e : store->entries()) std::cout << e.key << "\t" << fl::pref_kind_name(e.kind) << "\t" << e.value << "\n";
+  std::vector<std::pair<std::string, std::string>> rows;  // key, then kind and value
+  for (auto& e : store->entries()) rows.emplace_back(e.key, std::string(fl::pref_kind_name(e.kind)) + "\t" + e.value);
+  for (auto& key : store->unreadable_keys()) rows.emplace_back(key, "unreadable");
+  std::sort(rows.begin(), rows.end());
+  for (auto& [key, rest] : rows) std::cout << key << "\t" << rest << "\n";
   return 0;
 }
 

@@ -377,8 +377,12 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
     std::shared_ptr<void> attached = options.attach ? options.attach(*app) : nullptr;
     for (auto& step : steps) {
       std::string why;
+      bool store_failed = false;
       try {
         why = step.command->run(*app, step.args);
+      } catch (const StoreError& e) {
+        why = e.what();
+        store_failed = true;
       } catch (const std::exception& e) {
         why = e.what();
       }
@@ -389,7 +393,7 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
         out << options.file << ":" << step.line << ": FAILED: " << step.command->usage.substr(0, step.command->usage.find(' '))
             << ": " << why << "\n";
       }
-      if (app->quit_requested()) break;
+      if (app->quit_requested() || store_failed) break;  // nothing after a lost write can be trusted
     }
     log().set_listener(nullptr);
   }

@@ -29,6 +29,7 @@ Application::Application(AppConfig config) : root_(std::move(config.root)) {
   log().set_verbose(config.verbose);
   if (!config.data_dir.empty()) log().attach_file((config.data_dir / "fireline.log").string());
   reset_class_fields();
+  data_folder_lock_ = std::move(config.data_folder_lock);
   store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets" / "sounds");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/host/host.h"
+#include "engine/host/private_files.h"
 #include "engine/input/input.h"
 #include "engine/store/preference_store.h"
 
@@ -26,6 +28,7 @@ struct AppConfig {
   std::filesystem::path root = game_root();  // holds scenes/ and assets/
   std::filesystem::path data_dir;            // empty: no log file, links recorded only
   std::unique_ptr<PreferenceStore> store;    // null: in memory
+  std::optional<DataFolderLock> data_folder_lock;  // held for the whole run
   HostSettings settings = HostSettings::defaults();
   bool verbose = false;
 };
@@ -74,6 +77,7 @@ class Application {
 
   std::filesystem::path root_;
   Clock clock_;
+  std::optional<DataFolderLock> data_folder_lock_;  // released after the store is closed
   std::unique_ptr<PreferenceStore> store_;
   Scheduler scheduler_;
   std::unique_ptr<Host> host_;

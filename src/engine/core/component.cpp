@@ -3,16 +3,20 @@
 #include "engine/core/application.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
+#include "engine/store/preference_store.h"
 
 namespace fl {
 
 namespace {
 
-// A failing hook or operation is logged with where it failed; the frame goes on.
+// A failing hook or operation is logged with where it failed; the frame goes on. A store that
+// cannot be written stops the run instead: going on would report progress that was not saved.
 template <typename F>
 void guarded(Component& c, const char* what, F&& f) {
   try {
     f();
+  } catch (const StoreError&) {
+    throw;
   } catch (const std::exception& e) {
     log().error(fmt::format("{} of {} on \"{}\": {}", what, c.type().name(), c.object().path(), e.what()));
   }

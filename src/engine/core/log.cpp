@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/host/private_files.h"
+
 namespace fl {
 
 Log& log() {
@@ -17,6 +19,7 @@ void Log::write(std::string line) {
   }
   if (listener_) listener_(line);
   lines_.push_back(std::move(line));
+  if (lines_.size() > kKeptLines) lines_.pop_front();
 }
 
 bool Log::contains(std::string_view line) const {
@@ -25,6 +28,12 @@ bool Log::contains(std::string_view line) const {
 
 bool Log::attach_file(const std::string& path) {
   if (file_) std::fclose(file_);
+  try {
+    create_private_file(path);
+  } catch (const std::filesystem::filesystem_error&) {
+    file_ = nullptr;
+    return false;
+  }
   file_ = std::fopen(path.c_str(), "a");
   return file_ != nullptr;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The engine log: every line is kept in memory (tests and the script transcript read it),
-// echoed to stderr when verbose, and appended to a file when one is attached.
+// The engine log: the latest lines are kept in memory (tests and the script transcript read
+// them), echoed to stderr when verbose, and appended to a file when one is attached.
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,7 +22,9 @@ class Log {
   // Errors carry an "error: " prefix so a transcript shows them apart.
   void error(std::string_view what) { write("error: " + std::string(what)); }
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // A long run keeps only this many lines in memory; the file keeps them all.
+  static constexpr std::size_t kKeptLines = 2000;
+  const std::deque<std::string>& lines() const { return lines_; }
   bool contains(std::string_view line) const;
   void clear() { lines_.clear(); }
 
@@ -34,7 +37,7 @@ class Log {
   ~Log();
 
  private:
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
   bool verbose_ = false;
   std::FILE* file_ = nullptr;
   std::function<void(const std::string&)> listener_;

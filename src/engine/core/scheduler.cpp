@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/store/preference_store.h"
 
 namespace fl {
 
@@ -41,6 +42,8 @@ void Scheduler::resume(Entry& e, double now) {
     e.routine.destroy();
     try {
       std::rethrow_exception(err);
+    } catch (const StoreError&) {
+      throw;  // an unsaved write stops the run, as it does in a hook
     } catch (const std::exception& ex) {
       log().error(std::string("routine of ") + e.owner->object().path() + ": " + ex.what());
     }

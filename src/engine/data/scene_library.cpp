@@ -55,7 +55,25 @@ class Builder : public LoadContext {
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "override"};
 
+// Scene names and template paths come from scene files and scripts: they must stay inside the
+// scenes folder.
+bool is_plain_scene_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+bool is_inside_path(const std::string& rel) {
+  if (rel.empty() || rel.find('\0') != std::string::npos) return false;
+  const std::filesystem::path p(rel);
+  if (p.is_absolute() || p.has_root_path()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
 Json Builder::read_template(const std::string& rel, const std::string& object_path) const {
+  if (!is_inside_path(rel))
+    fail(object_path, "template \"" + rel + "\" is not a path inside the scenes folder (relative, without \"..\")");
   std::filesystem::path file = dir_ / rel;
   std::ifstream in(file);
   if (!in) fail(object_path, "template \"" + rel + "\" is missing");
@@ -246,6 +264,8 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view n
       throw SceneError(source + ": not valid JSON: " + e.what());
     }
   }
+  if (!is_plain_scene_name(name))
+    throw SceneError("no scene \"" + std::string(name) + "\": a scene is named by its file in the scenes folder, without folders");
   std::filesystem::path file = dir_ / (std::string(name) + ".json");
   std::string source = "scenes/" + std::string(name) + ".json";
   std::ifstream in(file);
@@ -266,7 +286,8 @@ std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& tem
 }
 
 bool SceneLibrary::exists(std::string_view name) const {
-  return inline_.count(name) || std::filesystem::exists(dir_ / (std::string(name) + ".json"));
+  if (inline_.count(name)) return true;
+  return is_plain_scene_name(name) && std::filesystem::exists(dir_ / (std::string(name) + ".json"));
 }
 
 std::vector<std::string> SceneLibrary::scene_names() const {

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/host/private_files.h"
+
 namespace fl {
 
 namespace {
@@ -127,12 +129,18 @@ std::string render(const PrefValue& value) {
   return std::visit([](const auto& v) { return fmt::format("{}", v); }, value);
 }
 
-void create_parent_folder(const fs::path& file) {
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  if (error) {
+// A new store file is made 0600 before SQLite opens it; its log files take the same mode.
+void create_private_store_file(const fs::path& file) {
+  try {
+    create_private_folder(file.parent_path());
+  } catch (const fs::filesystem_error& error) {
     throw StoreError(
-        fmt::format("{}: cannot create its folder ({})", describe(file), error.message()));
+        fmt::format("{}: cannot create its folder ({})", describe(file), error.code().message()));
+  }
+  try {
+    create_private_file(file);
+  } catch (const fs::filesystem_error& error) {
+    throw StoreError(fmt::format("{}: cannot create it ({})", describe(file), error.code().message()));
   }
 }
 
@@ -248,6 +256,19 @@ struct PreferenceStore::Db {
     return result;
   }
 
+  std::vector<std::string> unreadable_keys() {
+    StatementUse use{select_all.get()};
+    std::vector<std::string> result;
+    int rc;
+    while ((rc = sqlite3_step(use.stmt)) == SQLITE_ROW) {
+      if (decode(use.stmt, 1, 2)) continue;
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 0));
+      result.emplace_back(key, static_cast<std::size_t>(sqlite3_column_bytes(use.stmt, 0)));
+    }
+    if (rc != SQLITE_DONE) fail(rc, "could not list its entries");
+    return result;
+  }
+
   void checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                              nullptr, nullptr);
@@ -282,6 +303,24 @@ struct PreferenceStore::Db {
       throw StoreError(
           fmt::format("{} has a preferences table of another layout ({}); it was left as it is",
                       describe(file), fmt::join(names, ", ")));
+    }
+    if (names.empty()) refuse_foreign_schema();
+  }
+
+  // A database with a schema and no preferences table is someone else's: adopting it would add
+  // our table and switch its journal.
+  void refuse_foreign_schema() {
+    Statement objects = prepare("SELECT name FROM sqlite_master ORDER BY name");
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+      names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
+    }
+    if (rc != SQLITE_DONE) fail_open(rc, "reading its tables");
+    if (!names.empty()) {
+      throw StoreError(fmt::format(
+          "{} is another program's database ({}, no preferences table); it was left as it is",
+          describe(file), fmt::join(names, ", ")));
     }
   }
 
@@ -347,8 +386,8 @@ PreferenceStore::~PreferenceStore() = default;
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
   // An absolute path also keeps SQLite from reading the name as a URI or as ":memory:".
   fs::path absolute = fs::absolute(file);
-  create_parent_folder(absolute);
   refuse_foreign_file(absolute);
+  create_private_store_file(absolute);
   auto db = Db::connect(absolute.string(), absolute, false);
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), std::move(absolute)));
 }
@@ -397,5 +436,7 @@ void PreferenceStore::remove(std::string_view key) { db_->remove(key); }
 void PreferenceStore::save() { db_->checkpoint(); }
 
 std::vector<PrefEntry> PreferenceStore::entries() const { return db_->entries(); }
+
+std::vector<std::string> PreferenceStore::unreadable_keys() const { return db_->unreadable_keys(); }
 
 }  // namespace fl

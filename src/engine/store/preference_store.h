@@ -29,7 +29,8 @@ struct PrefEntry {
 
 class PreferenceStore {
  public:
-  // Opens (creating if absent) the store at `file`. Throws StoreError.
+  // Opens (creating if absent, with its folder, private to the user) the store at `file`.
+  // Throws StoreError.
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
   // A store that lives in memory only (tests).
   static std::unique_ptr<PreferenceStore> in_memory();
@@ -48,6 +49,8 @@ class PreferenceStore {
   void save();
 
   std::vector<PrefEntry> entries() const;  // sorted by key
+  // Rows whose stored value does not fit their kind (edited by hand), which read as absent.
+  std::vector<std::string> unreadable_keys() const;  // sorted by key
   const std::filesystem::path& file() const { return file_; }
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
+#include "engine/host/private_files.h"
 
 namespace fl::sdk {
 
@@ -39,7 +40,13 @@ void record(const char* service, const std::string& name) {
   if (Application::exists()) {
     const auto& dir = Application::current().host().data_dir();
     if (!dir.empty()) {
-      std::ofstream out(dir / "analytics.jsonl", std::ios::app);
+      const auto file = dir / "analytics.jsonl";
+      try {
+        create_private_file(file);
+      } catch (const std::filesystem::filesystem_error&) {
+        // the append below fails and says so
+      }
+      std::ofstream out(file, std::ios::app);
       out << nlohmann::json{{"service", event.service}, {"event", event.name}, {"time", event.time}}.dump() << "\n";
       if (!out) log().error("analytics: could not append to analytics.jsonl");
     }

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected an object with AudioSource (\"S\" has none)"},
         BrokenScene{"missing template", R"({"objects": [{"name": "A", "template": "templates/none.json"}]})",
                     "object \"A\": template \"templates/none.json\" is missing"},
+        BrokenScene{"template outside the scenes folder", R"({"objects": [{"name": "A", "template": "../tests/e2e/demo.script"}]})",
+                    "template \"../tests/e2e/demo.script\" is not a path inside the scenes folder"},
+        BrokenScene{"template at an absolute path", R"({"objects": [{"name": "A", "template": "/etc/passwd"}]})",
+                    "template \"/etc/passwd\" is not a path inside the scenes folder"},
         BrokenScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})",
                     "field \"layer\": expected an integer from 0 to 31"},
         BrokenScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key \"colour\""},
@@ -84,6 +88,22 @@ TEST(SceneFile, BuildsTreeWithTransformsReferencesAndTemplateOverrides) {
   ASSERT_EQ(button->on_press.size(), 1u);
   EXPECT_EQ(button->on_press[0].target.get(), root.find_child("Title/Shadow"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(SceneFile, ANameThatLeavesTheScenesFolderIsRefused) {
+  const auto dir = std::filesystem::path(FIRELINE_SOURCE_DIR) / "scenes";
+  SceneLibrary library(dir);
+  const std::string outside = (dir.parent_path() / "tests" / "scenes_outside").string();
+  for (const std::string& name : std::vector<std::string>{"../scenes/Mode1", "templates/../Mode1", outside, "/etc/passwd", "..", ""}) {
+    EXPECT_FALSE(library.exists(name)) << name;
+    try {
+      library.build(name);
+      ADD_FAILURE() << "built \"" << name << "\"";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("without folders"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(library.exists("Mode1"));
 }
 
 TEST(SceneFile, EveryShippedSceneBuilds) {

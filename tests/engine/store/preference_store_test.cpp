@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +236,14 @@ TEST_F(PreferenceStoreFileTest, OddKeysAreKeptExactlyAcrossReopen) {
   EXPECT_EQ(listed, sorted);
 }
 
+TEST_F(PreferenceStoreFileTest, ANewStoreAndItsFolderAreTheUsersAlone) {
+  const mode_t old_mask = ::umask(022);
+  PreferenceStore::open(store_file())->set_int("TotalCash", 10);
+  ::umask(old_mask);
+  EXPECT_EQ(fs::status(store_file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(store_file().parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(PreferenceStoreFileTest, EveryKindSurvivesReopen) {
   {
     auto store = PreferenceStore::open(store_file());
@@ -318,6 +327,13 @@ std::string store_with_foreign_table_layout(const fs::path& scratch) {
   return read_bytes(file);
 }
 
+std::string another_programs_database(const fs::path& scratch) {
+  const fs::path file = scratch / "other.sqlite3";
+  RawConnection(file).exec(
+      "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 3);");
+  return read_bytes(file);
+}
+
 class PreferenceStoreRefusesFile : public PreferenceStoreFileTest,
                                    public ::testing::WithParamInterface<RefusedFileCase> {};
 
@@ -350,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "is not an SQLite database"},
         RefusedFileCase{"CorruptPage", corrupt_store, "is corrupt"},
         RefusedFileCase{"ForeignTableLayout", store_with_foreign_table_layout,
-                        "another layout (name, amount)"}),
+                        "another layout (name, amount)"},
+        RefusedFileCase{"AnotherProgramsDatabase", another_programs_database,
+                        "is another program's database (scores, no preferences table)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreFileTest, RefusesAStoreLockedByAnotherConnectionAndKeepsItsValues) {
@@ -394,6 +412,7 @@ TEST_P(PreferenceStoreHandEditedRow, ReadsAsAbsentAndCanBeOverwritten) {
   EXPECT_EQ(store->get_float("Sound", -1.0f), -1.0f);
   EXPECT_EQ(store->get_text("Sound", "fallback"), "fallback");
   EXPECT_TRUE(store->entries().empty());
+  EXPECT_EQ(store->unreadable_keys(), std::vector<std::string>{"Sound"});
 
   store->set_int("Sound", 1);
   EXPECT_EQ(store->get_int("Sound"), 1);
