@@ -31,14 +31,17 @@ fw::PlayerController* player_or(std::string& error) {
   return p;
 }
 
-fw::Weapon* weapon_in_hand(std::string& error) {
+// Held through a reference: the frames a command runs may take the weapon away (the player dies).
+Ref<fw::Weapon> weapon_in_hand(std::string& error) {
   fw::PlayerController* player = player_or(error);
   if (!player) return nullptr;
   auto lists = player->object().get_components_in_children<fw::WeaponList>();
   fw::Weapon* w = lists.empty() ? nullptr : lists.front()->current_weapon();
   if (!w) error = "the player holds no weapon";
-  return w;
+  return w ? Ref<fw::Weapon>(&w->object(), w) : nullptr;
 }
+
+constexpr const char* kWeaponGone = "the weapon went away meanwhile (did the player die?)";
 
 // Where to aim at an object: the middle of its first collider, else its position.
 Vec3 aim_point(SceneObject& o) {
@@ -90,7 +93,7 @@ std::string fire(Application& app, const Args& a) {
   if (!a.empty()) parse_int(a[0], shots);
   for (int i = 0; i < shots; ++i) {
     std::string error;
-    fw::Weapon* w = weapon_in_hand(error);
+    Ref<fw::Weapon> w = weapon_in_hand(error);
     if (!w) return error;
     double give_up = app.clock().real_time() + kMaxWaitForWeapon;
     while (!w->fire()) {
@@ -98,6 +101,7 @@ std::string fire(Application& app, const Args& a) {
         return "shot " + std::to_string(i + 1) + " of " + std::to_string(shots) + ": the weapon did not fire (clip " +
                std::to_string(w->rounds_in_clip) + ", spare " + std::to_string(w->spare_ammo) + ")";
       app.run_frame();
+      if (!w) return "shot " + std::to_string(i + 1) + " of " + std::to_string(shots) + ": " + kWeaponGone;
     }
     app.run_frame();
   }
@@ -106,13 +110,14 @@ std::string fire(Application& app, const Args& a) {
 
 std::string reload(Application& app, const Args&) {
   std::string error;
-  fw::Weapon* w = weapon_in_hand(error);
+  Ref<fw::Weapon> w = weapon_in_hand(error);
   if (!w) return error;
   if (!w->reloading() && !w->reload())  // one started by itself counts
     return "the weapon cannot reload (clip " + std::to_string(w->rounds_in_clip) + " of " +
            std::to_string(w->clip_size) + ", spare " + std::to_string(w->spare_ammo) + ")";
   double give_up = app.clock().real_time() + kMaxWaitForWeapon;
-  while (w->reloading() && app.clock().real_time() < give_up) app.run_frame();
+  while (w && w->reloading() && app.clock().real_time() < give_up) app.run_frame();
+  if (!w) return kWeaponGone;
   return w->reloading() ? "the reload did not finish" : "";
 }
 

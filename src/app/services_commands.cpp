@@ -2,7 +2,6 @@
 // close the rewarded video on screen, make video loads fail, and check analytics events.
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "app/script_runner.h"
 #include "framework/daily_rewards/wall_clock.h"
@@ -21,16 +20,21 @@ std::string no_check(const Args&) { return ""; }
 bool parse_utc(const std::string& text, WallClock::TimePoint& out) {
   int year, month, day, hour, minute, second, consumed = 0;
   if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &year, &month, &day, &hour, &minute, &second, &consumed) != 6 ||
-      consumed != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
-      minute > 59 || second > 59)
+      consumed != static_cast<int>(text.size()) || second > 59)
     return false;
-  out = std::chrono::system_clock::from_time_t(utc_seconds(year, month, day, hour, minute, second));
+  const auto moment = utc_time(year, month, day, hour, minute, second);
+  // The wall clock counts nanoseconds: years before 1678 or after 2261 do not fit.
+  using namespace std::chrono;
+  constexpr auto kFirst = floor<seconds>(WallClock::TimePoint::min()) + seconds{1};
+  constexpr auto kLast = floor<seconds>(WallClock::TimePoint::max());
+  if (!moment || *moment < kFirst || *moment > kLast) return false;
+  out = time_point_cast<WallClock::TimePoint::duration>(*moment);
   return true;
 }
 
 std::string check_date(const Args& a) {
   WallClock::TimePoint t;
-  return parse_utc(a[0], t) ? "" : "expected a UTC date like 2024-06-01T12:00:00Z, got \"" + a[0] + "\"";
+  return parse_utc(a[0], t) ? "" : "expected a UTC date like 2024-06-01T12:00:00Z between 1678 and 2261, got \"" + a[0] + "\"";
 }
 
 std::string check_hours(const Args& a) {

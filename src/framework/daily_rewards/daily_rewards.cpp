@@ -1,5 +1,6 @@
 #include "framework/daily_rewards/daily_rewards.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -67,13 +68,19 @@ DailyRewards::Availability DailyRewards::availability(int last_day, std::optiona
   using namespace std::chrono;
   if (!last_claim || last_day < 1) return {1, seconds{0}};
   auto elapsed = now - *last_claim;
+  if (elapsed < -hours{24}) return {1, seconds{0}};
   if (elapsed < hours{24}) return {0, ceil<seconds>(hours{24} - elapsed)};
   if (elapsed < hours{48}) return {last_day >= day_count ? 1 : last_day + 1, seconds{0}};
   return {1, seconds{0}};
 }
 
 DailyRewards::TimePoint DailyRewards::now() const {
-  return WallClock::now() + std::chrono::hours{prefs().get_int(daily_reward_keys::DebugTime, 0)};
+  using namespace std::chrono;
+  // A thousand years either way is far beyond any test, and keeps every difference of two
+  // calendar moments inside its 64-bit ticks.
+  constexpr int kMaxDebugHours = 1000 * 8766;
+  const int debug_hours = std::clamp(prefs().get_int(daily_reward_keys::DebugTime, 0), -kMaxDebugHours, kMaxDebugHours);
+  return time_point_cast<CalendarTicks>(WallClock::now()) + hours{debug_hours};
 }
 
 DailyRewards::Availability DailyRewards::availability() const {
@@ -146,9 +153,9 @@ void DailyRewards::unsubscribe_claim(int subscription) { listeners().by_id.erase
 
 std::string DailyRewards::format_claim_time(TimePoint moment) {
   using namespace std::chrono;
-  auto ticks = duration_cast<duration<long long, std::ratio<1, 10'000'000>>>(moment.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(ticks / 10'000'000 - (ticks % 10'000'000 < 0 ? 1 : 0));
-  long long fraction = ticks - static_cast<long long>(secs) * 10'000'000;
+  const auto whole = floor<seconds>(moment);
+  const std::time_t secs = static_cast<std::time_t>(whole.time_since_epoch().count());
+  const long long fraction = (moment - whole).count();
   std::tm local{};
   localtime_r(&secs, &local);
   long offset_minutes = local.tm_gmtoff / 60;
@@ -168,14 +175,12 @@ std::optional<DailyRewards::TimePoint> DailyRewards::parse_claim_time(const std:
     return std::nullopt;
   if (consumed != static_cast<int>(text.size()) || std::string(fraction).size() != 7 || (sign != '+' && sign != '-'))
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || offset_hours > 14 ||
-      offset_minutes > 59)
-    return std::nullopt;
-  long long local_seconds = utc_seconds(year, month, day, hour, minute, second);
-  long long offset = (offset_hours * 3600LL + offset_minutes * 60LL) * (sign == '-' ? -1 : 1);
+  if (offset_hours > 14 || offset_minutes > 59) return std::nullopt;
+  const auto local = utc_time(year, month, day, hour, minute, second);
+  if (!local) return std::nullopt;  // 30 February, hour 24, ...
   using namespace std::chrono;
-  auto ticks = duration<long long, std::ratio<1, 10'000'000>>{std::stoll(fraction)};
-  return TimePoint{duration_cast<system_clock::duration>(seconds{local_seconds - offset} + ticks)};
+  const seconds offset{(offset_hours * 3600LL + offset_minutes * 60LL) * (sign == '-' ? -1 : 1)};
+  return TimePoint{*local - offset} + CalendarTicks{std::stoll(fraction)};
 }
 
 std::string DailyRewards::format_wait(std::chrono::seconds wait) {

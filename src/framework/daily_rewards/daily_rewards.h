@@ -2,7 +2,8 @@
 // The daily reward calendar: one prize per day, claimed once a day. Day 1 is claimable with no
 // claim stored; the next day becomes claimable when at least one and less than two whole days
 // have passed since the last claim; after the last day, or after two or more whole days, the
-// calendar starts again at day 1. A claim is announced to every subscribed listener.
+// calendar starts again at day 1. A claim more than a day ahead of now (a clock set back, a
+// tampered value) counts as no claim. A claim is announced to every subscribed listener.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
+#include "framework/daily_rewards/wall_clock.h"
 
 namespace fl {
 
@@ -45,7 +47,7 @@ struct DailyRewardDay {
 
 class DailyRewards : public Component {
  public:
-  using TimePoint = std::chrono::system_clock::time_point;
+  using TimePoint = CalendarTime;
 
   std::vector<DailyReward> rewards;  // day n uses entry n - 1
   std::vector<DailyRewardDay> days;  // matched by position with rewards

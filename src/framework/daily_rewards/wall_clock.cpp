@@ -1,6 +1,5 @@
 #include "framework/daily_rewards/wall_clock.h"
 
-#include <ctime>
 #include <optional>
 
 #include "engine/core/class_reset.h"
@@ -24,15 +23,13 @@ void WallClock::advance(std::chrono::system_clock::duration by) { fixed_moment()
 
 void WallClock::follow_system() { fixed_moment().reset(); }
 
-long long utc_seconds(int year, int month, int day, int hour, int minute, int second) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  return timegm(&fields);
+std::optional<std::chrono::sys_seconds> utc_time(int year, int month, int day, int hour, int minute, int second) {
+  using namespace std::chrono;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                            std::chrono::day{static_cast<unsigned>(day)}};
+  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) return std::nullopt;
+  return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
 }
 
 }  // namespace fl

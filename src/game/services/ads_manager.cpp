@@ -16,7 +16,8 @@ AdsManager* AdsManager::Instance = nullptr;
 namespace {
 // The first manager, held so a later copy can tell that it is still alive.
 fl::Ref<AdsManager> g_living;
-// A failed load is tried again after this many seconds, so the offer does not stay dead.
+// A failed load is tried again after this many real seconds, so the offer does not stay dead,
+// even while a pop-up holds the game at speed 0.
 constexpr double kReloadAfterFailure = 30;
 }  // namespace
 
@@ -50,9 +51,17 @@ void AdsManager::Load_Rewarded_Ads() {
   });
   rewardedAd->failed_to_load.push_back([self](fl::sdk::RewardedAd&, const std::string& reason) {
     fl::log().write("Rewarded video failed to load: " + reason);
-    if (self) self->call_later("Load_Rewarded_Ads", kReloadAfterFailure);
+    if (self) self->reload_in_ = kReloadAfterFailure;
   });
   rewardedAd->load(fl::sdk::AdRequest{});
+}
+
+void AdsManager::on_frame() {
+  if (reload_in_ < 0) return;
+  reload_in_ -= clock().real_frame_time();
+  if (reload_in_ > 0) return;
+  reload_in_ = -1;
+  Load_Rewarded_Ads();
 }
 
 void AdsManager::ShowRewardedAd() {

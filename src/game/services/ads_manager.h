@@ -52,7 +52,9 @@ class AdsManager : public fl::Component {
 
  protected:
   void on_create() override;
+  void on_frame() override;
 
  private:
   fl::AudioSource& audio_source();
+  double reload_in_ = -1;  // real seconds until a failed load is tried again; < 0: none due
 };

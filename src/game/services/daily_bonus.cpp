@@ -40,6 +40,8 @@ fl::Routine DailyBonus::StartTheProcess() {
   co_await fl::wait(1);
   if (prefs().get_int(TimeManagement::DONT_SHOW_AGAIN, 1) != 1) co_return;
   if (!TimeManagement::stored_claim()) {
+    // Without a usable claim the series starts again at day 1, and claiming moves it to day 2.
+    if (prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0) != 0) prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
     SetupBonus(0);
     co_return;
   }

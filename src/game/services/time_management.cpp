@@ -49,7 +49,15 @@ std::optional<claim_time::Ticks> TimeManagement::stored_claim() {
   if (!prefs().has(DAILY_BONUS_LAST_TIME)) return std::nullopt;
   std::string stored = prefs().get_text(DAILY_BONUS_LAST_TIME);
   auto moment = claim_time::decode_local(stored);
-  if (!moment) fl::log().write("daily bonus: stored claim time \"" + stored + "\" does not decode; taken as no claim");
+  if (!moment) {
+    fl::log().write("daily bonus: stored claim time \"" + stored + "\" does not decode; taken as no claim");
+    return std::nullopt;
+  }
+  // A clock set back, or a tampered value: waiting until that date would lock the bonus away.
+  if (*moment - local_now() > std::chrono::days{1}) {
+    fl::log().write("daily bonus: stored claim time \"" + stored + "\" is more than a day ahead; taken as no claim");
+    return std::nullopt;
+  }
   return moment;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "framework/daily_rewards/daily_rewards.h"
@@ -47,14 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AvailabilityCase{"AlmostTwoDaysLater", 3, true, 47h + 59min, 4, 0s},
                       AvailabilityCase{"TwoDaysLater", 3, true, 48h, 1, 0s},
                       AvailabilityCase{"AfterTheLastDay", 7, true, 30h, 1, 0s},
-                      AvailabilityCase{"ClockSetBack", 2, true, -2h, 0, 26h}),
+                      AvailabilityCase{"ClockSetBack", 2, true, -2h, 0, 26h},
+                      AvailabilityCase{"ClaimMoreThanADayAhead", 2, true, -25h, 1, 0s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using fl::testing::ScopedTimeZone;
 
 TEST(ClaimTimeText, IsIso8601WithSevenFractionDigitsAndTheOffsetAndReadsBack) {
   ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
-  TimePoint moment = kStart + 123'456'700ns;
+  TimePoint moment = kStart + CalendarTicks{1'234'567};
   std::string text = DailyRewards::format_claim_time(moment);
   EXPECT_EQ(text, "2024-05-01T11:00:00.1234567+02:00");
   EXPECT_EQ(DailyRewards::parse_claim_time(text), moment);
@@ -65,8 +67,20 @@ TEST(ClaimTimeText, IsIso8601WithSevenFractionDigitsAndTheOffsetAndReadsBack) {
 TEST(ClaimTimeText, MalformedTextsGiveNothing) {
   for (const char* bad : {"", "yesterday", "2024-05-01T09:00:00+00:00", "2024-05-01T09:00:00.0000000",
                           "2024-05-01T09:00:00.0000000+00:00 ", "2024-13-01T09:00:00.0000000+00:00",
-                          "2024-05-01T09:00:00.000000+00:00"})
+                          "2024-05-01T09:00:00.000000+00:00", "2024-02-30T09:00:00.0000000+00:00",
+                          "2023-02-29T09:00:00.0000000+00:00", "2024-05-01T24:00:00.0000000+00:00"})
     EXPECT_FALSE(DailyRewards::parse_claim_time(bad)) << bad;
+}
+
+TEST(ClaimTimeText, FarDatesReadBackWithoutOverflow) {
+  ScopedTimeZone tz("UTC0");
+  using namespace std::chrono;
+  for (const char* text : {"0001-01-01T00:00:00.0000000+00:00", "9999-12-31T23:59:59.9999999+00:00"}) {
+    const auto moment = DailyRewards::parse_claim_time(text);
+    ASSERT_TRUE(moment) << text;
+    EXPECT_EQ(DailyRewards::format_claim_time(*moment), text);
+  }
+  EXPECT_EQ(DailyRewards::parse_claim_time("2024-02-29T00:00:00.0000000+00:00"), TimePoint{sys_days{year{2024} / 2 / 29}});
 }
 
 TEST(ClaimWait, IsShownAsHoursMinutesSeconds) {
@@ -122,6 +136,18 @@ TEST_F(DailyRewardsTest, AClaimIsStoredAnnouncedAndTheNextWaitsADay) {
   WallClock::advance(23h);
   get<DailyRewards>("Calendar").claim();
   EXPECT_EQ(claims, (std::vector<int>{1, 2}));
+}
+
+TEST_F(DailyRewardsTest, HugeDebugHoursOrAFarClaimDateNeverOverflowTheClock) {
+  for (int hours : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    prefs().set_int(daily_reward_keys::DebugTime, hours);
+    prefs().set_text(daily_reward_keys::LastRewardTime, "9999-12-31T23:59:59.9999999+00:00");
+    prefs().set_int(daily_reward_keys::LastReward, 1);
+    get<DailyRewards>("Calendar").refresh();  // the sanitizer build reports any overflow here
+    claims.clear();
+    get<DailyRewards>("Calendar").claim();
+    EXPECT_EQ(claims.size(), 1u) << hours;  // the far claim is more than a day ahead: day 1 again
+  }
 }
 
 TEST_F(DailyRewardsTest, AfterItsLastDayTheCalendarStartsAgain) {

@@ -165,6 +165,15 @@ TEST_F(AdsManagerTest, AFailedLoadIsLoggedAndTriedAgainLater) {
   EXPECT_TRUE(AdsManager::Instance->rewardedAd->is_loaded());
 }
 
+TEST_F(AdsManagerTest, AFailedLoadIsTriedAgainWhileThePopUpHoldsTheGame) {
+  fl::sdk::AdNetwork::fail_next_loads(1);
+  start("main_menu");
+  wait_for_video();
+  app->clock().set_game_speed(0);
+  run_for(31);
+  EXPECT_TRUE(AdsManager::Instance->rewardedAd->is_loaded());
+}
+
 TEST_F(AdsManagerTest, LoadingTheMenuAgainKeepsTheFirstManagerAndItsOneLoginEvent) {
   start("main_menu");
   AdsManager* first = AdsManager::Instance;

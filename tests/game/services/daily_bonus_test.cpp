@@ -158,6 +158,27 @@ TEST_F(DailyBonusTest, AStoredClaimTimeThatDoesNotDecodeCountsAsNoClaim) {
   EXPECT_EQ(prefs().get_text(keys::DAILY_BONUS_LAST_TIME_), "yesterday");  // kept until the next claim
 }
 
+// A claim time that cannot count (undecodable, or far ahead of now) restarts the series at day 1,
+// and the claim then leads to day 2, whatever bonus number was stored with it.
+class UnusableClaim : public DailyBonusTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusableClaim, RestartsTheSeriesAtTheFirstBonus) {
+  restart();
+  const std::string stored = std::string(GetParam()) == "ahead" ? claim_time::encode_text(kFirstDay + 24h * 400) : "yesterday";
+  prefs().set_text(keys::DAILY_BONUS_LAST_TIME_, stored);
+  prefs().set_int(keys::DAILY_BONUS_NUMBER_, 1);
+  run_at(kFirstDay);
+  expect_offered(0);
+  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  bonus().GiveBonus(0);
+  quit();
+  run_at(kFirstDay + 25h);
+  expect_offered(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyBonus, UnusableClaim, ::testing::Values("undecodable", "ahead"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST_F(DailyBonusTest, AStoredBonusNumberOutsideTheSequenceStartsItAgain) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
