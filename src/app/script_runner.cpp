@@ -262,15 +262,9 @@ const ScriptCommand* find_command(const std::string& name) {
   return nullptr;
 }
 
-struct Step {
-  int line;
-  const ScriptCommand* command;
-  std::vector<std::string> args;
-  std::string text;
-};
+}  // namespace
 
-// Reads and checks every line before anything runs.
-bool parse_script(std::istream& in, const std::string& file, std::vector<Step>& steps, std::ostream& out) {
+bool parse_script(std::istream& in, const std::string& file, std::vector<ScriptStep>& steps, std::ostream& out) {
   std::string line;
   int number = 0;
   bool started = false;
@@ -307,8 +301,6 @@ bool parse_script(std::istream& in, const std::string& file, std::vector<Step>& 
   return true;
 }
 
-}  // namespace
-
 bool register_script_command(ScriptCommand command) {
   table().push_back(std::move(command));
   return true;
@@ -344,13 +336,40 @@ bool parse_vec3(const std::string& text, float out[3]) {
   return !std::getline(ss, part, ',');
 }
 
+ScriptTally run_steps(Application& app, const std::vector<ScriptStep>& steps, const std::string& file, std::ostream& out) {
+  ScriptTally tally;
+  log().set_listener([&out](const std::string& line) { out << "  " << line << "\n"; });
+  for (auto& step : steps) {
+    std::string why;
+    bool store_failed = false;
+    try {
+      why = step.command->run(app, step.args);
+    } catch (const StoreError& e) {
+      why = e.what();
+      store_failed = true;
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (why.empty()) {
+      ++tally.passed;
+    } else {
+      ++tally.failed;
+      out << file << ":" << step.line << ": FAILED: " << step.command->usage.substr(0, step.command->usage.find(' '))
+          << ": " << why << "\n";
+    }
+    if (app.quit_requested() || store_failed) break;  // nothing after a lost write can be trusted
+  }
+  log().set_listener(nullptr);
+  return tally;
+}
+
 int run_script(const ScriptOptions& options, std::ostream& out) {
   std::ifstream in(options.file);
   if (!in) {
     out << options.file << ": cannot be read\n";
     return 2;
   }
-  std::vector<Step> steps;
+  std::vector<ScriptStep> steps;
   if (!parse_script(in, options.file, steps, out)) return 2;
 
   std::string data_dir = options.data_dir;
@@ -364,7 +383,12 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
     temp = pattern;
     data_dir = pattern;
   }
-  int passed = 0, failed = 0;
+  // Removed however the run ends.
+  std::shared_ptr<void> remove_temp(nullptr, [&temp](void*) {
+    std::error_code ignored;
+    if (!temp.empty()) std::filesystem::remove_all(temp, ignored);
+  });
+  ScriptTally tally;
   {
     std::unique_ptr<Application> app;
     try {
@@ -373,33 +397,11 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
       out << e.what() << "\n";
       return 2;
     }
-    log().set_listener([&out](const std::string& line) { out << "  " << line << "\n"; });
     std::shared_ptr<void> attached = options.attach ? options.attach(*app) : nullptr;
-    for (auto& step : steps) {
-      std::string why;
-      bool store_failed = false;
-      try {
-        why = step.command->run(*app, step.args);
-      } catch (const StoreError& e) {
-        why = e.what();
-        store_failed = true;
-      } catch (const std::exception& e) {
-        why = e.what();
-      }
-      if (why.empty()) {
-        ++passed;
-      } else {
-        ++failed;
-        out << options.file << ":" << step.line << ": FAILED: " << step.command->usage.substr(0, step.command->usage.find(' '))
-            << ": " << why << "\n";
-      }
-      if (app->quit_requested() || store_failed) break;  // nothing after a lost write can be trusted
-    }
-    log().set_listener(nullptr);
+    tally = run_steps(*app, steps, options.file, out);
   }
-  if (!temp.empty()) std::filesystem::remove_all(temp);
-  out << "script: " << passed << " passed, " << failed << " failed\n";
-  return failed == 0 ? 0 : 1;
+  out << "script: " << tally.passed << " passed, " << tally.failed << " failed\n";
+  return tally.failed == 0 ? 0 : 1;
 }
 
 }  // namespace fl

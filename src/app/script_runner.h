@@ -44,6 +44,23 @@ struct ScriptOptions {
   std::function<std::shared_ptr<void>(Application&)> attach;
 };
 
+// One checked line of a script.
+struct ScriptStep {
+  int line;
+  const ScriptCommand* command;
+  std::vector<std::string> args;
+  std::string text;
+};
+
+// Reads and checks every line before anything runs; what is wrong goes to `out` as FILE:LINE: why.
+bool parse_script(std::istream& in, const std::string& file, std::vector<ScriptStep>& steps, std::ostream& out);
+
+struct ScriptTally {
+  int passed = 0, failed = 0;
+};
+// Runs checked steps against a running game, printing the transcript to `out`.
+ScriptTally run_steps(Application& app, const std::vector<ScriptStep>& steps, const std::string& file, std::ostream& out);
+
 // Runs the script; returns the process exit status (0 only when every step held).
 int run_script(const ScriptOptions& options, std::ostream& out);
 
