@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sdl/png_file.h"
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 
 namespace fl::testing {

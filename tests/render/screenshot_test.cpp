@@ -13,7 +13,7 @@
 #include "app/windowed.h"
 #include "engine/core/application.h"
 #include "engine/data/scene_library.h"
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "render/display.h"
 #include "render/picture_check.h"

@@ -23,7 +23,7 @@ class RewardedAdTest : public fl::testing::AppTest {
  protected:
   RewardedAdTest() {
     add_scene("ads", R"({"objects": [
-      {"name": "Ads", "components": [{"type": "RewardedVideoPanel", "panel": "Ads/Panel", "countdown": "Ads/Panel/Countdown"}],
+      {"name": "Ads", "components": [{"type": "Canvas"}, {"type": "RewardedVideoPanel", "panel": "Ads/Panel", "countdown": "Ads/Panel/Countdown"}],
        "children": [{"name": "Panel", "active": false, "children": [
          {"name": "Countdown", "components": [{"type": "Text"}]},
          {"name": "Close", "components": [{"type": "Button", "on_press": [

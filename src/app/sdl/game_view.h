@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/sdl/renderer.h"
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 
 namespace fl {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/sdl/player_settings.h"
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 
 union SDL_Event;
 

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/sdl/button_focus.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
@@ -21,6 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
+#include "engine/ui/interaction.h"
 #include "engine/ui/widgets.h"
 
 namespace fl {
@@ -114,8 +114,6 @@ class WindowedGame {
     pointer_y_ = window_.height() - y * sy;
   }
 
-  Button* button_under_pointer() { return button_at(elements_, pointer_x_, pointer_y_); }
-
   void poll_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -148,7 +146,7 @@ class WindowedGame {
           break;
         case SDL_MOUSEMOTION:
           set_pointer(e.motion.x, e.motion.y);
-          if (slider_ && !held_object_.expired() && !input_.captured()) drag_slider();
+          if (!input_.captured()) pointer_.move(elements_, pointer_x_);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -174,25 +172,13 @@ class WindowedGame {
 
   void pointer_button(bool down) {
     if (down) {
-      Button* b = button_under_pointer();
-      held_ = b;
-      slider_ = slider_under_pointer();
-      held_object_ = b         ? b->object().weak_from_this()
-                     : slider_ ? slider_->object().weak_from_this()
-                               : std::weak_ptr<SceneObject>{};
-      if (slider_) drag_slider();
-      bool on_world = !widget_at(elements_, pointer_x_, pointer_y_);
+      pointer_.down(elements_, pointer_x_, pointer_y_);
+      bool on_world = !element_at(elements_, pointer_x_, pointer_y_);
       if (on_world && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
       return;
     }
-    Button* pressed = held_;
-    bool still_there = !held_object_.expired();
-    held_ = nullptr;
-    slider_ = nullptr;
-    if (pressed && still_there && button_under_pointer() == pressed) {
-      pressed->press();
-      elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
-    }
+    pointer_.up(elements_, pointer_x_, pointer_y_);
+    lay_out();  // the press may have changed what is shown
   }
 
   // Arrows and D-pad move the button focus, Return and the controller's A press it; the game
@@ -245,43 +231,25 @@ class WindowedGame {
       return;
     }
     if (press) {
-      if (Button* b = focus_.focused(elements_)) {
-        b->press();
-        elements_ =
-            game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
-      }
+      if (focus_.press(elements_)) lay_out();
       return;
     }
     focus_.move(elements_, static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(window_.width()),
                 static_cast<float>(window_.height()));
   }
 
-  Slider* slider_under_pointer() {
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
-      if (it->rect.contains(pointer_x_, pointer_y_))
-        if (auto* s = it->object->get_component<Slider>(); s && s->enabled() && !it->dimmed) return s;
-    return nullptr;
-  }
-
-  void drag_slider() {
-    if (!slider_) return;
-    for (auto& e : elements_)
-      if (e.object->get_component<Slider>() == slider_ && e.rect.width() > 0) {
-        float f = std::clamp((pointer_x_ - e.rect.x0) / e.rect.width(), 0.0f, 1.0f);
-        slider_->set_value(slider_->min_value + f * (slider_->max_value - slider_->min_value));
-      }
+  void lay_out() {
+    elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
   }
 
   void render() {
     int w = window_.width(), h = window_.height();
-    // Laid out afresh: the frame may have loaded another scene since the last picture.
-    elements_ = game_layout(app_.scenes(), static_cast<float>(w), static_cast<float>(h));
-    if (held_object_.expired()) held_ = nullptr, slider_ = nullptr;
+    lay_out();  // afresh: the frame may have loaded another scene since the last picture
     FrameView view = game_view();
     view.player_field_of_view = settings_.field_of_view;
     if (!input_.captured()) {
-      view.hovered = button_under_pointer();
-      view.held = held_;
+      view.hovered = button_at(elements_, pointer_x_, pointer_y_);
+      view.held = pointer_.held_button();
       view.focused = focus_.focused(elements_);
     }
     renderer_.draw(app_.scenes(), elements_, w, h, view);
@@ -301,10 +269,8 @@ class WindowedGame {
   MixerBackend* mixer_ = nullptr;  // owned by the audio system
   SettingsOverlay overlay_;
   ButtonFocus focus_;
+  PointerPress pointer_;
   std::vector<UiElement> elements_;  // as last drawn
-  Button* held_ = nullptr;
-  std::weak_ptr<SceneObject> held_object_;
-  Slider* slider_ = nullptr;
   float pointer_x_ = -1, pointer_y_ = -1;
   float last_speed_ = 1;
   bool captured_before_overlay_ = false;

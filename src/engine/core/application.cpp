@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
-#include "engine/ui/widgets.h"
+#include "engine/ui/interaction.h"
 
 namespace fl {
 
@@ -115,20 +115,6 @@ void Application::run_for(double seconds, double real_dt) {
   while (clock_.real_time() < end - 1e-9 && !quitting_) run_frame(real_dt);
 }
 
-std::string Application::press(const std::string& path) {
-  SceneObject* o = scenes_->find_path(path, true);
-  if (!o) return "no object \"" + path + "\"";
-  if (!o->active_in_hierarchy()) return "object \"" + path + "\" is not active";
-  auto* b = o->get_component<Button>();
-  if (!b) return "object \"" + path + "\" has no Button";
-  if (!b->enabled()) return "the Button on \"" + path + "\" is disabled";
-  if (!b->interactable) return "the Button on \"" + path + "\" is not interactable";
-  for (SceneObject* p = o; p; p = p->parent())
-    if (auto* canvas = p->get_component<Canvas>(); canvas && !canvas->enabled())
-      return "the canvas \"" + p->path() + "\" of \"" + path + "\" does not draw";
-  b->press();
-  return "";
-}
-
+std::string Application::press(const std::string& path) { return press_path(*scenes_, path); }
 
 }  // namespace fl

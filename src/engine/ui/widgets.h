@@ -73,6 +73,8 @@ class Button : public Component {
 
   // Runs every call in order, as a pointer press on the button does.
   void press();
+  // Not greyed out: a player's press can reach it (engine/ui/interaction.h has the whole rule).
+  bool pressable() const { return enabled() && interactable; }
   static void describe(TypeBuilder<Button>& t);
 };
 

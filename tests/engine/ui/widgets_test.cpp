@@ -43,30 +43,6 @@ TEST_F(ButtonTest, PressRunsEveryCallInOrderWithItsArgument) {
   EXPECT_EQ(target().last, 7);
 }
 
-TEST_F(ButtonTest, PressIsRefusedWithTheReason) {
-  struct Case {
-    std::function<void()> arrange;
-    std::string path;
-    std::string reason;
-  };
-  std::vector<Case> cases = {
-      {[] {}, "Canvas/Nope", "no object \"Canvas/Nope\""},
-      {[] {}, "Canvas/Hidden", "object \"Canvas/Hidden\" is not active"},
-      {[this] { get<Button>("Canvas/Ok").interactable = false; }, "Canvas/Ok",
-       "the Button on \"Canvas/Ok\" is not interactable"},
-      {[this] {
-         get<Button>("Canvas/Ok").interactable = true;
-         get<Canvas>("Canvas").set_enabled(false);
-       },
-       "Canvas/Ok", "the canvas \"Canvas\" of \"Canvas/Ok\" does not draw"},
-  };
-  for (auto& c : cases) {
-    c.arrange();
-    EXPECT_EQ(app->press(c.path), c.reason);
-  }
-  EXPECT_EQ(target().presses, 0);
-}
-
 TEST(ImageAndSlider, KeepTheirValuesInRange) {
   Image image;
   image.set_fill_amount(1.5f);

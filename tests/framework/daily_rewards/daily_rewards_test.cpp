@@ -92,7 +92,7 @@ class DailyRewardsTest : public fl::testing::AppTest {
  protected:
   DailyRewardsTest() {
     add_scene("calendar", R"({"objects": [
-      {"name": "Calendar", "components": [{"type": "DailyRewards",
+      {"name": "Calendar", "components": [{"type": "Canvas"}, {"type": "DailyRewards",
           "rewards": [{"unit": "Coins", "reward": 100}, {"unit": "Coins", "reward": 200}, {"unit": "Gift", "reward": 0}],
           "days": [{"label": "Calendar/D1", "amount": "Calendar/A1"}, {"label": "Calendar/D2"}, {"label": "Calendar/D3"}],
           "status_text": "Calendar/Status", "claim_button": "Calendar/Claim"}],

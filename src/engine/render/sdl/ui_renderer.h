@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 
 namespace fl {
 

@@ -1,4 +1,4 @@
-#include "engine/render/sdl/ui_layout.h"
+#include "engine/ui/layout.h"
 
 #include <algorithm>
 
@@ -24,8 +24,6 @@ void find_canvases(SceneObject& o, std::vector<TopCanvas>& out) {
   for (auto& child : o.children()) find_canvases(*child, out);
 }
 
-bool pressable(const Button& b) { return b.enabled() && b.interactable; }
-
 void place(SceneObject& o, const PixelRect& parent, float scale, bool dimmed, std::vector<UiElement>& out) {
   if (!o.active_self()) return;
   if (auto* canvas = o.get_component<Canvas>(); canvas && !canvas->enabled()) return;
@@ -36,16 +34,9 @@ void place(SceneObject& o, const PixelRect& parent, float scale, bool dimmed, st
     r.x1 = parent.x0 + ui->anchor_max.x * parent.width() + ui->offset_max.x * scale;
     r.y1 = parent.y0 + ui->anchor_max.y * parent.height() + ui->offset_max.y * scale;
   }
-  if (auto* b = o.get_component<Button>(); b && !pressable(*b)) dimmed = true;
+  if (auto* b = o.get_component<Button>(); b && !b->pressable()) dimmed = true;
   out.push_back({&o, r, dimmed});
   for (auto& child : o.children()) place(*child, r, scale, dimmed, out);
-}
-
-bool catches_pointer(const SceneObject& o) {
-  if (auto* b = o.get_component<Button>(); b) return true;
-  if (auto* s = o.get_component<Slider>(); s && s->enabled()) return true;
-  auto* img = o.get_component<Image>();
-  return img && img->enabled() && img->color.a > 0.01f;
 }
 
 }  // namespace
@@ -62,25 +53,6 @@ std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float 
     for (auto& child : c.object->children()) place(*child, window, scale, false, out);
   }
   return out;
-}
-
-bool widget_at(const std::vector<UiElement>& elements, float x, float y) {
-  for (auto& e : elements)
-    if (e.rect.contains(x, y) && catches_pointer(*e.object)) return true;
-  return false;
-}
-
-Button* button_at(const std::vector<UiElement>& elements, float x, float y) {
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->rect.contains(x, y) || !catches_pointer(*it->object)) continue;
-    if (it->dimmed) return nullptr;
-    for (SceneObject* o = it->object; o; o = o->parent()) {
-      if (auto* b = o->get_component<Button>()) return pressable(*b) ? b : nullptr;
-      if (o->get_component<Canvas>()) break;
-    }
-    return nullptr;
-  }
-  return nullptr;
 }
 
 }  // namespace fl

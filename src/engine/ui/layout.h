@@ -10,7 +10,6 @@
 
 namespace fl {
 
-class Button;
 class SceneManager;
 class SceneObject;
 
@@ -31,12 +30,5 @@ struct UiElement {
 constexpr float kReferenceHeight = 720;
 
 std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float height);
-
-// The button a pointer press at (x, y) reaches: the topmost element under the pointer that
-// catches the pointer (a visible image, a button, a slider) decides; text lets it through.
-// Null when that element is no pressable button (or is inside none).
-Button* button_at(const std::vector<UiElement>& elements, float x, float y);
-// Whether a widget that catches the pointer is under (x, y): a click there is not on the world.
-bool widget_at(const std::vector<UiElement>& elements, float x, float y);
 
 }  // namespace fl
