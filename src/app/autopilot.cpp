@@ -55,6 +55,7 @@ std::string autopilot(Application& app, const std::vector<std::string>& a) {
   double give_up = app.clock().real_time() + seconds;
   int kills = 0, quiet = 0;
   while (app.clock().real_time() < give_up) {
+    if (app.quit_requested()) return "";  // the window closed, or the timedemo's time is up
     if (app.scenes().active_scene_name() != scene || app.scenes().load_pending()) return "";
     auto* player = fw::PlayerController::current();
     if (!player || player->dead()) return "";  // the mission ends by itself

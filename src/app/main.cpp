@@ -1,4 +1,4 @@
-// The `fireline` program: play, demo, script, validate, prefs, screenshot.
+// The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -70,6 +70,13 @@ int run_demo(bool verbose, bool windowed) {
   return fl::run_script(options, std::cout);
 }
 
+// "1280x720": a window size in pixels.
+bool parse_size(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  return x != std::string::npos && fl::parse_int(text.substr(0, x), width) && fl::parse_int(text.substr(x + 1), height) &&
+         width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +113,19 @@ int main(int argc, char** argv) {
   shot->add_option("out", shot_file, "PNG file to write")->required();
   shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(CLI::PositiveNumber);
 
+  auto* timedemo = cli.add_subcommand("timedemo", "Play a script in a window as fast as it draws and print the frame times");
+  std::string timedemo_script, size_text = "1280x720";
+  double timedemo_seconds = 0;
+  timedemo->add_option("script", timedemo_script, "The script (tests/e2e/timedemo.script is the shipped one)")->required();
+  timedemo->add_option("--size", size_text, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int w, h;
+            return parse_size(text, w, h) ? std::string() : "expected WIDTHxHEIGHT in pixels (64 to 16384), like 1280x720, got \"" + text + "\"";
+          },
+          "WxH"));
+  timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(CLI::PositiveNumber);
+
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -137,6 +157,19 @@ int main(int argc, char** argv) {
 #endif
       std::cout << "No display: running the headless demo instead.\n";
       return run_demo(verbose, false);
+    }
+    if (cli.got_subcommand("timedemo")) {
+#ifdef FIRELINE_HAS_WINDOW
+      fl::TimedemoOptions options;
+      options.script = timedemo_script;
+      parse_size(size_text, options.width, options.height);
+      options.seconds = timedemo_seconds;
+      options.verbose = verbose;
+      return fl::run_timedemo(options);
+#else
+      std::cerr << "fireline timedemo: this build has no window support\n";
+      return 2;
+#endif
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW

@@ -33,6 +33,18 @@ int run_play(Application& app, const PlayOptions& options);
 // window can be had (the reason is printed).
 std::shared_ptr<void> watch(Application& app);
 
+struct TimedemoOptions {
+  std::string script;
+  int width = 1280, height = 720;
+  double seconds = 0;  // > 0: stop after this many seconds of frames
+  bool verbose = false;
+};
+
+// Plays a script in a window with no frame cap and no vsync (from a fresh temporary data folder)
+// and prints one line: frames, seconds, average fps, median and 99th-percentile frame time. The
+// script's transcript is printed only when a step failed. Returns the script's exit status.
+int run_timedemo(const TimedemoOptions& options);
+
 // Starts `scene`, runs `frames` frames of 1/60 s and writes the picture (1280×720) to `out_png`.
 int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames);
 
