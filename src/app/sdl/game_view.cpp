@@ -31,6 +31,11 @@ FrameView game_view() {
   return view;
 }
 
+void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height) {
+  renderer.draw(scenes, game_layout(scenes, static_cast<float>(width), static_cast<float>(height)), width, height,
+                game_view());
+}
+
 void draw_minimap(UiRenderer& ui, const UiElement& e) {
   auto* map = e.object->get_component<fw::MapSystem>();
   if (!map || !map->active_and_enabled() || map->range <= 0) return;

@@ -17,6 +17,8 @@ class SceneManager;
 std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height);
 // The frame options of the game's pictures (the minimap drawn among the widgets).
 FrameView game_view();
+// A picture of the game as someone watching sees it: no pointer, no focus.
+void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height);
 
 void draw_minimap(UiRenderer& ui, const UiElement& element);
 

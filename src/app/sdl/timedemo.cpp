@@ -56,9 +56,7 @@ class FrameTimer {
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) stop();
-    int w = window_.width(), h = window_.height();
-    renderer_.draw(app_.scenes(), game_layout(app_.scenes(), static_cast<float>(w), static_cast<float>(h)), w, h,
-                   game_view());
+    draw_game(renderer_, app_.scenes(), window_.width(), window_.height());
     window_.swap();
     Uint64 now = SDL_GetPerformanceCounter();
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -34,9 +34,7 @@ class Watcher {
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) app_.host().quit();
-    int w = window_.width(), h = window_.height();
-    renderer_.draw(app_.scenes(), game_layout(app_.scenes(), static_cast<float>(w), static_cast<float>(h)), w, h,
-                   game_view());
+    draw_game(renderer_, app_.scenes(), window_.width(), window_.height());
     window_.swap();
     Uint64 freq = SDL_GetPerformanceFrequency();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;
