@@ -28,7 +28,6 @@ double percentile(const std::vector<double>& sorted, double share) {
 
 // "timedemo: 1234 frames 10.2 s 121.0 fps median 7.9 ms p99 14.1 ms"
 std::string summary(std::vector<double> times) {
-  if (times.empty()) return "timedemo: no frames";
   double total = 0;
   for (double t : times) total += t;
   std::sort(times.begin(), times.end());
@@ -105,7 +104,7 @@ int run_timedemo(const TimedemoOptions& options) {
   std::ostringstream transcript;
   int status = run_script(script, transcript);
   if (status != 0) std::cerr << transcript.str();
-  std::cout << summary(std::move(times)) << "\n";
+  if (!times.empty()) std::cout << summary(std::move(times)) << "\n";
   return status;
 }
 
