@@ -3,6 +3,7 @@
 // draws the same frames and only the time they take differs. Sound stays silent: this measures
 // the frame, not the mixer.
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,17 +27,13 @@ double percentile(const std::vector<double>& sorted, double share) {
   return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-// "timedemo: 1234 frames 10.2 s 121.0 fps median 7.9 ms p99 14.1 ms"
 std::string summary(std::vector<double> times) {
   double total = 0;
   for (double t : times) total += t;
   std::sort(times.begin(), times.end());
-  std::ostringstream line;
-  line.setf(std::ios::fixed);
-  line.precision(1);
-  line << "timedemo: " << times.size() << " frames " << total << " s " << static_cast<double>(times.size()) / total
-       << " fps median " << percentile(times, 0.5) * 1000 << " ms p99 " << percentile(times, 0.99) * 1000 << " ms";
-  return line.str();
+  return fmt::format("timedemo: {} frames {:.1f} s {:.1f} fps median {:.1f} ms p99 {:.1f} ms", times.size(), total,
+                     static_cast<double>(times.size()) / total, percentile(times, 0.5) * 1000,
+                     percentile(times, 0.99) * 1000);
 }
 
 // Draws every frame the script runs and writes down how long each took: from one drawing to the
