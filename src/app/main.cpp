@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -70,12 +71,17 @@ int run_demo(bool verbose, bool windowed) {
   return fl::run_script(options, std::cout);
 }
 
-// "1280x720": a window size in pixels.
+#ifdef FIRELINE_HAS_WINDOW
+// "1280x720": both sides 16..4096 pixels.
 bool parse_size(const std::string& text, int& width, int& height) {
-  size_t x = text.find('x');
-  return x != std::string::npos && fl::parse_int(text.substr(0, x), width) && fl::parse_int(text.substr(x + 1), height) &&
-         width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+  if (w < 16 || h < 16 || w > 4096 || h > 4096) return false;
+  width = w, height = h;
+  return true;
 }
+#endif
 
 }  // namespace
 
@@ -95,6 +101,13 @@ int main(int argc, char** argv) {
   bool demo_windowed = false;
   demo->add_flag("--windowed", demo_windowed, "Show the demo in a window");
 
+  auto* timedemo = cli.add_subcommand("timedemo", "Play a script in a window as fast as it draws and print the frame times");
+  std::string timedemo_script, timedemo_size;
+  double timedemo_seconds = 0;
+  timedemo->add_option("script", timedemo_script, "The script (tests/e2e/timedemo.script is the shipped one)")->required();
+  timedemo->add_option("--size", timedemo_size, "Window size WxH (default 1280x720)");
+  timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(CLI::PositiveNumber);
+
   auto* script = cli.add_subcommand("script", "Run a script of commands and expectations against the headless game");
   fl::ScriptOptions script_options;
   bool list_commands = false;
@@ -112,19 +125,6 @@ int main(int argc, char** argv) {
   shot->add_option("scene", shot_scene, "Scene name")->required();
   shot->add_option("out", shot_file, "PNG file to write")->required();
   shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(CLI::PositiveNumber);
-
-  auto* timedemo = cli.add_subcommand("timedemo", "Play a script in a window as fast as it draws and print the frame times");
-  std::string timedemo_script, size_text = "1280x720";
-  double timedemo_seconds = 0;
-  timedemo->add_option("script", timedemo_script, "The script (tests/e2e/timedemo.script is the shipped one)")->required();
-  timedemo->add_option("--size", size_text, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            int w, h;
-            return parse_size(text, w, h) ? std::string() : "expected WIDTHxHEIGHT in pixels (64 to 16384), like 1280x720, got \"" + text + "\"";
-          },
-          "WxH"));
-  timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(CLI::PositiveNumber);
 
   CLI11_PARSE(cli, argc, argv);
 
@@ -145,6 +145,22 @@ int main(int argc, char** argv) {
       return fl::run_script(script_options, std::cout);
     }
     if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed);
+    if (cli.got_subcommand("timedemo")) {
+#ifdef FIRELINE_HAS_WINDOW
+      fl::TimedemoOptions options;
+      options.script = timedemo_script;
+      if (!timedemo_size.empty() && !parse_size(timedemo_size, options.width, options.height)) {
+        std::cerr << "fireline timedemo: --size " << timedemo_size << ": expected WxH, each 16..4096 (1280x720)\n";
+        return 2;
+      }
+      options.seconds = timedemo_seconds;
+      options.verbose = verbose;
+      return fl::run_timedemo(options);
+#else
+      std::cerr << "fireline timedemo: this build has no window support\n";
+      return 2;
+#endif
+    }
     if (cli.got_subcommand("play")) {
 #ifdef FIRELINE_HAS_WINDOW
       const char* display = std::getenv("DISPLAY");
@@ -157,19 +173,6 @@ int main(int argc, char** argv) {
 #endif
       std::cout << "No display: running the headless demo instead.\n";
       return run_demo(verbose, false);
-    }
-    if (cli.got_subcommand("timedemo")) {
-#ifdef FIRELINE_HAS_WINDOW
-      fl::TimedemoOptions options;
-      options.script = timedemo_script;
-      parse_size(size_text, options.width, options.height);
-      options.seconds = timedemo_seconds;
-      options.verbose = verbose;
-      return fl::run_timedemo(options);
-#else
-      std::cerr << "fireline timedemo: this build has no window support\n";
-      return 2;
-#endif
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW

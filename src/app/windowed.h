@@ -28,11 +28,6 @@ constexpr int kNoWindowExit = 4;
 // Returns the exit status; a window that cannot be opened prints why and returns kNoWindowExit.
 int run_play(Application& app, const PlayOptions& options);
 
-// Shows the game in a window while something else steps it (the windowed demo): each frame is
-// drawn and paced to real time. The window stays while the returned handle lives; null when no
-// window can be had (the reason is printed).
-std::shared_ptr<void> watch(Application& app);
-
 struct TimedemoOptions {
   std::string script;
   int width = 1280, height = 720;
@@ -44,6 +39,11 @@ struct TimedemoOptions {
 // and prints one line: frames, seconds, average fps, median and 99th-percentile frame time. The
 // script's transcript is printed only when a step failed. Returns the script's exit status.
 int run_timedemo(const TimedemoOptions& options);
+
+// Shows the game in a window while something else steps it (the windowed demo): each frame is
+// drawn and paced to real time. The window stays while the returned handle lives; null when no
+// window can be had (the reason is printed).
+std::shared_ptr<void> watch(Application& app);
 
 // Starts `scene`, runs `frames` frames of 1/60 s and writes the picture (1280×720) to `out_png`.
 int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames);

@@ -309,7 +309,7 @@ int run_screenshot(Application& app, const std::string& scene, const std::string
   app.start(scene);
   app.run_frames(frames);
   OffscreenTarget target(w, h);
-  draw_game(*renderer, app.scenes(), w, h);
+  renderer->draw(app.scenes(), game_layout(app.scenes(), w, h), w, h, game_view());
   std::string error;
   if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";
