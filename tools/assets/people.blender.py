@@ -1,0 +1,483 @@
+"""Characters: one rigged low-poly humanoid (the `humanoid` skeleton of docs/assets.md) in several
+outfits, each with its clips, its 512x512 atlas and normal map, and assets/materials/people.json.
+
+Writes assets/models/people/<outfit>.glb, assets/textures/people_<outfit>_{albedo,normal}.png and
+assets/materials/people.json. Poses are authored as rotations in the character's own axes
+(Blender's: Z up, facing -Y, left on +X); hands that hold something are placed by two-bone IK.
+"""
+
+import math
+import sys
+from pathlib import Path
+
+import bpy
+from mathutils import Euler, Matrix, Quaternion, Vector
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import people_mesh as pm  # noqa: E402
+import people_paint as paint  # noqa: E402
+
+MODELS = pm.ASSETS / "models" / "people"
+TEXTURES = pm.ASSETS / "textures"
+
+# name: (head, tail, parent)
+BONES = {
+    "root": ((0, 0, 0), (0, 0, 0.1), None),
+    "hips": ((0, 0, 0.95), (0, 0, 1.07), "root"),
+    "spine": ((0, 0, 1.07), (0, 0, 1.25), "hips"),
+    "chest": ((0, 0, 1.25), (0, 0, 1.46), "spine"),
+    "neck": ((0, 0, 1.46), (0, 0, 1.57), "chest"),
+    "head": ((0, 0, 1.57), (0, 0, 1.80), "neck"),
+}
+for side, s in (("L", 1), ("R", -1)):
+    BONES.update({
+        f"shoulder.{side}": ((0.03 * s, 0, 1.43), (0.18 * s, 0, 1.43), "chest"),
+        f"upper_arm.{side}": ((0.19 * s, 0, 1.43), (0.21 * s, 0, 1.14), f"shoulder.{side}"),
+        f"forearm.{side}": ((0.21 * s, 0, 1.14), (0.22 * s, 0, 0.88), f"upper_arm.{side}"),
+        f"hand.{side}": ((0.22 * s, 0, 0.88), (0.22 * s, 0, 0.73), f"forearm.{side}"),
+        f"thigh.{side}": ((0.1 * s, 0, 0.93), (0.1 * s, 0, 0.5), "hips"),
+        f"shin.{side}": ((0.1 * s, 0, 0.5), (0.1 * s, 0.02, 0.09), f"thigh.{side}"),
+        f"foot.{side}": ((0.1 * s, 0.02, 0.09), (0.1 * s, -0.1, 0.03), f"shin.{side}"),
+        f"toe.{side}": ((0.1 * s, -0.1, 0.03), (0.1 * s, -0.18, 0.03), f"foot.{side}"),
+    })
+
+# Atlas tiles (index in the 4x4 grid).
+FACE, SKIN, TOP, TROUSERS, VEST, BOOTS, HEADGEAR, ACCENT, GUNMETAL, GUNSTOCK, BELT = range(11)
+
+# The rifle is modelled around its grip, held by the rest-pose right hand.
+GRIP = Vector((-0.22, 0.0, 0.81))
+FOREGRIP = GRIP + Vector((0, -0.27, 0.07))
+HAND_CENTRE = Vector((0, 0, 0.07))  # from a wrist down to the middle of the fist
+
+OUTFITS = {
+    "soldier": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32), boots=(30, 27, 24),
+                    headgear=(58, 66, 42), accent=(150, 28, 24), skin=(176, 128, 96),
+                    hair=(40, 30, 24), gear="helmet", armed=True),
+    "soldier_beret": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32),
+                          boots=(30, 27, 24), headgear=(140, 26, 24), accent=(150, 28, 24),
+                          skin=(150, 104, 76), hair=(28, 22, 18), gear="beret", armed=True),
+    "villager": dict(top=(170, 196, 214), trousers=(150, 126, 92), vest=(120, 96, 66),
+                     boots=(92, 64, 40), headgear=(60, 44, 30), accent=(200, 190, 170),
+                     skin=(186, 138, 100), hair=(44, 32, 24), gear="none", armed=False,
+                     rolled_sleeves=True),
+    "hostage": dict(top=(222, 220, 212), trousers=(96, 96, 100), vest=(120, 96, 66),
+                    boots=(70, 52, 36), headgear=(60, 44, 30), accent=(168, 140, 96),
+                    skin=(200, 150, 116), hair=(70, 50, 34), gear="none", armed=False,
+                    tied=True),
+    "pilot": dict(top=(104, 114, 98), trousers=(104, 114, 98), vest=(70, 74, 66),
+                  boots=(32, 30, 28), headgear=(120, 126, 118), accent=(200, 120, 30),
+                  skin=(190, 140, 104), hair=(50, 36, 26), gear="flight_helmet", armed=False),
+}
+
+
+# ---------------------------------------------------------------- textures
+
+def face_tile(rng, skin_rgb, hair_rgb, bald_top):
+    import numpy as np
+    rgb, height = paint.skin(rng, skin_rgb)
+    n = paint.TILE
+    v, u = np.mgrid[0:n, 0:n].astype(np.float32) / n
+    v = 1.0 - v  # up the head
+    back = np.minimum(u, 1.0 - u)  # 0 at the back seam, 0.5 at the face
+    hair = (v > 0.78) | ((back < 0.22) & (v > 0.4)) | ((back < 0.3) & (v > 0.62))
+    if not bald_top:
+        rgb[hair] = np.array(hair_rgb, np.float32) / 255.0 * (0.85 + 0.3 * paint.noise(rng, n, 6, 1)[hair, None])
+    for side in (-1, 1):
+        eye = ((u - 0.5 - side * 0.05) / 0.022) ** 2 + ((v - 0.56) / 0.03) ** 2 < 1.0
+        rgb[eye] = (0.93, 0.92, 0.88)
+        iris = ((u - 0.5 - side * 0.05) / 0.011) ** 2 + ((v - 0.56) / 0.026) ** 2 < 1.0
+        rgb[iris] = (0.16, 0.11, 0.08)
+        brow = (abs(u - 0.5 - side * 0.05) < 0.03) & (abs(v - 0.625) < 0.012)
+        rgb[brow] = np.array(hair_rgb, np.float32) / 255.0
+    mouth = (abs(u - 0.5) < 0.03) & (abs(v - 0.36) < 0.008)
+    rgb[mouth] *= 0.6
+    cheeks = np.exp(-(((u - 0.5) / 0.08) ** 2) - ((v - 0.42) / 0.06) ** 2)
+    rgb *= (1.0 - 0.05 * cheeks)[..., None]
+    return rgb, height
+
+
+def paint_outfit(name, o):
+    rng = paint.rng_for("people_" + name)
+    top = paint.cloth(rng, o["top"])
+    top = paint.seams(*top, spacing=64, dark=0.8)
+    tiles = {
+        FACE: face_tile(rng, o["skin"], o["hair"], o["gear"] != "none"),
+        SKIN: paint.skin(rng, o["skin"]),
+        TOP: top,
+        TROUSERS: paint.seams(*paint.cloth(rng, o["trousers"]), spacing=64, dark=0.8),
+        VEST: paint.seams(*paint.cloth(rng, o["vest"]), spacing=24, dark=0.7),
+        BOOTS: paint.leather(rng, o["boots"]),
+        HEADGEAR: paint.metal(rng, o["headgear"], wear=0.3) if o["gear"] in ("helmet", "flight_helmet")
+        else paint.cloth(rng, o["headgear"]),
+        ACCENT: paint.cloth(rng, o["accent"]),
+        GUNMETAL: paint.metal(rng, (44, 44, 46), wear=0.8),
+        GUNSTOCK: paint.wood(rng, (112, 70, 40)),
+        BELT: paint.leather(rng, (52, 46, 36)),
+    }
+    albedo, normal = paint.atlas(tiles)
+    base = TEXTURES / f"people_{name}_albedo.png"
+    norm = TEXTURES / f"people_{name}_normal.png"
+    paint.save_png(paint.quantise(albedo), base)
+    paint.save_png(paint.quantise(normal, 64), norm)
+    return base, norm
+
+
+# ---------------------------------------------------------------- mesh
+
+def build_body(o, mesh):
+    m = mesh
+    m.box((0.33, 0.21, 0.2), (0, 0, 0.96), TROUSERS, "hips", bevel=0.03)
+    m.box((0.31, 0.19, 0.22), (0, 0, 1.15), TOP, "spine", bevel=0.03)
+    m.box((0.4, 0.23, 0.25), (0, 0, 1.35), TOP, "chest", bevel=0.05)
+    m.limb((0, 0, 1.44), (0, 0, 1.59), 0.055, 0.05, SKIN, "neck", sides=6)
+    m.ball((0, 0, 1.68), (0.095, 0.11, 0.125), FACE, "head", segments=(10, 7), projection="cylinder")
+    m.box((0.025, 0.035, 0.045), (0, -0.108, 1.665), SKIN, "head")
+    for side, s in (("L", 1), ("R", -1)):
+        m.ball((0.17 * s, 0, 1.41), (0.075, 0.075, 0.07), TOP, f"shoulder.{side}", segments=(6, 4))
+        m.limb((0.19 * s, 0, 1.43), (0.21 * s, 0, 1.13), 0.06, 0.048, TOP, f"upper_arm.{side}", sides=6)
+        sleeve = SKIN if o.get("rolled_sleeves") else TOP
+        m.limb((0.21 * s, 0, 1.15), (0.22 * s, 0, 0.89), 0.048, 0.038, sleeve, f"forearm.{side}", sides=6)
+        m.box((0.055, 0.09, 0.12), (0.22 * s, 0, 0.82), SKIN, f"hand.{side}", bevel=0.015)
+        m.box((0.03, 0.03, 0.05), (0.205 * s, -0.05, 0.84), SKIN, f"hand.{side}")  # thumb
+        m.limb((0.1 * s, 0, 0.98), (0.1 * s, 0, 0.5), 0.09, 0.066, TROUSERS, f"thigh.{side}", sides=7)
+        m.limb((0.1 * s, 0, 0.52), (0.1 * s, 0.02, 0.12), 0.064, 0.048, TROUSERS, f"shin.{side}", sides=7)
+        m.limb((0.1 * s, 0.015, 0.3), (0.1 * s, 0.02, 0.09), 0.06, 0.056, BOOTS, f"shin.{side}", sides=7)
+        m.box((0.1, 0.2, 0.1), (0.1 * s, -0.03, 0.05), BOOTS, f"foot.{side}", bevel=0.02)
+        m.box((0.095, 0.08, 0.065), (0.1 * s, -0.16, 0.033), BOOTS, f"toe.{side}", bevel=0.015)
+    m.box((0.345, 0.225, 0.05), (0, 0, 1.04), BELT, "hips")
+
+
+def build_gear(o, mesh):
+    m = mesh
+    gear = o["gear"]
+    if gear == "helmet":
+        m.ball((0, 0.005, 1.71), (0.122, 0.135, 0.115), HEADGEAR, "head", segments=(10, 6),
+               cut_below=-0.1)
+        m.box((0.22, 0.02, 0.02), (0, -0.13, 1.7), BELT, "head")  # goggle strap
+    elif gear == "beret":
+        m.ball((0.02, 0.0, 1.775), (0.11, 0.115, 0.045), HEADGEAR, "head", segments=(10, 5),
+               rotation=Euler((0, math.radians(-10), 0)).to_matrix())
+    elif gear == "flight_helmet":
+        m.ball((0, 0.01, 1.7), (0.13, 0.14, 0.135), HEADGEAR, "head", segments=(10, 7), cut_below=-0.35)
+        m.box((0.17, 0.03, 0.07), (0, -0.13, 1.72), VEST, "head", bevel=0.01)  # visor
+    if o["armed"]:
+        m.box((0.42, 0.26, 0.3), (0, -0.005, 1.31), VEST, "chest", bevel=0.04)
+        for x in (-0.1, 0, 0.1):
+            m.box((0.08, 0.05, 0.1), (x, -0.14, 1.23), BELT, "chest", bevel=0.01)
+        m.limb((0.2, 0, 1.34), (0.205, 0, 1.27), 0.064, 0.06, ACCENT, "upper_arm.L", sides=6)
+        build_rifle(m)
+    elif gear == "flight_helmet":
+        m.box((0.41, 0.245, 0.1), (0, -0.005, 1.4), VEST, "chest", bevel=0.02)  # harness
+    if o.get("tied"):
+        for side, s in (("L", 1), ("R", -1)):
+            m.limb((0.22 * s, 0, 0.9), (0.22 * s, 0, 0.86), 0.045, 0.045, ACCENT, f"hand.{side}", sides=6)
+
+
+def build_rifle(m):
+    g = GRIP
+    b = "hand.R"
+    m.box((0.03, 0.045, 0.11), g + Vector((0, 0.01, -0.0)), GUNSTOCK, b,
+          rotation=Euler((math.radians(-15), 0, 0)).to_matrix())
+    m.box((0.05, 0.42, 0.08), g + Vector((0, -0.08, 0.085)), GUNMETAL, b, bevel=0.008)
+    m.box((0.045, 0.22, 0.1), g + Vector((0, 0.22, 0.07)), GUNSTOCK, b, bevel=0.012)
+    m.box((0.058, 0.24, 0.065), g + Vector((0, -0.36, 0.085)), GUNSTOCK, b, bevel=0.01)
+    m.limb(g + Vector((0, -0.46, 0.095)), g + Vector((0, -0.74, 0.095)), 0.011, 0.011, GUNMETAL, b, sides=6)
+    m.box((0.032, 0.07, 0.19), g + Vector((0, -0.17, -0.02)), GUNMETAL, b,
+          rotation=Euler((math.radians(20), 0, 0)).to_matrix())
+    m.box((0.012, 0.03, 0.05), g + Vector((0, -0.46, 0.14)), GUNMETAL, b)
+
+
+def build_armature(name):
+    data = bpy.data.armatures.new(name)
+    arm = bpy.data.objects.new(name, data)
+    bpy.context.scene.collection.objects.link(arm)
+    bpy.context.view_layer.objects.active = arm
+    bpy.ops.object.mode_set(mode="EDIT")
+    for bone, (head, tail, parent) in BONES.items():
+        eb = data.edit_bones.new(bone)
+        eb.head, eb.tail, eb.roll = head, tail, 0.0
+        if parent:
+            eb.parent = data.edit_bones[parent]
+    bpy.ops.object.mode_set(mode="OBJECT")
+    return arm
+
+
+# ---------------------------------------------------------------- poses
+
+def rot(x=0.0, y=0.0, z=0.0):
+    return Euler((math.radians(x), math.radians(y), math.radians(z))).to_matrix()
+
+
+class Pose:
+    """A pose to solve: rotations relative to the parent in the character's axes, an offset of
+    the hips, and optional hand targets relative to the spine (for the rifle and tied hands)."""
+
+    def __init__(self):
+        self.rel = {}
+        self.hips = Vector()
+        self.hands = {}  # side: (wrist position rel. spine, rotation rel. spine)
+
+    def add(self, bone, x=0.0, y=0.0, z=0.0):
+        self.rel[bone] = rot(x, y, z) @ self.rel.get(bone, Matrix.Identity(3))
+        return self
+
+
+def solve(pose, rest):
+    """World rotations and head positions of every bone; then each bone's local rotation."""
+    world_rot, world_pos = {}, {}
+    for bone, (head, tail, parent) in BONES.items():
+        head = Vector(head)
+        if parent is None:
+            world_rot[bone], world_pos[bone] = Matrix.Identity(3), head
+            continue
+        wp, pp = world_rot[parent], world_pos[parent]
+        pos = pp + wp @ (head - Vector(BONES[parent][0]))
+        if bone == "hips":
+            pos = pos + pose.hips
+        world_pos[bone] = pos
+        side = bone[-1]
+        if side in pose.hands and bone.startswith(("upper_arm", "forearm", "hand")):
+            world_rot[bone] = arm_ik(bone, side, pose, world_rot, world_pos)
+        else:
+            world_rot[bone] = wp @ pose.rel.get(bone, Matrix.Identity(3))
+    local = {}
+    for bone, (_, _, parent) in BONES.items():
+        wp = world_rot[parent] if parent else Matrix.Identity(3)
+        r = rest[bone]
+        local[bone] = (r.inverted() @ wp.inverted() @ world_rot[bone] @ r).to_quaternion()
+    hips_loc = rest["hips"].inverted() @ pose.hips
+    return local, hips_loc
+
+
+def arm_ik(bone, side, pose, world_rot, world_pos):
+    """Two-bone IK for an arm reaching a wrist target, elbow bent out and down."""
+    target_rel, hand_rel = pose.hands[side]
+    spine_r, spine_p = world_rot["spine"], world_pos["spine"]
+    if bone.startswith("hand"):
+        return spine_r @ hand_rel
+    s = 1 if side == "L" else -1
+    up, fore = f"upper_arm.{side}", f"forearm.{side}"
+    l1 = (Vector(BONES[up][1]) - Vector(BONES[up][0])).length
+    l2 = (Vector(BONES[fore][1]) - Vector(BONES[fore][0])).length
+    shoulder = world_pos[up]
+    target = spine_p + spine_r @ target_rel
+    d = target - shoulder
+    dist = min(d.length, (l1 + l2) * 0.999)
+    a = d.normalized()
+    cos_a = (l1 * l1 + dist * dist - l2 * l2) / (2 * l1 * dist)
+    cos_a = max(-1.0, min(1.0, cos_a))
+    pole = spine_r @ Vector((0.8 * s, 0.3, -1.0))
+    perp = (pole - a * pole.dot(a)).normalized()
+    elbow = shoulder + a * (l1 * cos_a) + perp * (l1 * math.sqrt(1 - cos_a * cos_a))
+    if bone == up:
+        seg, rest_dir = elbow - shoulder, Vector(BONES[up][1]) - Vector(BONES[up][0])
+    else:
+        seg, rest_dir = shoulder + a * dist - elbow, Vector(BONES[fore][1]) - Vector(BONES[fore][0])
+    return rest_dir.normalized().rotation_difference(seg.normalized()).to_matrix()
+
+
+def hold_rifle(pose, grip_rel, aim):
+    """Both hands on the rifle, its grip at `grip_rel` (relative to the spine's head), turned by
+    `aim` from the rest rifle (barrel along -Y)."""
+    wrist_r = grip_rel + aim @ (Vector(BONES["hand.R"][0]) - GRIP)
+    wrist_l = grip_rel + aim @ (FOREGRIP - GRIP + HAND_CENTRE)
+    pose.hands["R"] = (wrist_r, aim)
+    pose.hands["L"] = (wrist_l, aim @ rot(0, -30, 0))
+    return pose
+
+
+def spine_rel(world):
+    return Vector(world) - Vector(BONES["spine"][0])
+
+
+LOW_READY = rot(x=28, z=25)
+
+
+def base_pose(o, stance):
+    """Arms for the outfit: rifle at low ready or aimed, tied behind the back, or hanging."""
+    p = Pose()
+    if o["armed"]:
+        if stance == "aim":
+            p.add("chest", z=-25).add("neck", z=10).add("head", x=8, z=15)
+            hold_rifle(p, spine_rel((-0.1, -0.3, 1.42)), rot(z=0))
+        else:
+            hold_rifle(p, spine_rel((-0.12, -0.26, 1.08)), LOW_READY)
+    elif o.get("tied"):
+        for side, s in (("L", 1), ("R", -1)):
+            p.hands[side] = (spine_rel((0.04 * s, 0.17, 1.02)), rot(x=-60, z=-90 * s))
+    else:
+        for side, s in (("L", 1), ("R", -1)):
+            p.add(f"upper_arm.{side}", y=-6 * s).add(f"forearm.{side}", x=-10)
+    return p
+
+
+def legs(p, phase, swing, knee, lift=0.0):
+    for side, off in (("L", 0.0), ("R", 0.5)):
+        a = 2 * math.pi * (phase + off)
+        p.add(f"thigh.{side}", x=-swing * math.sin(a) - lift)
+        p.add(f"shin.{side}", x=5 + knee * max(0.0, math.cos(a)) + lift * 1.2)
+        p.add(f"foot.{side}", x=-8 * math.sin(a))
+    return p
+
+
+def arm_swing(p, o, phase, amount, bend):
+    if o["armed"] or o.get("tied"):
+        return p
+    for side, off in (("L", 0.0), ("R", 0.5)):
+        a = 2 * math.pi * (phase + off)
+        p.add(f"upper_arm.{side}", x=amount * math.sin(a))
+        p.add(f"forearm.{side}", x=-bend)
+    return p
+
+
+def clip_idle(o, t):
+    b = math.sin(2 * math.pi * t / 2.0)
+    if o.get("tied"):  # kneeling
+        p = base_pose(o, "idle")
+        p.hips = Vector((0, 0.05, -0.42 + 0.005 * b))
+        for side in ("L", "R"):
+            p.add(f"thigh.{side}", x=-5).add(f"shin.{side}", x=95).add(f"foot.{side}", x=-40)
+        return p.add("chest", x=6 + 1.5 * b).add("head", x=12, z=6 * b)
+    p = base_pose(o, "idle")
+    p.hips = Vector((0, 0, -0.01 + 0.004 * b))
+    p.add("chest", x=1.5 * b).add("head", z=5 * math.sin(math.pi * t))
+    for side, s in (("L", 1), ("R", -1)):
+        p.add(f"thigh.{side}", y=-3 * s).add(f"foot.{side}", y=3 * s)
+    return p
+
+
+def clip_walk(o, t):
+    phase = t / 1.0
+    p = base_pose(o, "idle")
+    p.hips = Vector((0, 0, -0.02 + 0.02 * math.cos(4 * math.pi * phase)))
+    legs(p, phase, 24, 40)
+    p.add("hips", z=5 * math.sin(2 * math.pi * phase)).add("spine", x=3, z=-5 * math.sin(2 * math.pi * phase))
+    return arm_swing(p, o, phase, 20, 12)
+
+
+def clip_run(o, t):
+    phase = t / 0.7
+    p = base_pose(o, "idle")
+    p.hips = Vector((0, 0, -0.05 + 0.035 * math.cos(4 * math.pi * phase)))
+    legs(p, phase, 42, 95, lift=10)
+    p.add("hips", x=8, z=8 * math.sin(2 * math.pi * phase))
+    p.add("spine", x=6, z=-8 * math.sin(2 * math.pi * phase)).add("head", x=-10)
+    return arm_swing(p, o, phase, 40, 75)
+
+
+def clip_aim(o, t):
+    if not o["armed"]:  # alert: arms raised a little in front
+        p = Pose()
+        for side, s in (("L", 1), ("R", -1)):
+            p.add(f"upper_arm.{side}", x=-30, y=-10 * s).add(f"forearm.{side}", x=-60)
+        return p.add("head", x=-5)
+    p = base_pose(o, "aim")
+    for side, s in (("L", 1), ("R", -1)):
+        p.add(f"thigh.{side}", x=-6 * s, y=-4 * s).add(f"shin.{side}", x=8)
+    return p
+
+
+def clip_fire(o, t):
+    p = clip_aim(o, t)
+    kick = math.exp(-((t - 0.04) / 0.05) ** 2)
+    if o["armed"]:
+        for side in ("L", "R"):
+            pos, r = p.hands[side]
+            p.hands[side] = (pos + Vector((0, 0.04 * kick, 0.015 * kick)), rot(x=-6 * kick) @ r)
+    return p.add("chest", x=-3 * kick).add("head", x=-2 * kick)
+
+
+def clip_hit(o, t):
+    p = clip_idle(o, 0.0)
+    k = math.sin(math.pi * min(t / 0.3, 1.0))
+    p.hips = p.hips + Vector((0, 0.04 * k, -0.02 * k))
+    return p.add("spine", x=-10 * k, z=6 * k).add("chest", x=-8 * k).add("head", x=-14 * k, y=8 * k)
+
+
+def clip_die(o, t):
+    """Knees give, the body turns and falls back, and lies on the ground."""
+    p = base_pose(o, "idle") if o["armed"] else Pose()
+    buckle = smooth(t / 0.4)
+    fall = smooth((t - 0.25) / 0.75)
+    ground = 0.11 - 0.95
+    p.hips = Vector((0, 0.25 * fall, -0.3 * buckle * (1 - fall) + ground * fall))
+    p.add("hips", x=-88 * fall, z=15 * buckle)
+    for side, s in (("L", 1), ("R", -1)):
+        p.add(f"thigh.{side}", x=-40 * buckle * (1 - fall) - 8 * fall, y=-8 * s * fall)
+        p.add(f"shin.{side}", x=60 * buckle * (1 - fall) + 12 * fall)
+        if not o["armed"]:
+            p.add(f"upper_arm.{side}", y=-(20 + 45 * fall) * s).add(f"forearm.{side}", x=-20 * fall)
+    if o["armed"]:  # the rifle drops along the body
+        hold_rifle(p, spine_rel((-0.12 - 0.06 * fall, -0.26 + 0.12 * fall, 1.08 - 0.06 * fall)),
+                   rot(x=55 * fall) @ LOW_READY)
+    return p.add("spine", x=-8 * fall).add("head", x=-10 * fall, z=25 * fall)
+
+
+def clip_cower(o, t):
+    tremble = math.sin(2 * math.pi * 6 * t) * 1.5
+    p = Pose()
+    p.hips = Vector((0, 0.1, -0.5))
+    for side, s in (("L", 1), ("R", -1)):
+        p.add(f"thigh.{side}", x=-95, y=-8 * s).add(f"shin.{side}", x=125).add(f"foot.{side}", x=-30)
+        p.hands[side] = (spine_rel((0.09 * s, -0.1, 1.58)), rot(x=150))
+    return p.add("spine", x=30 + tremble).add("chest", x=15).add("head", x=30)
+
+
+def smooth(x):
+    x = max(0.0, min(1.0, x))
+    return x * x * (3 - 2 * x)
+
+
+# name: (function, length in seconds)
+CLIPS = {"idle": (clip_idle, 2.0), "walk": (clip_walk, 1.0), "run": (clip_run, 0.7),
+         "aim": (clip_aim, 1.0), "fire": (clip_fire, 0.2), "hit": (clip_hit, 0.3),
+         "die": (clip_die, 1.2)}
+UNARMED_CLIPS = {"cower": (clip_cower, 2.0)}
+
+
+def animate(arm, o):
+    rest = {b.name: b.matrix_local.to_3x3() for b in arm.data.bones}
+    clips = dict(CLIPS, **({} if o["armed"] else UNARMED_CLIPS))
+    for name, (clip, length) in clips.items():
+        action = bpy.data.actions.new(name)
+        arm.animation_data_create().action = action
+        frames = max(1, round(length * pm.FPS))
+        last = {}
+        for f in range(frames + 1):
+            local, hips_loc = solve(clip(o, f / pm.FPS), rest)
+            for bone, q in local.items():
+                pb = arm.pose.bones[bone]
+                pb.rotation_mode = "QUATERNION"
+                if bone in last and last[bone].dot(q) < 0:
+                    q = -q
+                last[bone] = q
+                pb.rotation_quaternion = q
+                pb.keyframe_insert("rotation_quaternion", frame=f, group=bone)
+                if bone == "hips":
+                    pb.location = hips_loc
+                    pb.keyframe_insert("location", frame=f, group=bone)
+        pm.push_clip(arm, name, action)
+
+
+def build(name, o):
+    pm.reset_scene()
+    base, norm = paint_outfit(name, o)
+    mat = pm.make_material(f"people_{name}", base, norm, roughness=0.85)
+    arm = build_armature("humanoid")
+    mesh = pm.PartMesh()
+    build_body(o, mesh)
+    build_gear(o, mesh)
+    obj = mesh.to_object(name, mat, parent=arm)
+    obj.modifiers.new("humanoid", "ARMATURE").object = arm
+    animate(arm, o)
+    pm.export_glb(MODELS / f"{name}.glb", [arm, obj])
+    print(f"people: {name}: {pm.triangles(obj)} triangles")
+    return {"base": base.name, "normal": norm.name, "roughness": 0.85, "tint": [1, 1, 1]}
+
+
+def main():
+    materials = {f"people_{name}": build(name, o) for name, o in OUTFITS.items()}
+    paint.write_materials(pm.ASSETS / "materials" / "people.json", materials)
+
+
+main()
