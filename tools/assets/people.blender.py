@@ -457,6 +457,8 @@ def animate(arm, o):
                     pb.location = hips_loc
                     pb.keyframe_insert("location", frame=f, group=bone)
         pm.push_clip(arm, name, action)
+    for pb in arm.pose.bones:
+        pb.rotation_quaternion, pb.location = Quaternion(), Vector()
 
 
 def build(name, o):

@@ -135,15 +135,22 @@ class PartMesh:
             verts = [v for v in verts if v.is_valid]
         return self._finish(verts, tile, frame, bone, projection)
 
-    def to_object(self, name, material, parent=None):
+    def to_object(self, name, material, parent=None, origin=(0, 0, 0)):
+        """The object, its origin at `origin` (in the coordinates the parts were built in)."""
         mesh = bpy.data.meshes.new(name)
+        for v in self.bm.verts:
+            v.co -= Vector(origin)
+        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:])
         # Some bmesh operators order new elements by memory address; sort them by place.
         def place(f):
             c = f.calc_center_median()
-            return (round(c.x, 4), round(c.y, 4), round(c.z, 4), round(f.normal.x, 3),
-                    round(f.normal.y, 3), round(f.normal.z, 3), len(f.verts))
-        self.bm.faces.sort(key=place)
-        self.bm.verts.sort(key=lambda v: (round(v.co.x, 4), round(v.co.y, 4), round(v.co.z, 4)))
+            return tuple(round(x, 4) for x in (*c, *f.normal)) + (len(f.verts),)
+        for i, f in enumerate(sorted(self.bm.faces, key=place)):
+            f.index = i
+        self.bm.faces.sort()
+        for i, vert in enumerate(sorted(self.bm.verts, key=lambda e: tuple(round(x, 4) for x in e.co))):
+            vert.index = i
+        self.bm.verts.sort()
         self.bm.to_mesh(mesh)
         self.bm.free()
         mesh.materials.append(material)
@@ -153,6 +160,7 @@ class PartMesh:
         bpy.context.scene.collection.objects.link(obj)
         for bone in self.groups:
             obj.vertex_groups.new(name=bone)
+        obj.location = origin
         if parent is not None:
             obj.parent = parent
         return obj
@@ -185,10 +193,12 @@ def make_material(name, base_png, normal_png, roughness, metallic=0.0):
 
 def push_clip(id_owner, name, action):
     """Puts an action on its own NLA track named after the clip; the exporter writes one glTF
-    animation per track name, gathering every object's track of that name."""
+    animation per track name, gathering every object's track of that name. The track is muted
+    so the scene (and the exported nodes' own transforms) stay in the rest pose."""
     ad = id_owner.animation_data or id_owner.animation_data_create()
     track = ad.nla_tracks.new()
     track.name = name
+    track.mute = True
     track.strips.new(name, int(action.frame_range[0]), action)
     ad.action = None
 
