@@ -46,7 +46,7 @@ def paint_atlas():
         STEEL: paint.metal(rng, (120, 122, 126), wear=0.4),
         POLYMER: paint.leather(rng, (34, 34, 34)),
         WOOD: paint.wood(rng, (126, 78, 42)),
-        TAN: paint.leather(rng, (170, 146, 106)),
+        TAN: paint.metal(rng, (170, 146, 106), wear=0.4),
         CAMO: paint.camo(rng, [(92, 98, 62), (56, 62, 40), (120, 100, 70), (40, 38, 32)]),
         GOLD: paint.metal(rng, (214, 170, 60), wear=0.3),
         OLIVE: paint.metal(rng, (84, 90, 58), wear=0.5),
@@ -80,9 +80,13 @@ def scope(g, y, z, length=0.24, r=0.02):
         g.box((0.02, 0.02, 0.03), v(0, y + dy, z - r - 0.01), BLACK)
 
 
+GRIP_TILT = rx(-14)
+
+
 def pistol_grip(g, tile, z=0.0):
-    g.box((0.028, 0.045, 0.1), v(0, 0.012, z - 0.035), tile, bevel=0.006, rotation=rx(-14))
+    g.box((0.028, 0.045, 0.1), v(0, 0.012, z - 0.035), tile, bevel=0.006, rotation=GRIP_TILT)
     g.box((0.008, 0.05, 0.006), v(0, -0.035, z - 0.02), BLACK)  # trigger guard
+    g.box((0.008, 0.006, 0.022), v(0, -0.058, z - 0.01), BLACK)
     g.box((0.005, 0.01, 0.02), v(0, -0.03, z - 0.005), STEEL)  # trigger
 
 
@@ -92,12 +96,14 @@ def pistol(g, m, s):
     g.box((0.027, 0.15, 0.024), v(0, -0.05, 0.018), POLYMER, bevel=0.003)
     g.box((0.006, 0.01, 0.008), v(0, -0.145, 0.065), BLACK)
     pistol_grip(g, POLYMER if body != TAN else TAN, z=0.01)
-    length = s.get("mag", 0.03)
-    m.box((0.024, 0.04, length), v(0, 0.02, -0.07 - length / 2), BLACK, bevel=0.003)
+    length = s.get("mag", 0.03)  # the part showing below the grip, which it follows
+    mag_at = v(0, 0.012, -0.025) + GRIP_TILT @ v(0, 0, -0.05)
+    m.box((0.024, 0.04, length + 0.02), mag_at + GRIP_TILT @ v(0, 0, 0.01 - length / 2), BLACK,
+          bevel=0.003, rotation=GRIP_TILT)
     if s.get("foregrip"):
         g.box((0.02, 0.025, 0.06), v(0, -0.11, -0.01), POLYMER, bevel=0.004)
-        return v(0, -0.155, 0.045), v(0, 0.02, -0.07), v(0.0, -0.11, -0.03)
-    return v(0, -0.155, 0.045), v(0, 0.02, -0.07), v(0.025, 0.0, -0.06)
+        return v(0, -0.155, 0.045), mag_at, v(0.0, -0.11, -0.03)
+    return v(0, -0.155, 0.045), mag_at, v(0.025, 0.0, -0.06)
 
 
 def revolver(g, m, s):
@@ -139,7 +145,7 @@ def rifle(g, m, s):
         g.box((0.03, 0.015, 0.07), v(0, 0.3, 0.055), BLACK)
     elif stock == "thumbhole":
         g.box((0.045, 0.3, 0.045), v(0, 0.22, 0.08), furniture, bevel=0.01)
-        g.box((0.045, 0.12, 0.05), v(0, 0.3, 0.02), furniture, bevel=0.01)
+        g.box((0.045, 0.12, 0.055), v(0, 0.3, 0.035), furniture, bevel=0.01)
     pistol_grip(g, POLYMER if furniture not in (WOOD, TAN, CAMO) else furniture)
     if s.get("scope"):
         scope(g, -rl / 2 + 0.08, 0.06 + h / 2 + 0.045, length=s.get("scope_length", 0.24))
@@ -160,11 +166,13 @@ def rifle(g, m, s):
     if mag == "box":
         length = s.get("mag_length", 0.15)
         m.box((0.026, 0.06, length), mag_at + v(0, 0, -length / 2), BLACK, bevel=0.004)
-    elif mag == "curved":
-        m.box((0.026, 0.065, 0.1), mag_at + v(0, 0.0, -0.05), s.get("mag_tile", BLACK), bevel=0.004,
-              rotation=rx(8))
-        m.box((0.026, 0.065, 0.1), mag_at + v(0, -0.03, -0.14), s.get("mag_tile", BLACK), bevel=0.004,
-              rotation=rx(25))
+    elif mag == "curved":  # three segments bending forward
+        top = mag_at + v(0, 0, 0.01)
+        for angle in (4, 16, 28):
+            down = rx(-angle) @ v(0, 0, -1)
+            m.box((0.026, 0.065, 0.07), top + down * 0.035, s.get("mag_tile", BLACK), bevel=0.004,
+                  rotation=rx(-angle))
+            top = top + down * 0.062
     elif mag == "drum":
         m.box((0.09, 0.11, 0.11), mag_at + v(0.02, 0, -0.06), s.get("mag_tile", OLIVE), bevel=0.01)
     elif mag == "belt_box":
@@ -264,8 +272,8 @@ def pulse(t, a, b, c, d):
 def reload_pose(t, has_mag):
     """The gun's offset (matrix about its grip), the magazine's drop, the left hand's offset."""
     tilt = pulse(t, 0.0, 0.18, 0.78, 1.0)
-    gun = Matrix.Translation(v(0.03, 0.02, 0.05) * tilt) @ \
-        Euler((math.radians(12 * tilt), math.radians(-28 * tilt), math.radians(8 * tilt))).to_matrix().to_4x4()
+    gun = Matrix.Translation(v(0.05, -0.03, 0.02) * tilt) @ \
+        Euler((math.radians(-10 * tilt), math.radians(18 * tilt), math.radians(6 * tilt))).to_matrix().to_4x4()
     if has_mag:
         drop = smooth((t - 0.15) / 0.15) * (1.0 - smooth((t - 0.42) / 0.2))
         reach = pulse(t, 0.18, 0.38, 0.62, 0.8)
@@ -338,11 +346,7 @@ def build_gun(number, spec, make_materials):
     # Shop picture: the gun alone, its right side, barrel to the right.
     for o in (arm_l, arm_r):
         o.hide_render = True
-    back = 0.33 if spec["hold"] == "long" else 0.035
-    length = back - muzzle.y
-    centre = grip_world + v(0, (muzzle.y + back) / 2, 0.02)
-    pm.render_picture(PICTURES / f"gun_{number}.png", (384, 192), centre, 3.0, (-1, 0, 0.12),
-                      ortho_scale=length * 1.12)
+    pm.render_picture(PICTURES / f"gun_{number}.png", (384, 192), (-1, 0, 0.12))
     print(f"guns: gun_{number} {spec['name']}: {tris} triangles")
 
 
@@ -352,9 +356,9 @@ def build_icons(make_materials):
     coin = pm.PartMesh()
     coin.limb(v(0, 0, -0.05), v(0, 0, 0.05), 0.5, 0.5, GOLD, sides=24)
     coin.limb(v(0, 0, 0.05), v(0, 0, 0.07), 0.38, 0.36, GOLD, sides=24)
-    coin.box((0.12, 0.42, 0.05), v(0, 0, 0.09), BRASS, bevel=0.02)
+    coin.limb(v(0, 0, 0.07), v(0, 0, 0.085), 0.24, 0.22, BRASS, sides=24)
     coin.to_object("coin", materials["gun_gold"])
-    pm.render_picture(PICTURES / "coin.png", (128, 128), (0, 0, 0), 3.0, (0.2, -0.5, 1.0), ortho_scale=1.25)
+    pm.render_picture(PICTURES / "coin.png", (128, 128), (0.2, -0.5, 1.0))
     pm.reset_scene()
     box = pm.PartMesh()
     box.box((1.0, 0.6, 0.62), v(0, 0, 0), WHITE, bevel=0.05)
@@ -364,8 +368,7 @@ def build_icons(make_materials):
         box.box(size, v(0, 0, 0.315), RED)
     box.box((0.4, 0.06, 0.06), v(0, 0, 0.36), GREY, bevel=0.02)
     box.to_object("health_box", make_materials()["gun_metal"])
-    pm.render_picture(PICTURES / "health_box.png", (128, 128), (0, 0, 0.05), 3.0, (0.55, -1.0, 0.7),
-                      ortho_scale=1.55)
+    pm.render_picture(PICTURES / "health_box.png", (128, 128), (0.55, -1.0, 0.7))
 
 
 def main():

@@ -218,10 +218,10 @@ def export_glb(path, objects):
         export_morph=False, export_cameras=False, export_lights=False, export_extras=False)
 
 
-def render_picture(path, size, camera_target, camera_distance, camera_dir, ortho_scale,
-                   samples=48):
-    """Renders the scene's meshes from `camera_dir` (a vector from the target to the camera)
-    with a warm key light and a cool fill, on a transparent background, to an optimised PNG."""
+def render_picture(path, size, camera_dir, margin=0.06, samples=48):
+    """Renders the scene's visible meshes, framed to fill the picture, from `camera_dir` (a
+    vector towards the camera) with a warm key light and a cool fill, on a transparent
+    background, to an optimised PNG."""
     scene = bpy.context.scene
     scene.render.engine = "CYCLES"
     scene.cycles.device = "CPU"
@@ -242,15 +242,23 @@ def render_picture(path, size, camera_target, camera_distance, camera_dir, ortho
     scene.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.35, 0.38, 0.45, 1)
     scene.world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.8
 
-    target = Vector(camera_target)
     direction = Vector(camera_dir).normalized()
+    orientation = (-direction).to_track_quat("-Z", "Y")
+    right, up = orientation @ Vector((1, 0, 0)), orientation @ Vector((0, 1, 0))
+    points = [o.matrix_world @ vert.co for o in scene.objects
+              if o.type == "MESH" and not o.hide_render for vert in o.data.vertices]
+    xs, ys = [p.dot(right) for p in points], [p.dot(up) for p in points]
+    depth = max(p.dot(direction) for p in points)
+    centre = right * (min(xs) + max(xs)) / 2 + up * (min(ys) + max(ys)) / 2
+    aspect = size[0] / size[1]
+    extent = max(max(xs) - min(xs), (max(ys) - min(ys)) * aspect)
     cam_data = bpy.data.cameras.new("picture_camera")
     cam_data.type = "ORTHO"
-    cam_data.ortho_scale = ortho_scale
+    cam_data.ortho_scale = extent * (1 + 2 * margin)
     cam = bpy.data.objects.new("picture_camera", cam_data)
     scene.collection.objects.link(cam)
-    cam.location = target + direction * camera_distance
-    cam.rotation_euler = (-direction).to_track_quat("-Z", "Y").to_euler()
+    cam.location = centre + direction * (depth + 1.0)
+    cam.rotation_euler = orientation.to_euler()
     scene.camera = cam
     lights = []
     for name, energy, colour, offset in (("key", 4.0, (1.0, 0.92, 0.8), (0.6, -0.4, 1.0)),
