@@ -60,6 +60,9 @@ OUTFITS = {
                      boots=(92, 64, 40), headgear=(60, 44, 30), accent=(200, 190, 170),
                      skin=(186, 138, 100), hair=(44, 32, 24), gear="none", armed=False,
                      rolled_sleeves=True),
+    "villager_tan": dict(top=(196, 172, 128), trousers=(70, 66, 60), vest=(120, 96, 66),
+                         boots=(60, 44, 30), headgear=(60, 44, 30), accent=(200, 190, 170),
+                         skin=(160, 112, 80), hair=(30, 24, 20), gear="none", armed=False),
     "hostage": dict(top=(222, 220, 212), trousers=(96, 96, 100), vest=(120, 96, 66),
                     boots=(70, 52, 36), headgear=(60, 44, 30), accent=(168, 140, 96),
                     skin=(200, 150, 116), hair=(70, 50, 34), gear="none", armed=False,
@@ -137,6 +140,8 @@ def build_body(o, mesh):
         m.limb((0.19 * s, 0, 1.43), (0.21 * s, 0, 1.13), 0.06, 0.048, TOP, f"upper_arm.{side}", sides=6)
         sleeve = SKIN if o.get("rolled_sleeves") else TOP
         m.limb((0.21 * s, 0, 1.15), (0.22 * s, 0, 0.89), 0.048, 0.038, sleeve, f"forearm.{side}", sides=6)
+        m.ball((0.21 * s, 0, 1.14), (0.05, 0.05, 0.05), sleeve, f"forearm.{side}", segments=(6, 4))
+        m.ball((0.1 * s, 0, 0.51), (0.066, 0.066, 0.066), TROUSERS, f"shin.{side}", segments=(7, 4))
         m.box((0.055, 0.09, 0.12), (0.22 * s, 0, 0.82), SKIN, f"hand.{side}", bevel=0.015)
         m.box((0.03, 0.03, 0.05), (0.205 * s, -0.05, 0.84), SKIN, f"hand.{side}")  # thumb
         m.limb((0.1 * s, 0, 0.98), (0.1 * s, 0, 0.5), 0.09, 0.066, TROUSERS, f"thigh.{side}", sides=7)
@@ -145,6 +150,7 @@ def build_body(o, mesh):
         m.box((0.1, 0.2, 0.1), (0.1 * s, -0.03, 0.05), BOOTS, f"foot.{side}", bevel=0.02)
         m.box((0.095, 0.08, 0.065), (0.1 * s, -0.16, 0.033), BOOTS, f"toe.{side}", bevel=0.015)
     m.box((0.345, 0.225, 0.05), (0, 0, 1.04), BELT, "hips")
+    m.limb((0, 0.005, 1.465), (0, 0.005, 1.5), 0.075, 0.065, TOP, "chest", sides=8)  # collar
 
 
 def build_gear(o, mesh):
@@ -165,6 +171,10 @@ def build_gear(o, mesh):
         for x in (-0.1, 0, 0.1):
             m.box((0.08, 0.05, 0.1), (x, -0.14, 1.23), BELT, "chest", bevel=0.01)
         m.limb((0.2, 0, 1.34), (0.205, 0, 1.27), 0.064, 0.06, ACCENT, "upper_arm.L", sides=6)
+        m.box((0.3, 0.1, 0.26), (0, 0.165, 1.3), VEST, "chest", bevel=0.03)  # pack
+        for side, s in (("L", 1), ("R", -1)):
+            m.box((0.1, 0.04, 0.09), (0.1 * s, -0.075, 0.5), VEST, f"shin.{side}", bevel=0.015)  # knee pad
+            m.box((0.05, 0.12, 0.1), (0.175 * s, -0.01, 0.78), BELT, f"thigh.{side}", bevel=0.01)  # pocket
         build_rifle(m)
     elif gear == "flight_helmet":
         m.box((0.41, 0.245, 0.1), (0, -0.005, 1.4), VEST, "chest", bevel=0.02)  # harness
