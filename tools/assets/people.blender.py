@@ -157,9 +157,9 @@ def build_gear(o, mesh):
     m = mesh
     gear = o["gear"]
     if gear == "helmet":
-        m.ball((0, 0.005, 1.71), (0.122, 0.135, 0.115), HEADGEAR, "head", segments=(10, 6),
-               cut_below=-0.1)
-        m.box((0.22, 0.02, 0.02), (0, -0.13, 1.7), BELT, "head")  # goggle strap
+        m.ball((0, 0.005, 1.722), (0.122, 0.135, 0.112), HEADGEAR, "head", segments=(10, 6),
+               cut_below=-0.05)
+        m.box((0.2, 0.02, 0.022), (0, -0.125, 1.745), BELT, "head")  # goggle strap
     elif gear == "beret":
         m.ball((0.02, 0.0, 1.775), (0.11, 0.115, 0.045), HEADGEAR, "head", segments=(10, 5),
                rotation=Euler((0, math.radians(-10), 0)).to_matrix())
