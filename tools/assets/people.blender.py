@@ -11,6 +11,7 @@ import sys
 from pathlib import Path
 
 import bpy
+import numpy as np
 from mathutils import Euler, Matrix, Quaternion, Vector
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
@@ -47,7 +48,7 @@ FACE, SKIN, TOP, TROUSERS, VEST, BOOTS, HEADGEAR, ACCENT, GUNMETAL, GUNSTOCK, BE
 # The rifle is modelled around its grip, held by the rest-pose right hand.
 GRIP = Vector((-0.22, 0.0, 0.81))
 FOREGRIP = GRIP + Vector((0, -0.27, 0.07))
-HAND_CENTRE = Vector((0, 0, 0.07))  # from a wrist down to the middle of the fist
+WRIST_ABOVE_FIST = Vector((0, 0, 0.07))  # from the middle of a fist up to its wrist
 
 OUTFITS = {
     "soldier": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32), boots=(30, 27, 24),
@@ -75,15 +76,14 @@ OUTFITS = {
 
 # ---------------------------------------------------------------- textures
 
-def face_tile(rng, skin_rgb, hair_rgb, bald_top):
-    import numpy as np
+def face_tile(rng, skin_rgb, hair_rgb, hair_hidden):
     rgb, height = paint.skin(rng, skin_rgb)
     n = paint.TILE
     v, u = np.mgrid[0:n, 0:n].astype(np.float32) / n
     v = 1.0 - v  # up the head
     back = np.minimum(u, 1.0 - u)  # 0 at the back seam, 0.5 at the face
     hair = (v > 0.78) | ((back < 0.22) & (v > 0.4)) | ((back < 0.3) & (v > 0.62))
-    if not bald_top:
+    if not hair_hidden:
         rgb[hair] = np.array(hair_rgb, np.float32) / 255.0 * (0.85 + 0.3 * paint.noise(rng, n, 6, 1)[hair, None])
     for side in (-1, 1):
         eye = ((u - 0.5 - side * 0.05) / 0.022) ** 2 + ((v - 0.56) / 0.03) ** 2 < 1.0
@@ -290,7 +290,7 @@ def hold_rifle(pose, grip_rel, aim):
     """Both hands on the rifle, its grip at `grip_rel` (relative to the spine's head), turned by
     `aim` from the rest rifle (barrel along -Y)."""
     wrist_r = grip_rel + aim @ (Vector(BONES["hand.R"][0]) - GRIP)
-    wrist_l = grip_rel + aim @ (FOREGRIP - GRIP + HAND_CENTRE)
+    wrist_l = grip_rel + aim @ (FOREGRIP - GRIP + WRIST_ABOVE_FIST)
     pose.hands["R"] = (wrist_r, aim)
     pose.hands["L"] = (wrist_l, aim @ rot(0, -30, 0))
     return pose
