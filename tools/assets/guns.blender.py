@@ -95,6 +95,11 @@ def pistol(g, m, s):
     g.box((0.03, 0.19, 0.034), v(0, -0.06, 0.045), body, bevel=0.004)
     g.box((0.027, 0.15, 0.024), v(0, -0.05, 0.018), POLYMER, bevel=0.003)
     g.box((0.006, 0.01, 0.008), v(0, -0.145, 0.065), BLACK)
+    g.box((0.006, 0.008, 0.008), v(0, 0.025, 0.065), BLACK)  # rear sight
+    g.box((0.02, 0.045, 0.004), v(-0.003, -0.04, 0.062), STEEL)  # ejection port
+    for i in range(4):  # slide serrations
+        for side in (-1, 1):
+            g.box((0.003, 0.004, 0.026), v(0.0151 * side, 0.022 - i * 0.008, 0.045), BLACK)
     pistol_grip(g, POLYMER if body != TAN else TAN, z=0.01)
     length = s.get("mag", 0.03)  # the part showing below the grip, which it follows
     mag_at = v(0, 0.012, -0.025) + GRIP_TILT @ v(0, 0, -0.05)
@@ -119,6 +124,13 @@ def revolver(g, m, s):
     return v(0, -0.21, 0.048), None, v(0.025, 0.02, -0.06)
 
 
+def receiver_details(g, y_back, y_port, top, z):
+    """Ejection port on the right (-X) side, charging handle at the back, selector on the left."""
+    g.box((0.004, 0.065, 0.022), v(-0.026, y_port, z), STEEL)
+    g.box((0.036, 0.018, 0.012), v(0, y_back - 0.012, top - 0.004), BLACK, bevel=0.002)
+    g.box((0.004, 0.016, 0.008), v(0.027, y_back - 0.06, z - 0.02), STEEL)
+
+
 def rifle(g, m, s):
     """Rifles, carbines, SMGs, machine guns: receiver, stock, handguard, barrel, magazine."""
     body, furniture = s["finish"], s.get("furniture", s["finish"])
@@ -126,7 +138,15 @@ def rifle(g, m, s):
     h = s.get("height", 0.075)
     g.box((0.05, rl, h), v(0, -rl / 2 + 0.08, 0.06), body, bevel=0.006)
     g.box((0.02, rl * 0.8, 0.012), v(0, -rl / 2 + 0.08, 0.06 + h / 2 + 0.006), BLACK)  # top rail
+    rail_end = 0.08 - rl * 0.9
+    for i in range(int(rl * 0.8 / 0.025)):
+        g.box((0.024, 0.007, 0.005), v(0, rail_end + 0.0125 + i * 0.025, 0.06 + h / 2 + 0.013), BLACK)
     y_front = 0.08 - rl
+    receiver_details(g, y_back=0.08, y_port=0.08 - rl * 0.35, top=0.06 + h / 2, z=0.07)
+    for i in range(3):  # vents along the handguard
+        for side in (-1, 1):
+            g.box((0.004, hl * 0.18, 0.014), v(0.028 * side, y_front - hl * (0.22 + 0.28 * i), 0.065),
+                  BLACK)
     g.box((0.056, hl, h * 0.8), v(0, y_front - hl / 2, 0.06), furniture, bevel=0.008)
     y_barrel = y_front - hl
     barrel(g, y_barrel + 0.02, y_barrel - bl, 0.065, s.get("bore", 0.011))
@@ -193,6 +213,10 @@ def shotgun(g, m, s):
     barrel(g, -0.13, -0.66, 0.075, 0.016, tile=body if body != BLACK else STEEL, sides=10)
     g.limb(v(0, -0.13, 0.045), v(0, -0.6, 0.045), 0.014, 0.014, BLACK, sides=8)  # tube magazine
     g.box((0.054, 0.16, 0.05), v(0, -0.32, 0.045), furniture, bevel=0.008)  # pump
+    for i in range(5):
+        for side in (-1, 1):
+            g.box((0.004, 0.008, 0.04), v(0.027 * side, -0.26 - i * 0.03, 0.045), BLACK)
+    receiver_details(g, y_back=0.07, y_port=-0.04, top=0.095, z=0.065)
     g.box((0.046, 0.26, 0.1), v(0, 0.19, 0.04), furniture, bevel=0.012)
     g.box((0.048, 0.02, 0.12), v(0, 0.325, 0.035), POLYMER, bevel=0.004)
     pistol_grip(g, furniture)
