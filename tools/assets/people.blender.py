@@ -172,6 +172,8 @@ def build_gear(o, mesh):
             m.box((0.08, 0.05, 0.1), (x, -0.14, 1.23), BELT, "chest", bevel=0.01)
         m.limb((0.2, 0, 1.34), (0.205, 0, 1.27), 0.064, 0.06, ACCENT, "upper_arm.L", sides=6)
         m.box((0.3, 0.1, 0.26), (0, 0.165, 1.3), VEST, "chest", bevel=0.03)  # pack
+        for x in (-0.11, 0.11):  # vest straps over the shoulders
+            m.box((0.06, 0.27, 0.03), (x, 0.0, 1.47), VEST, "chest", bevel=0.008)
         for side, s in (("L", 1), ("R", -1)):
             m.box((0.1, 0.04, 0.09), (0.1 * s, -0.075, 0.5), VEST, f"shin.{side}", bevel=0.015)  # knee pad
             m.box((0.05, 0.12, 0.1), (0.175 * s, -0.01, 0.78), BELT, f"thigh.{side}", bevel=0.01)  # pocket
