@@ -221,7 +221,7 @@ def export_glb(path, objects):
 def render_picture(path, size, camera_dir, margin=0.06, samples=48):
     """Renders the scene's visible meshes, framed to fill the picture, from `camera_dir` (a
     vector towards the camera) with a warm key light and a cool fill, on a transparent
-    background, to an optimised PNG."""
+    background, to an optimised palette PNG."""
     scene = bpy.context.scene
     scene.render.engine = "CYCLES"
     scene.cycles.device = "CPU"
@@ -275,6 +275,6 @@ def render_picture(path, size, camera_dir, margin=0.06, samples=48):
         scene.render.filepath = str(Path(tmp) / "picture.png")
         bpy.ops.render.render(write_still=True)
         pixels = np.asarray(Image.open(scene.render.filepath).convert("RGBA"))
-    paint.save_png(pixels, path, "RGBA")
+    paint.save_picture(pixels, path)
     for obj in [cam] + lights:
         bpy.data.objects.remove(obj)

@@ -133,6 +133,15 @@ def save_png(array, path, mode="RGB"):
     Image.fromarray(array, mode).save(path, optimize=True)
 
 
+def save_picture(rgba, path):
+    """Writes an interface picture as a 256-colour PNG with alpha: the flat-shaded renders lose
+    nothing visible and shrink to a fraction of the size."""
+    picture = Image.fromarray(rgba, "RGBA").quantize(256, method=Image.FASTOCTREE, dither=Image.NONE)
+    path = Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    picture.save(path, optimize=True)
+
+
 def quantise(array, levels=24):
     """Rounds colours to fewer levels per channel: keeps the painted look, shrinks the PNG."""
     step = 255.0 / (levels - 1)
