@@ -1,9 +1,10 @@
 """Characters: one rigged low-poly humanoid (the `humanoid` skeleton of docs/assets.md) in several
-outfits, each with its clips, its 512x512 atlas and normal map, and assets/materials/people.json.
+outfits, each with its clips and its 512x512 atlas.
 
-Writes assets/models/people/<outfit>.glb, assets/textures/people_<outfit>_{albedo,normal}.png and
-assets/materials/people.json. Poses are authored as rotations in the character's own axes
-(Blender's: Z up, facing -Y, left on +X); hands that hold something are placed by two-bone IK.
+Writes assets/models/people/<outfit>.glb, assets/textures/people_<outfit>_albedo.png, one
+assets/textures/people_normal.png shared by all outfits, and assets/materials/people.json.
+Poses are authored as rotations in the character's own axes (Blender's: Z up, facing -Y, left
+on +X); hands that hold something are placed by two-bone IK.
 """
 
 import math
@@ -99,7 +100,7 @@ def face_tile(rng, skin_rgb, hair_rgb, hair_hidden):
     return rgb, height
 
 
-def paint_outfit(name, o):
+def outfit_tiles(name, o):
     rng = paint.rng_for("people_" + name)
     top = paint.cloth(rng, o["top"])
     top = paint.seams(*top, spacing=64, dark=0.8)
@@ -117,12 +118,22 @@ def paint_outfit(name, o):
         GUNSTOCK: paint.wood(rng, (112, 70, 40)),
         BELT: paint.leather(rng, (52, 46, 36)),
     }
-    albedo, normal = paint.atlas(tiles)
-    base = TEXTURES / f"people_{name}_albedo.png"
-    norm = TEXTURES / f"people_{name}_normal.png"
-    paint.save_png(paint.quantise(albedo), base)
-    paint.save_png(paint.quantise(normal, 64), norm)
-    return base, norm
+    return tiles
+
+
+def paint_albedo(name, o):
+    albedo, _ = paint.atlas(outfit_tiles(name, o))
+    path = TEXTURES / f"people_{name}_albedo.png"
+    paint.save_png(paint.quantise(albedo), path)
+    return path
+
+
+def paint_relief():
+    """One normal map for every outfit (they share the atlas layout): the soldier's."""
+    _, normal = paint.atlas(outfit_tiles("soldier", OUTFITS["soldier"]))
+    path = TEXTURES / "people_normal.png"
+    paint.save_png(paint.quantise(normal, 64), path)
+    return path
 
 
 # ---------------------------------------------------------------- mesh
@@ -473,9 +484,9 @@ def animate(arm, o):
         pb.rotation_quaternion, pb.location = Quaternion(), Vector()
 
 
-def build(name, o):
+def build(name, o, norm):
     pm.reset_scene()
-    base, norm = paint_outfit(name, o)
+    base = paint_albedo(name, o)
     mat = pm.make_material(f"people_{name}", base, norm, roughness=0.85)
     arm = build_armature("humanoid")
     mesh = pm.PartMesh()
@@ -490,7 +501,8 @@ def build(name, o):
 
 
 def main():
-    materials = {f"people_{name}": build(name, o) for name, o in OUTFITS.items()}
+    norm = paint_relief()
+    materials = {f"people_{name}": build(name, o, norm) for name, o in OUTFITS.items()}
     paint.write_materials(pm.ASSETS / "materials" / "people.json", materials)
 
 
