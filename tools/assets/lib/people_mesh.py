@@ -154,8 +154,11 @@ class PartMesh:
         self.bm.to_mesh(mesh)
         self.bm.free()
         mesh.materials.append(material)
+        # Rounded parts shade smooth, corners of boxes stay sharp.
         for poly in mesh.polygons:
-            poly.use_smooth = False
+            poly.use_smooth = True
+        mesh.use_auto_smooth = True
+        mesh.auto_smooth_angle = math.radians(50)
         obj = bpy.data.objects.new(name, mesh)
         bpy.context.scene.collection.objects.link(obj)
         for bone in self.groups:
