@@ -58,6 +58,9 @@ OUTFITS = {
     "soldier_beret": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32),
                           boots=(30, 27, 24), headgear=(140, 26, 24), accent=(150, 28, 24),
                           skin=(150, 104, 76), hair=(28, 22, 18), gear="beret", armed=True),
+    "soldier_cap": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32),
+                        boots=(30, 27, 24), headgear=(54, 60, 38), accent=(150, 28, 24),
+                        skin=(196, 150, 112), hair=(60, 42, 28), gear="cap", armed=True),
     "villager": dict(top=(170, 196, 214), trousers=(150, 126, 92), vest=(120, 96, 66),
                      boots=(92, 64, 40), headgear=(60, 44, 30), accent=(200, 190, 170),
                      skin=(186, 138, 100), hair=(44, 32, 24), gear="none", armed=False,
@@ -174,6 +177,10 @@ def build_gear(o, mesh):
     elif gear == "beret":
         m.ball((0.02, 0.0, 1.775), (0.11, 0.115, 0.045), HEADGEAR, "head", segments=(10, 5),
                rotation=Euler((0, math.radians(-10), 0)).to_matrix())
+    elif gear == "cap":  # patrol cap: flat-topped crown and a short peak
+        m.limb((0, 0.005, 1.72), (0, 0.005, 1.815), 0.112, 0.105, HEADGEAR, "head", sides=10)
+        m.box((0.16, 0.07, 0.012), (0, -0.125, 1.725), HEADGEAR, "head", bevel=0.004,
+              rotation=Euler((math.radians(-12), 0, 0)).to_matrix())
     elif gear == "flight_helmet":
         m.ball((0, 0.01, 1.7), (0.13, 0.14, 0.135), HEADGEAR, "head", segments=(10, 7), cut_below=-0.35)
         m.box((0.17, 0.03, 0.07), (0, -0.13, 1.72), VEST, "head", bevel=0.01)  # visor
