@@ -1,15 +1,11 @@
 #!/usr/bin/env python3
-"""Generate Fireline's shipped sounds and cross-promotion icons.
+"""Generate Fireline's cross-promotion icons.
 
-This script synthesises every sound under assets/sounds (two looping music tracks
-and the short effects, as 16-bit mono PCM WAV at 22050 Hz) and draws the icons of
-the eight promoted apps under assets/promo (64x64 RGBA PNG frames, plus
-apps.json describing the promotion table), using only the Python standard
-library. Nothing is downloaded and no outside material is used: every waveform is
-computed from oscillators and seeded noise, and every picture from simple shapes,
-so the output is the same bytes on every run. The script owns assets/sounds and
-assets/promo: it deletes both folders and writes them again, leaving the rest of
-assets/ alone.
+This script draws the icons of the eight promoted apps under assets/promo (64x64 RGBA PNG
+frames, plus apps.json describing the promotion table), using only the Python standard library.
+Every picture is computed from simple shapes, so the output is the same bytes on every run. The
+script owns assets/promo: it deletes the folder and writes it again, leaving the rest of assets/
+alone.
 """
 
 import json
@@ -17,278 +13,13 @@ import math
 import random
 import shutil
 import struct
-import wave
 import zlib
 from pathlib import Path
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
-SOUNDS = ASSETS / "sounds"
 PROMO = ASSETS / "promo"
 
-RATE = 22050
-PEAK = 0.89  # headroom below full scale after normalising
 TAU = 2.0 * math.pi
-
-
-# ---------------------------------------------------------------- sound helpers
-
-def silence(seconds):
-    return [0.0] * int(round(seconds * RATE))
-
-
-def midi_hz(note):
-    return 440.0 * 2.0 ** ((note - 69) / 12.0)
-
-
-def soft_square(phase):
-    # Odd harmonics only up to the 7th: square-like but mellow and free of aliasing.
-    return (math.sin(phase) + math.sin(3 * phase) / 3 + math.sin(5 * phase) / 5
-            + math.sin(7 * phase) / 7) * 0.8
-
-
-def triangle(phase):
-    x = (phase / TAU) % 1.0
-    return 4.0 * x - 1.0 if x < 0.5 else 3.0 - 4.0 * x
-
-
-def envelope(t, length, attack, release):
-    if t < attack:
-        return t / attack
-    if t > length - release:
-        return max(0.0, (length - t) / release)
-    return 1.0
-
-
-def add_note(buf, start, length, hz, voice, amp, attack=0.01, release=0.05):
-    """Mix a note into buf; samples past the end wrap round so loops stay seamless."""
-    first = int(round(start * RATE))
-    count = int(round(length * RATE))
-    size = len(buf)
-    for i in range(count):
-        t = i / RATE
-        buf[(first + i) % size] += amp * envelope(t, length, attack, release) * voice(TAU * hz * t)
-
-
-def add_sound(buf, start, samples):
-    first = int(round(start * RATE))
-    size = len(buf)
-    for i, value in enumerate(samples):
-        buf[(first + i) % size] += value
-
-
-def low_pass(samples, amount):
-    """One-pole low-pass; amount in (0, 1], smaller is darker."""
-    out, last = [], 0.0
-    for value in samples:
-        last += amount * (value - last)
-        out.append(last)
-    return out
-
-
-def noise(rng, seconds):
-    return [rng.uniform(-1.0, 1.0) for _ in range(int(round(seconds * RATE)))]
-
-
-def decaying(samples, time_constant):
-    return [value * math.exp(-(i / RATE) / time_constant) for i, value in enumerate(samples)]
-
-
-def fade_edges(samples, seconds=0.003):
-    # A few milliseconds of ramp at both ends so one-shot effects never start or stop with a click.
-    ramp = min(int(seconds * RATE), len(samples) // 2)
-    out = list(samples)
-    for i in range(ramp):
-        gain = i / ramp
-        out[i] *= gain
-        out[-1 - i] *= gain
-    return out
-
-
-def sweep_tone(seconds, start_hz, end_hz, voice):
-    out, phase = [], 0.0
-    count = int(round(seconds * RATE))
-    for i in range(count):
-        hz = start_hz * (end_hz / start_hz) ** (i / count)
-        phase += TAU * hz / RATE
-        out.append(voice(phase))
-    return out
-
-
-def mix(*layers):
-    size = max(len(layer) for layer in layers)
-    out = [0.0] * size
-    for layer in layers:
-        for i, value in enumerate(layer):
-            out[i] += value
-    return out
-
-
-def scaled(samples, gain):
-    return [value * gain for value in samples]
-
-
-def write_wav(path, samples):
-    peak = max(abs(value) for value in samples) or 1.0
-    gain = PEAK * 32767.0 / peak
-    frames = struct.pack("<%dh" % len(samples), *(int(round(value * gain)) for value in samples))
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(frames)
-
-
-# ---------------------------------------------------------------- music
-
-BEAT = 0.5  # 120 beats a minute: four bars of 4/4 fill the 8-second loop exactly
-
-
-def menu_music():
-    buf = silence(16 * BEAT)
-    lead = [  # (note, beats) over C - Am - F - G
-        (76, 1), (79, 0.5), (84, 0.5), (83, 1), (79, 1),
-        (81, 1.5), (79, 0.5), (76, 1), (72, 1),
-        (77, 1), (81, 0.5), (84, 0.5), (81, 1), (77, 1),
-        (79, 1), (74, 0.5), (77, 0.5), (76, 1), (74, 1),
-    ]
-    at = 0.0
-    for note, beats in lead:
-        add_note(buf, at * BEAT, beats * BEAT * 0.95, midi_hz(note), soft_square, 0.22,
-                 attack=0.02, release=0.08)
-        at += beats
-    chords = [(48, 52, 55), (45, 48, 52), (41, 45, 48), (43, 47, 50)]
-    for bar, (root, third, fifth) in enumerate(chords):
-        for beat, note in enumerate((root, fifth, root + 12, fifth)):
-            add_note(buf, (bar * 4 + beat) * BEAT, BEAT * 0.9, midi_hz(note - 12), triangle, 0.35,
-                     attack=0.01, release=0.1)
-        for note in (root + 12, third + 12, fifth + 12):
-            add_note(buf, bar * 4 * BEAT, 4 * BEAT, midi_hz(note), triangle, 0.05,
-                     attack=0.4, release=0.6)
-    return buf
-
-
-def kick():
-    body = sweep_tone(0.18, 120.0, 45.0, math.sin)
-    return [value * math.exp(-(i / RATE) / 0.06) for i, value in enumerate(body)]
-
-
-def snare(rng):
-    hiss = decaying(low_pass(noise(rng, 0.16), 0.6), 0.04)
-    tone = decaying(sweep_tone(0.16, 200.0, 160.0, math.sin), 0.03)
-    return mix(scaled(hiss, 0.7), scaled(tone, 0.4))
-
-
-def hat(rng):
-    raw = noise(rng, 0.05)
-    dark = low_pass(raw, 0.3)
-    return decaying([a - b for a, b in zip(raw, dark)], 0.012)
-
-
-def mission_music():
-    rng = random.Random(2024)
-    buf = silence(16 * BEAT)
-    roots = [45, 45, 41, 40]  # Am - Am - F - E
-    step = BEAT / 4
-    for bar, root in enumerate(roots):
-        for sixteenth in range(16):
-            note = root + (12 if sixteenth % 4 == 2 else 0)
-            add_note(buf, (bar * 16 + sixteenth) * step, step * 0.8, midi_hz(note - 12),
-                     soft_square, 0.22, attack=0.004, release=0.03)
-    lead = [  # (note, beats): a low, uneasy line in A minor that leans on G sharp
-        (76, 2), (74, 1), (72, 1),
-        (71, 1.5), (72, 0.5), (71, 1), (69, 1),
-        (77, 2), (76, 1), (72, 1),
-        (71, 1), (68, 1), (71, 1), (64, 1),
-    ]
-    at = 0.0
-    for note, beats in lead:
-        add_note(buf, at * BEAT, beats * BEAT * 0.9, midi_hz(note - 12), triangle, 0.2,
-                 attack=0.03, release=0.12)
-        at += beats
-    kick_hit = kick()
-    for bar in range(4):
-        for beat in (0, 2, 3.5 if bar % 2 else 2.75):
-            add_sound(buf, (bar * 4 + beat) * BEAT, scaled(kick_hit, 0.8))
-        for beat in (1, 3):
-            add_sound(buf, (bar * 4 + beat) * BEAT, scaled(snare(rng), 0.5))
-        for eighth in range(8):
-            add_sound(buf, (bar * 4 + eighth * 0.5) * BEAT, scaled(hat(rng), 0.25 if eighth % 2 else 0.15))
-    return buf
-
-
-# ---------------------------------------------------------------- effects
-
-def click():
-    tone = decaying(sweep_tone(0.05, 2400.0, 1800.0, math.sin), 0.008)
-    return fade_edges(tone)
-
-
-def shot(rng, brightness, thump_hz):
-    crack = decaying(low_pass(noise(rng, 0.25), brightness), 0.045)
-    thump = decaying(sweep_tone(0.25, thump_hz, thump_hz * 0.4, math.sin), 0.05)
-    return fade_edges(mix(crack, scaled(thump, 0.6)))
-
-
-def explosion(rng):
-    rumble = decaying(low_pass(low_pass(noise(rng, 1.6), 0.06), 0.2), 0.45)
-    blast = decaying(low_pass(noise(rng, 0.3), 0.4), 0.06)
-    boom = decaying(sweep_tone(1.6, 70.0, 30.0, math.sin), 0.35)
-    return fade_edges(mix(scaled(rumble, 3.0), scaled(blast, 0.8), scaled(boom, 0.7)), 0.01)
-
-
-def head_shot():
-    out = silence(0.3)
-    for hz, amp in ((1760.0, 1.0), (2640.0, 0.5), (3520.0, 0.3)):
-        for i in range(len(out)):
-            t = i / RATE
-            out[i] += amp * math.sin(TAU * hz * t) * math.exp(-t / 0.07)
-    return fade_edges(out)
-
-
-def death():
-    fall = sweep_tone(0.8, 440.0, 90.0, soft_square)
-    return fade_edges([value * envelope(i / RATE, 0.8, 0.01, 0.35) for i, value in enumerate(fall)], 0.01)
-
-
-def dry_click(rng, seconds, brightness):
-    return decaying(low_pass(noise(rng, seconds), brightness), seconds / 8)
-
-
-def reload(rng):
-    out = silence(0.4)
-    add_sound(out, 0.02, dry_click(rng, 0.06, 0.7))
-    add_sound(out, 0.24, mix(dry_click(rng, 0.08, 0.5), scaled(decaying(sweep_tone(0.08, 900.0, 700.0, math.sin), 0.01), 0.4)))
-    return fade_edges(out)
-
-
-def empty(rng):
-    return fade_edges(mix(dry_click(rng, 0.08, 0.9), scaled(decaying(sweep_tone(0.08, 1400.0, 1200.0, math.sin), 0.005), 0.3)))
-
-
-def footstep(rng):
-    scuff = decaying(low_pass(low_pass(noise(rng, 0.12), 0.15), 0.3), 0.03)
-    thud = decaying(sweep_tone(0.12, 110.0, 60.0, math.sin), 0.025)
-    return fade_edges(mix(scaled(scuff, 2.0), scaled(thud, 0.5)))
-
-
-def make_sounds():
-    rng = random.Random(7)  # one seeded stream, consumed in a fixed order
-    sounds = {
-        "menu_music.wav": menu_music(),
-        "mission_music.wav": mission_music(),
-        "click.wav": click(),
-        "shot.wav": shot(rng, 0.55, 160.0),
-        "explosion.wav": explosion(rng),
-        "head_shot.wav": head_shot(),
-        "death.wav": death(),
-        "reload.wav": reload(rng),
-        "empty.wav": empty(rng),
-        "footstep.wav": footstep(rng),
-        "enemy_shot.wav": shot(rng, 0.35, 110.0),
-    }
-    SOUNDS.mkdir(parents=True)
-    for name, samples in sounds.items():
-        write_wav(SOUNDS / name, samples)
 
 
 # ---------------------------------------------------------------- picture helpers
@@ -547,18 +278,13 @@ def make_promo():
 
 
 def main():
-    for owned in (SOUNDS, PROMO):
-        if owned.exists():
-            shutil.rmtree(owned)
-    make_sounds()
+    if PROMO.exists():
+        shutil.rmtree(PROMO)
     make_promo()
-    files = sorted(p for p in (*SOUNDS.rglob("*"), *PROMO.rglob("*")) if p.is_file())
-    total = sum(p.stat().st_size for p in files)
-    wavs = sum(1 for p in files if p.suffix == ".wav")
+    files = sorted(p for p in PROMO.rglob("*") if p.is_file())
     pngs = sum(1 for p in files if p.suffix == ".png")
-    print("sounds: %d WAV files in %s" % (wavs, SOUNDS.relative_to(ASSETS.parent)))
-    print("promo:  %d PNG files and apps.json in %s" % (pngs, PROMO.relative_to(ASSETS.parent)))
-    print("total:  %d files, %d bytes" % (len(files), total))
+    print("promo: %d PNG files and apps.json, %d bytes in %s" % (
+        pngs, sum(p.stat().st_size for p in files), PROMO.relative_to(ASSETS.parent)))
 
 
 if __name__ == "__main__":
