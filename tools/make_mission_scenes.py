@@ -481,7 +481,7 @@ def square_loop(ground, centre, size):
 def explosive(name, position, scale, colour, shape, **fields):
     # A mesh collider: the blast switches it off, so the hidden wreck stops blocking shots.
     return obj(name, [mesh(shape, colour), {"type": "MeshCollider"},
-                      {"type": "AudioSource", "clip": "explosion"},
+                      {"type": "AudioSource", "clip": "explosion", "min_distance": 5, "max_distance": 400},
                       dict({"type": "ExplosiveObject", "blastMask": EXPLOSION_LAYERS}, **fields)],
                [marker([1, 0.55, 0.1, 1])], position=position, scale=scale, layer=0)
 

@@ -33,6 +33,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.invert_look = true;
   s.field_of_view = 85;
   s.master_volume = 0.3f;
+  s.music_volume = 0.2f, s.effects_volume = 0.6f, s.interface_volume = 0.1f;
   s.fullscreen = true;
   s.save(prefs());
   PlayerSettings back = PlayerSettings::load(prefs());
@@ -40,6 +41,9 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_TRUE(back.invert_look);
   EXPECT_FLOAT_EQ(back.field_of_view, 85);
   EXPECT_FLOAT_EQ(back.master_volume, 0.3f);
+  EXPECT_FLOAT_EQ(back.music_volume, 0.2f);
+  EXPECT_FLOAT_EQ(back.effects_volume, 0.6f);
+  EXPECT_FLOAT_EQ(back.interface_volume, 0.1f);
   EXPECT_TRUE(back.fullscreen);
 }
 

@@ -5,6 +5,7 @@
 
 namespace fl {
 
+class AudioSystem;
 class PreferenceStore;
 
 namespace settings_keys {
@@ -12,6 +13,9 @@ inline constexpr const char* MouseSensitivity = "fireline.mouse_sensitivity";  /
 inline constexpr const char* InvertLook = "fireline.invert_look";              // int 0/1
 inline constexpr const char* FieldOfView = "fireline.field_of_view";           // float, degrees
 inline constexpr const char* MasterVolume = "fireline.master_volume";          // float 0..1
+inline constexpr const char* MusicVolume = "fireline.music_volume";            // float 0..1
+inline constexpr const char* EffectsVolume = "fireline.effects_volume";        // float 0..1
+inline constexpr const char* InterfaceVolume = "fireline.interface_volume";    // float 0..1
 inline constexpr const char* Fullscreen = "fireline.fullscreen";               // int 0/1
 }  // namespace settings_keys
 
@@ -23,6 +27,7 @@ struct PlayerSettings {
   bool invert_look = false;
   float field_of_view = 60;
   float master_volume = 1;
+  float music_volume = 1, effects_volume = 1, interface_volume = 1;
   bool fullscreen = false;
 
   // Absent keys keep the defaults. A value out of range (or of another kind) is logged with
@@ -31,6 +36,7 @@ struct PlayerSettings {
   void save(PreferenceStore& store) const;
   // Brings every value into its range.
   void clamp();
+  void apply_volumes(AudioSystem& audio) const;
 };
 
 }  // namespace fl

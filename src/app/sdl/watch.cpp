@@ -5,9 +5,9 @@
 
 #include <iostream>
 
+#include "app/sdl/game_sound.h"
 #include "app/sdl/game_view.h"
 #include "app/windowed.h"
-#include "engine/audio/sdl/mixer_backend.h"
 #include "engine/core/application.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
@@ -23,7 +23,7 @@ class Watcher {
   explicit Watcher(Application& app)
       : app_(app), window_("Fireline demo", Window::kDefaultWidth, Window::kDefaultHeight, false),
         renderer_(app.host().assets_dir()) {
-    if (auto mixer = MixerBackend::open(app.audio().sounds_dir())) app.audio().set_backend(std::move(mixer));
+    open_sound(app);
     last_ = SDL_GetPerformanceCounter();
     app.set_render_hook([this] { frame(); });
   }
@@ -35,6 +35,7 @@ class Watcher {
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) app_.host().quit();
     draw_game(renderer_, app_.scenes(), window_.width(), window_.height());
+    update_sound(app_);
     window_.swap();
     Uint64 freq = SDL_GetPerformanceFrequency();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;

@@ -10,10 +10,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/sdl/game_sound.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
-#include "engine/audio/sdl/mixer_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl/sdl_input.h"
@@ -38,11 +38,7 @@ class WindowedGame {
         window_("Fireline", Window::kDefaultWidth, Window::kDefaultHeight, false),
         renderer_(app.host().assets_dir()),
         input_(app.input()) {
-    if (auto mixer = MixerBackend::open(app.audio().sounds_dir())) {
-      mixer_ = mixer.get();
-      app.audio().set_backend(std::move(mixer));
-      mixer_->set_global_volume(app.audio().global_volume());
-    }
+    open_sound(app);
     applied_ = settings_;
     apply_look_and_volume();
     // --fullscreen is for this run only; the saved setting stays as it is.
@@ -67,6 +63,7 @@ class WindowedGame {
         update_capture();
         app_.run_frame(dt);
       }
+      update_sound(app_);
       window_.swap();
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
@@ -94,7 +91,7 @@ class WindowedGame {
 
   void apply_look_and_volume() {
     input_.set_look({settings_.mouse_sensitivity, settings_.invert_look});
-    if (mixer_) mixer_->set_master_volume(settings_.master_volume);
+    settings_.apply_volumes(app_.audio());
   }
 
   void settings_changed() {
@@ -266,7 +263,6 @@ class WindowedGame {
   Window window_;
   Renderer renderer_;
   SdlInput input_;
-  MixerBackend* mixer_ = nullptr;  // owned by the audio system
   SettingsOverlay overlay_;
   ButtonFocus focus_;
   PointerPress pointer_;

@@ -1,9 +1,8 @@
 #include "engine/audio/audio.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 
+#include "engine/audio/clip_file.h"
 #include "engine/core/application.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
@@ -12,50 +11,72 @@ namespace fl {
 
 namespace {
 
-// Length of a PCM WAV file from its header, or -1 when it is not one.
-double wav_seconds(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return -1;
-  char riff[12];
-  if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF" || std::string(riff + 8, 4) != "WAVE") return -1;
-  std::uint32_t byte_rate = 0;
-  while (in) {
-    char id[4];
-    std::uint32_t size = 0;
-    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return -1;
-    std::string chunk(id, 4);
-    if (chunk == "fmt ") {
-      char fmt[16];
-      if (size < 16 || !in.read(fmt, 16)) return -1;
-      std::memcpy(&byte_rate, fmt + 8, 4);
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (chunk == "data") {
-      return byte_rate ? static_cast<double>(size) / byte_rate : -1;
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
-    }
-  }
-  return -1;
+constexpr std::array<const char*, 3> kGroupNames{"effects", "music", "interface"};
+
+const AudioGroup* group_named(const std::string& name) {
+  static constexpr std::array<AudioGroup, 3> kGroups{AudioGroup::effects, AudioGroup::music, AudioGroup::interface};
+  for (size_t i = 0; i < kGroups.size(); ++i)
+    if (name == kGroupNames[i]) return &kGroups[i];
+  return nullptr;
 }
+
+float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
-AudioSystem::AudioSystem(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir)) {}
+AudioSystem::AudioSystem(std::filesystem::path assets_dir)
+    : sounds_dir_(assets_dir / "sounds"), music_dir_(assets_dir / "music") {}
 
-double AudioSystem::clip_length(const std::string& clip) {
-  if (auto it = lengths_.find(clip); it != lengths_.end()) return it->second;
-  double s = clip.empty() ? -1 : wav_seconds(dir_ / (clip + ".wav"));
-  if (s < 0) {
-    if (!clip.empty()) log().info("missing sound: {}", clip);
-    s = 0;
+void AudioSystem::set_backend(std::unique_ptr<AudioBackend> backend) {
+  backend_ = std::move(backend);
+  apply_mix();
+}
+
+const Clip* AudioSystem::clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+  std::unique_ptr<Clip> c;
+  if (!name.empty()) {
+    if (double s = wav_seconds(sounds_dir_ / (name + ".wav")); s >= 0) {
+      c.reset(new Clip{sounds_dir_ / (name + ".wav"), s, false});
+    } else if (double m = ogg_seconds(music_dir_ / (name + ".ogg")); m >= 0) {
+      c.reset(new Clip{music_dir_ / (name + ".ogg"), m, true});
+    } else {
+      log().info("missing sound: {}", name);
+    }
   }
-  lengths_[clip] = s;
-  return s;
+  return (clips_[name] = std::move(c)).get();
+}
+
+double AudioSystem::clip_length(const std::string& name) {
+  const Clip* c = clip(name);
+  return c ? c->seconds : 0;
 }
 
 void AudioSystem::set_global_volume(float v) {
   global_volume_ = v;
-  if (backend_) backend_->set_global_volume(v);
+  apply_mix();
+}
+
+void AudioSystem::set_master_volume(float v) {
+  master_volume_ = unit(v);
+  apply_mix();
+}
+
+void AudioSystem::set_group_volume(AudioGroup group, float v) {
+  group_volumes_[static_cast<int>(group)] = unit(v);
+  apply_mix();
+}
+
+AudioMix AudioSystem::mix() const { return {global_volume_ * master_volume_, group_volumes_}; }
+
+void AudioSystem::apply_mix() {
+  if (backend_) backend_->set_mix(mix());
+}
+
+void AudioSystem::update(const Vec3& listener_position, const Quat& listener_rotation) {
+  if (!backend_) return;
+  backend_->set_listener(listener_position, listener_rotation);
+  backend_->update();
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
@@ -64,6 +85,15 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("pitch", &AudioSource::pitch);
   t.field("loop", &AudioSource::loop);
   t.field("play_on_create", &AudioSource::play_on_create);
+  t.field("group", &AudioSource::group);
+  t.field("min_distance", &AudioSource::min_distance);
+  t.field("max_distance", &AudioSource::max_distance);
+  t.check([](const AudioSource& a) -> std::string {
+    if (!group_named(a.group)) return "group \"" + a.group + "\" is not one of effects, music, interface";
+    if (!(a.min_distance > 0 && a.max_distance >= a.min_distance))
+      return "min_distance must be above 0 and max_distance at least min_distance";
+    return "";
+  });
   t.op("play", &AudioSource::play);
   t.op("stop", &AudioSource::stop);
 }
@@ -75,14 +105,28 @@ void AudioSource::on_create() {
 
 void AudioSource::on_disable() { stop(); }
 
+void AudioSource::on_late_frame() {
+  if (playing_ && voice_ && group == kGroupNames[0])
+    if (auto* b = app().audio().backend()) b->set_position(voice_, object().transform.position());
+}
+
 void AudioSource::play() {
   auto& audio = app().audio();
   if (!voice_) voice_ = audio.new_voice();
-  float p = pitch > 0.01f ? pitch : 0.01f;
-  length_ = audio.clip_length(clip) / p;
+  float p = std::max(pitch, 0.01f);
+  const Clip* c = audio.clip(clip);
+  length_ = c ? c->seconds / p : 0;
   started_at_ = clock().real_time();
   playing_ = true;
-  if (auto* b = audio.backend()) b->play(voice_, clip, volume, p, loop);
+  auto* b = audio.backend();
+  if (!b) return;
+  if (!c) {
+    b->stop(voice_);
+    return;
+  }
+  const AudioGroup* g = group_named(group);
+  b->play(voice_, {c, volume, p, loop, g ? *g : AudioGroup::effects, min_distance, max_distance,
+                   object().transform.position()});
 }
 
 void AudioSource::stop() {

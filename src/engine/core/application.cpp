@@ -32,7 +32,7 @@ Application::Application(AppConfig config) : root_(std::move(config.root)) {
   data_folder_lock_ = std::move(config.data_folder_lock);
   store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
-  audio_ = std::make_unique<AudioSystem>(root_ / "assets" / "sounds");
+  audio_ = std::make_unique<AudioSystem>(root_ / "assets");
   physics_ = std::make_unique<PhysicsWorld>();
   scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"));
 }

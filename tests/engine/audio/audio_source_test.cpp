@@ -11,7 +11,7 @@ class AudioSourceTest : public fl::testing::AppTest {
  protected:
   void SetUp() override {
     add_scene("a", R"({"objects": [
-      {"name": "Shot", "components": [{"type": "AudioSource", "clip": "shot"}]},
+      {"name": "Shot", "components": [{"type": "AudioSource", "clip": "shot_rifle"}]},
       {"name": "Loop", "components": [{"type": "AudioSource", "clip": "click", "loop": true}]},
       {"name": "Missing", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]}
     ]})");
@@ -21,7 +21,7 @@ class AudioSourceTest : public fl::testing::AppTest {
 
 TEST_F(AudioSourceTest, ClipStopsPlayingWhenItWouldHaveEndedAtItsPitch) {
   auto& shot = get<AudioSource>("Shot");
-  double length = app->audio().clip_length("shot");
+  double length = app->audio().clip_length("shot_rifle");
   ASSERT_GT(length, 0.1);
   shot.play();
   run_for(length - 0.05);
@@ -39,7 +39,7 @@ TEST_F(AudioSourceTest, AudioKeepsRealTimeWhileTheGameIsPaused) {
   auto& shot = get<AudioSource>("Shot");
   shot.play();
   app->clock().set_game_speed(0);
-  run_for(app->audio().clip_length("shot") + 0.1);
+  run_for(app->audio().clip_length("shot_rifle") + 0.1);
   EXPECT_FALSE(shot.is_playing());
 }
 
@@ -52,7 +52,7 @@ TEST_F(AudioSourceTest, LoopsPlayUntilStoppedAndPlayRestartsFromTheBeginning) {
   EXPECT_FALSE(loop.is_playing());
 
   auto& shot = get<AudioSource>("Shot");
-  double length = app->audio().clip_length("shot");
+  double length = app->audio().clip_length("shot_rifle");
   shot.play();
   run_for(length * 0.8);
   shot.play();
