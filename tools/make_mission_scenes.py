@@ -51,6 +51,7 @@ MISSION_TYPES = {
 MAPS = {
     1: {
         "name": "Village",
+        "footsteps": "footstep_dirt",
         "floor": [0.34, 0.42, 0.26],
         "wall": [0.52, 0.47, 0.38],
         "buildings": [
@@ -82,6 +83,7 @@ MAPS = {
     },
     2: {
         "name": "Depot",
+        "footsteps": "footstep_concrete",
         "floor": [0.42, 0.42, 0.4],
         "wall": [0.35, 0.36, 0.38],
         "buildings": [
@@ -800,7 +802,18 @@ def build_mission_scene(mode):
         obj(HUD, [hud, {"type": "mission_keys", "hud": HUD}]),
         build_hud(),
     ]
+    walk_on(objects, MAPS[mode]["footsteps"])
     return {"objects": objects}
+
+
+def walk_on(objects, footsteps):
+    """Everyone who walks the map sounds its ground."""
+    for o in objects:
+        kind = {"templates/mission_player.json": "PlayerController",
+                "templates/mission_soldier.json": "EnemyBrain"}.get(o.get("template"))
+        if kind:
+            o.setdefault("override", {}).setdefault(".", {}).setdefault(kind, {})["footsteps"] = footsteps
+        walk_on(o.get("children", []), footsteps)
 
 
 # ---- result scene ------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "framework/character_motion.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
 
@@ -60,6 +62,14 @@ std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& 
                                                         fl::default_raycast_layers(), &self);
   if (!hit) return std::nullopt;
   return from.y - hit->distance - r;
+}
+
+void Footsteps::walked(fl::AudioSystem& audio, const std::string& clips, float metres, const fl::Vec3& feet) {
+  covered_ += metres;
+  if (covered_ < kStride || clips.empty()) return;
+  covered_ = std::fmod(covered_, kStride);
+  take_ = take_ % 3 + 1;
+  audio.play_once(fmt::format("{}_{}", clips, take_), fl::AudioGroup::effects, feet);
 }
 
 }  // namespace fw

@@ -3,10 +3,12 @@
 // the ground, through the physics world's queries. `feet` is the bottom of the capsule; `self`
 // (and what is below it) is never in its own way.
 #include <optional>
+#include <string>
 
 #include "engine/core/math.h"
 
 namespace fl {
+class AudioSystem;
 class SceneObject;
 }
 
@@ -22,5 +24,17 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
 // Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
 std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
                                    float max_drop);
+
+// The footsteps of a walking character: one each stride of ground covered, its clips
+// (<clips>_1 to <clips>_3) taken in turn so no two steps in a row sound the same.
+class Footsteps {
+ public:
+  static constexpr float kStride = 1.6f;  // metres
+  void walked(fl::AudioSystem& audio, const std::string& clips, float metres, const fl::Vec3& feet);
+
+ private:
+  float covered_ = 0;
+  int take_ = 0;
+};
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -67,6 +68,7 @@ void EnemyBrain::on_frame() {
   CapsuleSize size{radius, eye_height + 0.2f};
   fl::Vec3 next = slide_move(object(), at, size, to_player.normalized() * step);
   if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
+  steps_.walked(app().audio(), footsteps, std::hypot(next.x - at.x, next.z - at.z), next);
   transform().set_position(next);
 }
 
@@ -77,6 +79,7 @@ bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const 
 }
 
 void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target) {
+  if (fire_sound) fire_sound->play();
   fl::Vec3 dir = (target - eye).normalized();
   auto hit = app().physics().raycast(eye, dir, attack_range * 1.5f, fl::default_raycast_layers(), &object());
   if (!hit) return;
@@ -96,6 +99,8 @@ void EnemyBrain::describe(fl::TypeBuilder<EnemyBrain>& t) {
   t.field("damage", &EnemyBrain::damage);
   t.field("eye_height", &EnemyBrain::eye_height);
   t.field("radius", &EnemyBrain::radius);
+  t.field("fire_sound", &EnemyBrain::fire_sound);
+  t.field("footsteps", &EnemyBrain::footsteps);
 }
 FL_REGISTER_COMPONENT(EnemyBrain)
 

@@ -89,6 +89,8 @@ void PlayerController::move(float dt) {
     at.y = next_y;
     grounded_ = false;
   }
+  fl::Vec3 from = transform().position();
+  if (grounded_) steps_.walked(app().audio(), footsteps, std::hypot(at.x - from.x, at.z - from.z), at);
   transform().set_position(at);
 }
 
@@ -148,6 +150,7 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.field("health_readout", &PlayerController::health_readout);
   t.field("death_sound", &PlayerController::death_sound);
   t.field("hurt_sound", &PlayerController::hurt_sound);
+  t.field("footsteps", &PlayerController::footsteps);
   t.op("set_hit_points", &PlayerController::set_hit_points);
   t.check([](const PlayerController& p) -> std::string {
     if (p.radius <= 0 || p.height < 2 * p.radius)

@@ -6,6 +6,7 @@
 // fades to black over `death_fade_time` seconds.
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
+#include "framework/character_motion.h"
 
 namespace fw {
 
@@ -28,6 +29,7 @@ class PlayerController : public fl::Component {
   fl::Ref<HealthReadout> health_readout;
   fl::Ref<fl::AudioSource> death_sound;
   fl::Ref<fl::AudioSource> hurt_sound;
+  std::string footsteps = "footstep_dirt";  // the ground's clips, see Footsteps
 
   // The player of the running scene, or null.
   static PlayerController* current();
@@ -58,6 +60,7 @@ class PlayerController : public fl::Component {
   float pitch_ = 0;
   float vertical_speed_ = 0;
   bool grounded_ = false;
+  Footsteps steps_;
   bool dead_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -12,9 +14,30 @@
 
 namespace fw {
 
+namespace {
+
+// Where a round lands: the surface answers, and a hit on a body ticks for the shooter.
+void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit, bool by_player) {
+  static int variant = 0;  // the two takes of each impact alternate
+  variant = variant % 2 + 1;
+  bool body = hit.collider->object().tag == "Flesh";
+  audio.play_once(fmt::format("impact_{}_{}", body ? "body" : "stone", variant), fl::AudioGroup::effects, hit.point);
+  if (body && by_player) audio.play_once("hit_marker", fl::AudioGroup::interface, {});
+}
+
+}  // namespace
+
 bool Weapon::fire() {
-  if (!active_and_enabled() || reloading_ || rounds_in_clip <= 0 || clock().game_speed() <= 0) return false;
+  if (!active_and_enabled() || reloading_ || clock().game_speed() <= 0) return false;
   double now = clock().game_time();
+  if (rounds_in_clip <= 0) {
+    // Dry: the hammer clicks a few times a second while the trigger is held, not every frame.
+    if (spare_ammo <= 0 && now + 1e-9 >= next_click_) {
+      app().audio().play_once("empty_click", fl::AudioGroup::effects, transform().position());
+      next_click_ = now + 0.25;
+    }
+    return false;
+  }
   if (now + 1e-9 < next_shot_) return false;
   next_shot_ = now + (fire_rate > 0 ? 1.0 / fire_rate : 0);
   --rounds_in_clip;
@@ -32,6 +55,7 @@ bool Weapon::fire() {
   h.attacker = owner;
   h.is_player = owner->get_component<PlayerController>() != nullptr;
   h.body_force = dir * hit_force;
+  sound_impact(app().audio(), *target, h.is_player);
   deliver_hit(*target->collider, h);
   return true;
 }

@@ -46,6 +46,7 @@ class Weapon : public fl::Component {
   fl::SceneObject* aim_object() const;
   fl::SceneObject* shooter() const;
   double next_shot_ = 0;
+  double next_click_ = 0;  // of the empty gun
   bool reloading_ = false;
 };
 

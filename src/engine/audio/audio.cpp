@@ -73,6 +73,17 @@ void AudioSystem::apply_mix() {
   if (backend_) backend_->set_mix(mix());
 }
 
+void AudioSystem::play_once(const std::string& name, AudioGroup group, const Vec3& position, float volume) {
+  const Clip* c = clip(name);
+  if (!c || !backend_) return;
+  VoiceStart start;
+  start.clip = c;
+  start.volume = volume;
+  start.group = group;
+  start.position = position;
+  backend_->play(new_voice(), start);  // the backend takes the voice back when it ends
+}
+
 void AudioSystem::update(const Vec3& listener_position, const Quat& listener_rotation) {
   if (!backend_) return;
   backend_->set_listener(listener_position, listener_rotation);

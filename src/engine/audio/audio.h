@@ -75,6 +75,10 @@ class AudioSystem {
   void set_group_volume(AudioGroup group, float v);
   AudioMix mix() const;
 
+  // A sound that needs no AudioSource of its own (a bullet striking a wall): it plays once, at
+  // `position` when it is an effect. A missing clip is logged, even when the game is silent.
+  void play_once(const std::string& clip, AudioGroup group, const Vec3& position, float volume = 1);
+
   // Once a frame, after the game's frame: the listener stands where the camera is.
   void update(const Vec3& listener_position, const Quat& listener_rotation);
 

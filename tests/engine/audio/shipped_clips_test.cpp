@@ -1,0 +1,36 @@
+// A clip renamed or left out of the sound set only logs "missing sound" at play time; this walks
+// every shipped scene and template for the clips it names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/app_test.h"
+
+namespace fl {
+namespace {
+
+void named_clips(const nlohmann::json& j, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "AudioSource" && j.contains("clip")) out.push_back(j["clip"]);
+    // Footsteps name a set: <clips>_1 to <clips>_3.
+    if (j.contains("footsteps") && j["footsteps"].is_string())
+      for (int take = 1; take <= 3; ++take) out.push_back(j["footsteps"].get<std::string>() + "_" + std::to_string(take));
+  }
+  if (j.is_structured())
+    for (const auto& child : j) named_clips(child, out);
+}
+
+using ShippedClipsTest = fl::testing::AppTest;
+
+TEST_F(ShippedClipsTest, EveryClipTheShippedScenesNameIsThere) {
+  std::vector<std::string> clips;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(FIRELINE_SOURCE_DIR) / "scenes"))
+    if (entry.path().extension() == ".json") named_clips(nlohmann::json::parse(std::ifstream(entry.path())), clips);
+  ASSERT_FALSE(clips.empty());
+  for (const auto& clip : clips) EXPECT_GT(app->audio().clip_length(clip), 0) << clip;
+}
+
+}  // namespace
+}  // namespace fl
