@@ -117,7 +117,7 @@ void AudioSource::on_create() {
 void AudioSource::on_disable() { stop(); }
 
 void AudioSource::on_late_frame() {
-  if (playing_ && voice_ && group == kGroupNames[0])
+  if (voice_ && group == kGroupNames[0] && is_playing())
     if (auto* b = app().audio().backend()) b->set_position(voice_, object().transform.position());
 }
 
