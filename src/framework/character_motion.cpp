@@ -1,5 +1,7 @@
 #include "framework/character_motion.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

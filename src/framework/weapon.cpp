@@ -1,5 +1,7 @@
 #include "framework/weapon.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/audio/audio.h"
