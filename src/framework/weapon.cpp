@@ -10,7 +10,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/body_part.h"
 #include "framework/damage.h"
+#include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
 
@@ -18,13 +20,17 @@ namespace fw {
 
 namespace {
 
-// Where a round lands: the surface answers, and a hit on a body ticks for the shooter.
-void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit, bool by_player) {
+// Where a round lands, the surface answers.
+void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
   static int variant = 0;  // the two takes of each impact alternate
   variant = variant % 2 + 1;
   bool body = hit.collider->object().tag == "Flesh";
   audio.play_once(fmt::format("impact_{}_{}", body ? "body" : "stone", variant), fl::AudioGroup::effects, hit.point);
-  if (body && by_player) audio.play_once("hit_marker", fl::AudioGroup::interface, {});
+}
+
+// The player's hit on an enemy ticks: brighter on the head, lower for the kill.
+const char* hit_marker(const BodyPart& part, bool killed) {
+  return killed ? "hit_marker_kill" : part.is_head() ? "hit_marker_head" : "hit_marker";
 }
 
 }  // namespace
@@ -57,8 +63,13 @@ bool Weapon::fire() {
   h.attacker = owner;
   h.is_player = owner->get_component<PlayerController>() != nullptr;
   h.body_force = dir * hit_force;
-  sound_impact(app().audio(), *target, h.is_player);
+  sound_impact(app().audio(), *target);
+  BodyPart* part = target->collider->object().get_component<BodyPart>();
+  EnemyHealth* enemy = part ? part->enemy.get() : nullptr;
+  bool was_alive = enemy && !enemy->dead();
   deliver_hit(*target->collider, h);
+  if (part && h.is_player)
+    app().audio().play_once(hit_marker(*part, was_alive && enemy->dead()), fl::AudioGroup::interface, {});
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "framework/enemy_brain.h"
+#include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
@@ -78,6 +79,7 @@ TEST_F(CombatSoundTest, AShotSoundsAtTheGunAndWhereItLands) {
   EXPECT_LT(fl::distance(impact->position, body), 0.6f) << "the impact sounds where the round struck";
   const Played* tick = find(on_body, "hit_marker");
   ASSERT_TRUE(tick);
+  EXPECT_EQ(tick->clip, "hit_marker");
   EXPECT_EQ(tick->group, fl::AudioGroup::interface);
 
   auto on_floor = shoot_at({0, 0, 4});
@@ -85,6 +87,16 @@ TEST_F(CombatSoundTest, AShotSoundsAtTheGunAndWhereItLands) {
   ASSERT_TRUE(ground);
   EXPECT_NEAR(ground->position.z, 4, 0.3f);
   EXPECT_FALSE(find(on_floor, "hit_marker"));
+}
+
+TEST_F(CombatSoundTest, TheHitMarkerTellsAHeadFromAKill) {
+  auto marker = [&](const char* part) {
+    const Played* p = find(shoot_at(object(std::string("Soldier/") + part)->transform.position()), "hit_marker");
+    return p ? p->clip : "";
+  };
+  EXPECT_EQ(marker("Head"), "hit_marker_head");
+  get<EnemyHealth>("Soldier").hit_points = 1;
+  EXPECT_EQ(marker("Body"), "hit_marker_kill");
 }
 
 TEST_F(CombatSoundTest, AnEmptyGunClicksAFewTimesASecondWhileTheTriggerIsHeld) {
