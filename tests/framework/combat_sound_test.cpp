@@ -11,6 +11,7 @@
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
+#include "range_scene.h"
 #include "support/app_test.h"
 
 namespace fw {
@@ -39,17 +40,12 @@ class RecordingBackend : public fl::AudioBackend {
   std::vector<Played>& played_;
 };
 
-// The player from the template on a floor, a soldier 10 m ahead.
+// On the range (see range_scene.h); a test wakes the soldier when it needs him.
 class CombatSoundTest : public fl::testing::AppTest {
  protected:
   void SetUp() override {
     app->audio().set_backend(std::make_unique<RecordingBackend>(played));
-    add_scene("Range", R"({"objects": [
-      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [100, 1, 100], "center": [0, -0.5, 0]}]},
-      {"name": "Player", "template": "templates/player.json"},
-      {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 10], "rotation": [0, 180, 0],
-       "override": {".": {"EnemyBrain": {"sight_range": 0}}}}
-    ]})");
+    add_scene("Range", testing::kRangeScene);
     start("Range");
     run_frames(1);
   }

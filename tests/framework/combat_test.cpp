@@ -10,21 +10,17 @@
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
+#include "range_scene.h"
 #include "support/app_test.h"
 
 namespace fw {
 namespace {
 
-// The player from the template on a floor, facing a soldier 10 m ahead whose brain is off.
+// On the range (see range_scene.h).
 class CombatTest : public fl::testing::AppTest {
  protected:
   void SetUp() override {
-    add_scene("Range", R"({"objects": [
-      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [100, 1, 100], "center": [0, -0.5, 0]}]},
-      {"name": "Player", "template": "templates/player.json"},
-      {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 10], "rotation": [0, 180, 0],
-       "override": {".": {"EnemyBrain": {"sight_range": 0}}}}
-    ]})");
+    add_scene("Range", testing::kRangeScene);
     start("Range");
     run_frames(1);
   }
