@@ -87,7 +87,8 @@ TEST_F(CombatSoundTest, AShotSoundsAtTheGunAndWhereItLands) {
 
 TEST_F(CombatSoundTest, TheHitMarkerTellsAHeadFromAKill) {
   auto marker = [&](const char* part) {
-    const Played* p = find(shoot_at(object(std::string("Soldier/") + part)->transform.position()), "hit_marker");
+    auto heard = shoot_at(object(std::string("Soldier/") + part)->transform.position());
+    const Played* p = find(heard, "hit_marker");
     return p ? p->clip : "";
   };
   EXPECT_EQ(marker("Head"), "hit_marker_head");
