@@ -1,0 +1,280 @@
+"""Props of both maps as .glb under assets/models: cover, objectives, vehicles, trees and rocks.
+
+Run in Blender: blender --background --factory-startup --python tools/assets/props.blender.py
+Each prop stands on its origin, faces -Y in Blender (+Z in the file), and is sized for the
+places the mission scenes give it (crates 1.2 m, sandbag walls 3 x 0.9 m, tanks 3.4 x 5.5 m hull).
+"""
+
+import math
+import random
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import modelling as m  # noqa: E402
+from modelling import at  # noqa: E402
+
+
+def crate():
+    part = m.Part()
+    s = 1.2
+    part.box("wood_planks", (-s / 2 + 0.04, -s / 2 + 0.04, 0.04), (s / 2 - 0.04, s / 2 - 0.04, s - 0.04))
+    # Frame battens along every edge.
+    b = 0.08
+    for x in (-1, 1):
+        for y in (-1, 1):
+            part.box("wood_planks", (x * s / 2 - b / 2 - x * b / 2, y * s / 2 - b / 2 - y * b / 2, 0),
+                     (x * s / 2 + b / 2 - x * b / 2, y * s / 2 + b / 2 - y * b / 2, s))
+    for z in (0, s - b):
+        for y in (-1, 1):
+            part.box("wood_planks", (-s / 2, y * (s / 2 - b / 2) - b / 2, z), (s / 2, y * (s / 2 - b / 2) + b / 2, z + b))
+        for x in (-1, 1):
+            part.box("wood_planks", (x * (s / 2 - b / 2) - b / 2, -s / 2, z), (x * (s / 2 - b / 2) + b / 2, s / 2, z + b))
+    part.to_object("crate")
+
+
+def sandbags():
+    """A wall of bags 3 m long, 0.9 m deep, 1 m high, in three staggered courses."""
+    part = m.Part()
+    rng = random.Random(7)
+    length, bag_l, bag_h = 3.0, 0.6, 0.32
+    for course in range(3):
+        z = course * bag_h
+        depth = 0.9 - course * 0.15
+        offset = 0 if course % 2 == 0 else bag_l / 2
+        x = -length / 2 + offset
+        while x + bag_l <= length / 2 + 1e-6:
+            rows = (0.0,) if course == 2 else (-depth / 4, depth / 4)
+            # A bag: a six-sided roll lying along X, flattened to fill its share of the depth.
+            flatten = m.Matrix.Diagonal((1.0, 0.95 * depth / len(rows) / bag_h, 1.0, 1.0))
+            for row in rows:
+                place = at(x + 0.015, row, z + bag_h / 2, rz=rng.uniform(-4, 4), ry=90)
+                part.cylinder("sandbag", bag_h / 2, bag_l - 0.03, segments=6, matrix=place @ flatten)
+            x += bag_l
+    part.to_object("sandbags")
+
+
+def fuel_drum():
+    """0.6 m across, 0.9 m high, red with the flame mark."""
+    part = m.Part()
+    part.cylinder("drum_red", 0.3, 0.9, segments=16, caps=False)
+    part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.87))
+    part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.0))
+    part.cylinder("metal_dark", 0.04, 0.03, segments=6, matrix=at(0.17, 0.0, 0.89))
+    part.to_object("fuel_drum")
+
+
+def fuel_tank():
+    """A horizontal tank 2 m across and 4 m long on two saddles, with a hatch and ladder."""
+    part = m.Part()
+    part.cylinder("metal_grey", 0.95, 3.6, segments=16, caps=False,
+                  matrix=at(0, -1.8, 1.05, rx=-90), wrap_repeat=3)
+    for y in (-1.8, 1.8):
+        part.cylinder("metal_grey", 0.95, 0.2, segments=16, radius_top=0.6,
+                      matrix=at(0, y, 1.05, rx=90 if y < 0 else -90))
+    for y in (-1.2, 1.2):
+        part.box("concrete_wall", (-0.8, y - 0.2, 0), (0.8, y + 0.2, 0.5))
+    part.cylinder("metal_dark", 0.25, 0.15, segments=8, matrix=at(0, 0.6, 1.95))
+    part.cylinder("metal_dark", 0.08, 1.0, segments=6, matrix=at(0.5, -1.4, 0.2))  # outlet pipe
+    part.to_object("fuel_tank")
+
+
+def bomb():
+    """An olive bomb case lying on the ground with a timer box strapped on top."""
+    part = m.Part()
+    r, body = 0.17, 0.7
+    part.cylinder("metal_olive", r, body, segments=10, caps=False, matrix=at(0, -body / 2, r, rx=-90))
+    part.cylinder("metal_olive", r, 0.22, segments=10, radius_top=0.03, matrix=at(0, -body / 2, r, rx=90))
+    part.cylinder("metal_olive", r, 0.12, segments=10, radius_top=0.11, matrix=at(0, body / 2, r, rx=-90))
+    for turn in (45, 135):  # tail fins, crossed
+        part.box("metal_olive", (-0.005, -0.15, -0.21), (0.005, 0.15, 0.21), matrix=at(0, body / 2 + 0.2, r, ry=turn))
+    part.box("metal_dark", (-0.14, -0.08, 0), (0.14, 0.08, 0.08), matrix=at(0, 0, 2 * r - 0.02))
+    # The timer face is one picture: map it whole onto the top of the box.
+    face = part.box("bomb_panel", (-0.12, -0.07, 0.0), (0.12, 0.07, 0.01), matrix=at(0, 0, 2 * r + 0.06))
+    top = max(face, key=lambda f: f.calc_center_median().z)
+    for loop in top.loops:
+        c = loop.vert.co
+        loop[part.uv].uv = ((c.x + 0.12) / 0.24, (c.y + 0.07) / 0.14)
+    for y in (-0.2, 0.2):
+        part.cylinder("metal_dark", r + 0.01, 0.03, segments=10, caps=False, matrix=at(0, y, r, rx=-90))
+    part.to_object("bomb")
+
+
+def wheel(part, x, y, radius, width):
+    part.cylinder("rubber", radius, width, segments=8, matrix=at(x - width / 2, y, radius, ry=90))
+    part.cylinder("metal_dark", radius * 0.55, width + 0.02, segments=6,
+                  matrix=at(x - width / 2 - 0.01, y, radius, ry=90))
+
+
+def truck():
+    """A 6 m army lorry, sand paint: cab at the front (-Y), canvas-covered bed behind."""
+    part = m.Part()
+    paint = "metal_sand"
+    part.box("metal_dark", (-0.5, -3.0, 0.55), (0.5, 2.9, 0.85))  # chassis
+    part.box(paint, (-1.1, -3.0, 0.85), (1.1, -1.6, 2.0))  # cab body
+    part.box(paint, (-1.05, -2.5, 2.0), (1.05, -1.6, 2.65))  # cab roof block
+    part.box("glass", (-0.9, -2.52, 2.05), (0.9, -2.48, 2.55))  # windscreen
+    for x in (-1.12, 1.08):
+        part.box("glass", (x, -2.3, 2.05), (x + 0.04, -1.8, 2.5))
+    part.box(paint, (-1.1, -3.3, 0.6), (1.1, -3.0, 1.5))  # bonnet front and grille
+    part.box("metal_dark", (-0.7, -3.32, 0.8), (0.7, -3.29, 1.35))
+    part.box("metal_dark", (-1.2, -3.4, 0.45), (1.2, -3.25, 0.65))  # bumper
+    part.box(paint, (-1.1, -1.5, 0.85), (1.1, 2.9, 1.25))  # bed
+    for x in (-1.1, 1.06):
+        part.box(paint, (x, -1.5, 1.25), (x + 0.04, 2.9, 1.6))
+    # Canvas cover over hoops: a rounded top from an outline.
+    outline = [(1.1, 1.25), (1.1, 2.3), (0.8, 2.75), (0.0, 2.9), (-0.8, 2.75), (-1.1, 2.3), (-1.1, 1.25)]
+    part.prism("canvas", outline, 4.3, matrix=at(0, 0.7, 0))
+    for y in (-2.25, 0.2, 1.45):
+        for x in (-1.25, 1.25):
+            wheel(part, x, y, 0.5, 0.3)
+    part.to_object("truck")
+
+
+def tank():
+    """A 7 m tank, olive drab: hull and tracks in one node, the turret (with its gun) a child
+    node `turret` turning about its ring."""
+    hull = m.Part()
+    paint = "metal_olive"
+    hull.box(paint, (-1.2, -2.9, 0.55), (1.2, 2.9, 1.6))
+    hull.box(paint, (-1.2, -2.0, 1.6), (1.2, 2.6, 2.2))
+    # Sloped glacis at the front.
+    hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.6), (-3.4, 1.0)], 2.4,
+               matrix=m.Matrix.Rotation(math.radians(90), 4, "Z"))
+    for side in (-1, 1):
+        x0, x1 = (1.2, 1.75) if side > 0 else (-1.75, -1.2)
+        # A track: a long band with rounded ends, the road wheels showing through.
+        hull.prism("rubber", [(-3.2, 0.55), (-2.7, 0.0), (2.7, 0.0), (3.2, 0.55), (3.0, 1.05), (-3.0, 1.05)],
+                   x1 - x0, matrix=at((x0 + x1) / 2, 0, 0, rz=90))
+        hull.box(paint, (x0 - (0.05 if side < 0 else 0), -3.1, 1.05), (x1 + (0.05 if side > 0 else 0), 3.1, 1.15))
+        for i in range(5):
+            y = -2.2 + i * 1.1
+            outer = x1 if side > 0 else x0 - 0.04
+            hull.cylinder("metal_dark", 0.38, 0.04, segments=6, matrix=at(outer, y, 0.45, ry=90))
+    hull_obj = hull.to_object("tank")
+    ring = (0, 0.3, 2.2)
+    turret = m.Part()
+    outline = [(1.2, 0), (1.0, 0.75), (-1.0, 0.75), (-1.2, 0)]
+    turret.prism(paint, outline, 2.8, matrix=at(*ring))
+    turret.box(paint, (-0.7, -1.65, 0.1), (0.7, -1.4, 0.65), matrix=at(*ring))  # mantlet
+    turret.cylinder(paint, 0.12, 2.8, segments=8, matrix=at(ring[0], ring[1] - 1.6, ring[2] + 0.38, rx=90))
+    turret.cylinder("metal_dark", 0.16, 0.4, segments=8, matrix=at(ring[0], ring[1] - 4.0, ring[2] + 0.38, rx=90))
+    turret.cylinder("metal_dark", 0.35, 0.18, segments=10, matrix=at(0.45, ring[1] + 0.4, ring[2] + 0.75))
+    turret.box("metal_dark", (-0.9, 1.2, 0.2), (0.9, 1.6, 0.6), matrix=at(*ring))  # stowage box
+    turret.to_object("turret", parent=hull_obj, location=ring)
+
+
+def olive_tree(rng):
+    """A short gnarled trunk and a wide, low crown: the village's tree, about 5 m high."""
+    part = m.Part()
+    part.cylinder("bark", 0.28, 1.6, segments=7, radius_top=0.18, caps=False, matrix=at(rz=10, rx=6))
+    part.cylinder("bark", 0.16, 1.4, segments=6, radius_top=0.09, caps=False, matrix=at(0.1, -0.15, 1.45, ry=35))
+    part.cylinder("bark", 0.15, 1.3, segments=6, radius_top=0.08, caps=False, matrix=at(-0.1, 0.15, 1.45, ry=-30, rx=15))
+    for x, y, z, r in ((0.9, -0.1, 2.9, 1.5), (-0.9, 0.3, 3.0, 1.4), (0.1, 0.2, 3.7, 1.5), (0.2, -0.8, 3.0, 1.2)):
+        part.blob("leaves", r, 2, rng, 0.18, squash=(1.0, 1.0, 0.7), matrix=at(x, y, z))
+    part.to_object("tree_olive")
+
+
+def pine_tree(rng):
+    """A tall conifer of stacked cones, about 9 m: the tree at the depot's edges."""
+    part = m.Part()
+    part.cylinder("bark", 0.25, 3.0, segments=7, radius_top=0.15, caps=False)
+    for i, (z, r, h) in enumerate(((1.8, 2.2, 3.0), (3.6, 1.8, 2.8), (5.2, 1.35, 2.6), (6.7, 0.9, 2.4))):
+        part.cylinder("leaves", r, h, segments=9, radius_top=0.0, matrix=at(0, 0, z, rz=i * 20), wrap_repeat=3)
+    part.to_object("tree_pine")
+
+
+def rock(name, rng, size, squash):
+    part = m.Part()
+    part.blob("rock", size, 3, rng, 0.22, squash=squash, matrix=at(z=size * squash[2] * 0.6))
+    part.to_object(name)
+
+
+def jersey_barrier():
+    """A 3 m concrete road barrier with hazard stripes along its top (the depot's cover)."""
+    part = m.Part()
+    outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.0), (-0.1, 1.0), (-0.12, 0.35), (-0.3, 0.12)]
+    part.prism("concrete_wall", outline, 3.0, matrix=at(rz=90))
+    part.box("hazard_stripes", (-1.5, -0.105, 0.8), (1.5, 0.105, 1.01))
+    part.to_object("barrier")
+
+
+def fence_wire():
+    """A 3 m depot fence section: posts, top and bottom rails and a mesh of thin wires."""
+    part = m.Part()
+    for x in (-1.5, 1.5):
+        part.box("metal_grey", (x - 0.05, -0.05, 0), (x + 0.05, 0.05, 2.2))
+    for z in (0.1, 1.1, 2.1):
+        part.box("metal_grey", (-1.5, -0.025, z), (1.5, 0.025, z + 0.04))
+    for i in range(-6, 7):
+        x = i * 0.22
+        part.box("metal_grey", (x - 0.01, -0.01, 0.1), (x + 0.01, 0.01, 2.1))
+    part.to_object("fence_wire")
+
+
+def wall_stone():
+    """A 3 m village wall of stone blocks, 1.2 m high, with a plaster cap."""
+    part = m.Part()
+    part.box("stone_blocks", (-1.5, -0.2, 0), (1.5, 0.2, 1.1))
+    part.box("plaster_white", (-1.55, -0.25, 1.1), (1.55, 0.25, 1.22))
+    part.to_object("wall_stone")
+
+
+def tent():
+    """A 5 x 4 m ridge tent in olive canvas with its door flaps tied open."""
+    part = m.Part()
+    outline = [(2.0, 0), (0.0, 2.6), (-2.0, 0)]
+    part.prism("canvas", outline, 5.0)
+    part.box("canvas", (-2.0, -2.5, 0), (2.0, 2.5, 0.02))
+    part.prism("metal_dark", [(0.9, 0), (0, 1.2), (-0.9, 0)], 0.02, matrix=at(0, -2.51, 0))  # open door
+    for y in (-2.55, 2.55):
+        part.cylinder("wood_planks", 0.04, 2.75, segments=5, matrix=at(0, y, 0))
+    part.to_object("tent")
+
+
+def well():
+    """The village well: a round stone ring 2 m across with a wooden frame and bucket."""
+    part = m.Part()
+    part.cylinder("stone_blocks", 1.0, 0.9, segments=14, caps=False, wrap_repeat=2)
+    part.cylinder("stone_blocks", 0.8, 0.9, segments=14, caps=False, matrix=at(z=0.9, rx=180), wrap_repeat=2)
+    part.cylinder("plaster_white", 1.05, 0.1, segments=14, matrix=at(z=0.9))
+    part.cylinder("glass", 0.82, 0.02, segments=14, matrix=at(z=0.5))
+    for x in (-0.9, 0.9):
+        part.box("wood_planks", (x - 0.06, -0.06, 0.9), (x + 0.06, 0.06, 2.2))
+    part.box("wood_planks", (-1.0, -0.05, 2.1), (1.0, 0.05, 2.2))
+    part.cylinder("wood_planks", 0.12, 0.22, segments=8, radius_top=0.14, matrix=at(0, 0, 1.3))
+    part.to_object("well")
+
+
+def container():
+    """A 6 m shipping container, rusty corrugated sides and doors at one end."""
+    part = m.Part()
+    part.box("corrugated_rust", (-3.0, -1.25, 0.05), (3.0, 1.25, 2.55), matrix=at(rz=90))
+    frame = "metal_rust"
+    for x in (-1.25, 1.17):
+        for y in (-3.0, 2.92):
+            part.box(frame, (x - 0.02, y, 0), (x + 0.1, y + 0.1, 2.6))
+    for z in (0.0, 2.52):
+        for x in (-1.27, 1.19):
+            part.box(frame, (x, -3.0, z), (x + 0.08, 3.0, z + 0.08))
+    for x in (-0.6, 0.6):
+        part.box("metal_dark", (x - 0.02, -3.03, 0.2), (x + 0.02, -3.0, 2.4))
+    part.to_object("container")
+
+
+def main():
+    rng = random.Random(12)
+    makers = [("crate", crate), ("sandbags", sandbags), ("fuel_drum", fuel_drum),
+              ("fuel_tank", fuel_tank), ("bomb", bomb), ("truck", truck), ("tank", tank),
+              ("tree_olive", lambda: olive_tree(rng)), ("tree_pine", lambda: pine_tree(rng)),
+              ("rock_large", lambda: rock("rock_large", rng, 1.2, (1.3, 1.0, 0.7))),
+              ("rock_small", lambda: rock("rock_small", rng, 0.5, (1.0, 1.2, 0.8))),
+              ("barrier", jersey_barrier), ("fence_wire", fence_wire), ("wall_stone", wall_stone),
+              ("tent", tent), ("well", well), ("container", container)]
+    m.reset()
+    for name, make in makers:
+        make()
+        m.export(name)
+
+
+main()
