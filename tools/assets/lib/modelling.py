@@ -69,25 +69,31 @@ class Part:
             self.materials.append(name)
         return self.materials.index(name)
 
-    def _finish(self, faces, mat, matrix, wrap=None):
+    def _finish(self, faces, mat, matrix, wrap=None, local_uv=False):
         """Place new faces, give them their material and texture coordinates. `wrap` maps a
-        face to (u, v) per loop, computed before placing; the rest get a box projection."""
+        face to (u, v) per loop; the rest get a box projection, in the model's frame, or with
+        `local_uv` in the solid's own frame before placing (so a tilted roof slab keeps its
+        tile rows along its ridge)."""
         slot = self._slot(mat)
         tile = TILE[mat]
-        wrapped = {}
-        if wrap:
-            for f in faces:
-                uv = wrap(f)
-                if uv is not None:
-                    wrapped[f] = uv
-        verts = {v for f in faces for v in f.verts}
-        bmesh.ops.transform(self.bm, matrix=matrix, verts=list(verts))
+        wrap = wrap or (lambda f: None)
+        if local_uv:
+            self._project(faces, tile, wrap)
+        bmesh.ops.transform(self.bm, matrix=matrix, verts=list({v for f in faces for v in f.verts}))
         for f in faces:
             f.material_index = slot
             f.smooth = True
             f.normal_update()
-            if f in wrapped:
-                for loop, uv in zip(f.loops, wrapped[f]):
+        if not local_uv:
+            self._project(faces, tile, wrap)
+        return faces
+
+    def _project(self, faces, tile, wrap):
+        for f in faces:
+            f.normal_update()
+            wrapped = wrap(f)
+            if wrapped is not None:
+                for loop, uv in zip(f.loops, wrapped):
                     loop[self.uv].uv = uv
                 continue
             n = f.normal
@@ -101,9 +107,8 @@ class Part:
                 else:
                     uv = (c.y if n.x > 0 else -c.y, c.z)
                 loop[self.uv].uv = (uv[0] / tile, uv[1] / tile)
-        return faces
 
-    def box(self, mat, lo, hi, matrix=Matrix()):
+    def box(self, mat, lo, hi, matrix=Matrix(), local_uv=False):
         """An axis-aligned box from corner `lo` to corner `hi`, then placed by `matrix`."""
         lo, hi = Vector(lo), Vector(hi)
         centre, size = (lo + hi) / 2, hi - lo
@@ -112,7 +117,7 @@ class Part:
         bmesh.ops.transform(self.bm, matrix=Matrix.Translation(centre) @ Matrix.Diagonal(size.to_4d()),
                             verts=verts)
         faces = list({f for v in verts for f in v.link_faces})
-        return self._finish(faces, mat, matrix)
+        return self._finish(faces, mat, matrix, local_uv=local_uv)
 
     def cylinder(self, mat, radius, height, segments=12, radius_top=None, caps=True,
                  matrix=Matrix(), wrap_repeat=1.0, sharp=False):
