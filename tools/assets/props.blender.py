@@ -277,4 +277,5 @@ def main():
         m.export(name)
 
 
-main()
+if __name__ == "__main__":
+    main()

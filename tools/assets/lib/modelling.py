@@ -244,23 +244,30 @@ def bounds(objects):
 
 def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
     """Render the objects from the front-left-above against a transparent background, under a
-    warm sun and a blue sky, framed to fill the picture."""
+    warm sun and a blue sky, through an orthographic camera framed to fill the picture."""
     scene = bpy.context.scene
+    drawn = [obj for obj in objects if obj.type == "MESH" and not obj.name.startswith("col_")]
     for obj in objects:
-        if obj.name.startswith("col_"):
-            obj.hide_render = True
-    lo, hi = bounds(objects)
-    centre, radius = (lo + hi) / 2, (hi - lo).length / 2
+        obj.hide_render = obj not in drawn
+    lo, hi = bounds(drawn)
     cam_data = bpy.data.cameras.new("camera")
-    cam_data.lens = 60
+    cam_data.type = "ORTHO"
     cam = bpy.data.objects.new("camera", cam_data)
     scene.collection.objects.link(cam)
     yaw_r, pitch_r = math.radians(yaw), math.radians(pitch)
     direction = Vector((math.sin(yaw_r) * math.cos(pitch_r), -math.cos(yaw_r) * math.cos(pitch_r),
                         math.sin(pitch_r)))
-    distance = radius / math.sin(math.atan(18 / cam_data.lens)) * 1.02
-    cam.location = centre + direction * distance
-    cam.rotation_euler = (-direction).to_track_quat("-Z", "Y").to_euler()
+    rotation = (-direction).to_track_quat("-Z", "Y")
+    # Frame the corners of every drawn mesh as the camera sees them.
+    to_view = rotation.to_matrix().inverted()
+    corners = [to_view @ (obj.matrix_world @ Vector(c)) for obj in drawn for c in obj.bound_box]
+    xs, ys = [c.x for c in corners], [c.y for c in corners]
+    middle = rotation.to_matrix() @ Vector(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, 0))
+    cam_data.ortho_scale = max(max(xs) - min(xs), max(ys) - min(ys)) * 1.08
+    cam_data.clip_end = 1000
+    # `middle` lies in the view plane through the world origin; back off along the view.
+    cam.location = middle + (((lo + hi) / 2).dot(direction) + (hi - lo).length * 2) * direction
+    cam.rotation_euler = rotation.to_euler()
     scene.camera = cam
     sun_data = bpy.data.lights.new("sun", "SUN")
     sun_data.energy = 4.0
