@@ -45,11 +45,14 @@ def sandbags():
         x = -length / 2 + offset
         while x + bag_l <= length / 2 + 1e-6:
             rows = (0.0,) if course == 2 else (-depth / 4, depth / 4)
-            # A bag: a six-sided roll lying along X, flattened to fill its share of the depth.
-            flatten = m.Matrix.Diagonal((1.0, 0.95 * depth / len(rows) / bag_h, 1.0, 1.0))
+            # A bag: a six-sided roll lying along X, flat faces top and bottom so the courses
+            # rest on each other, widened to fill its share of the wall's depth.
+            radius = bag_h / math.sqrt(3)
+            widen = m.Matrix.Diagonal((1.0, 0.95 * depth / len(rows) / (2 * radius), 1.0, 1.0))
             for row in rows:
-                place = at(x + 0.015, row, z + bag_h / 2, rz=rng.uniform(-4, 4), ry=90)
-                part.cylinder("sandbag", bag_h / 2, bag_l - 0.03, segments=6, matrix=place @ flatten)
+                place = at(x + 0.015, row, z + bag_h / 2, rz=rng.uniform(-6, 6), ry=90)
+                part.cylinder("sandbag", radius, bag_l - 0.03, segments=6,
+                              matrix=place @ widen @ at(rz=30))
             x += bag_l
     part.to_object("sandbags")
 
@@ -167,11 +170,11 @@ def tank():
 def olive_tree(rng):
     """A short gnarled trunk and a wide, low crown: the village's tree, about 5 m high."""
     part = m.Part()
-    part.cylinder("bark", 0.28, 1.6, segments=7, radius_top=0.18, caps=False, matrix=at(rz=10, rx=6))
-    part.cylinder("bark", 0.16, 1.4, segments=6, radius_top=0.09, caps=False, matrix=at(0.1, -0.15, 1.45, ry=35))
-    part.cylinder("bark", 0.15, 1.3, segments=6, radius_top=0.08, caps=False, matrix=at(-0.1, 0.15, 1.45, ry=-30, rx=15))
-    for x, y, z, r in ((0.9, -0.1, 2.9, 1.5), (-0.9, 0.3, 3.0, 1.4), (0.1, 0.2, 3.7, 1.5), (0.2, -0.8, 3.0, 1.2)):
-        part.blob("leaves", r, 2, rng, 0.18, squash=(1.0, 1.0, 0.7), matrix=at(x, y, z))
+    part.cylinder("bark", 0.38, 1.4, segments=7, radius_top=0.24, caps=False, matrix=at(rz=10, rx=6))
+    part.cylinder("bark", 0.2, 1.6, segments=6, radius_top=0.1, caps=False, matrix=at(0.1, -0.15, 1.3, ry=40))
+    part.cylinder("bark", 0.18, 1.5, segments=6, radius_top=0.09, caps=False, matrix=at(-0.1, 0.15, 1.3, ry=-35, rx=15))
+    for x, y, z, r in ((1.4, -0.2, 2.7, 1.4), (-1.3, 0.4, 2.8, 1.3), (0.0, 0.1, 3.4, 1.5), (0.2, -1.1, 2.9, 1.1)):
+        part.blob("leaves_olive", r, 2, rng, 0.2, squash=(1.1, 1.0, 0.6), matrix=at(x, y, z))
     part.to_object("tree_olive")
 
 
@@ -180,7 +183,7 @@ def pine_tree(rng):
     part = m.Part()
     part.cylinder("bark", 0.25, 3.0, segments=7, radius_top=0.15, caps=False)
     for i, (z, r, h) in enumerate(((1.8, 2.2, 3.0), (3.6, 1.8, 2.8), (5.2, 1.35, 2.6), (6.7, 0.9, 2.4))):
-        part.cylinder("leaves", r, h, segments=9, radius_top=0.0, matrix=at(0, 0, z, rz=i * 20), wrap_repeat=3)
+        part.cylinder("leaves_pine", r, h, segments=9, radius_top=0.0, matrix=at(0, 0, z, rz=i * 20), wrap_repeat=3)
     part.to_object("tree_pine")
 
 
@@ -262,6 +265,18 @@ def container():
     part.to_object("container")
 
 
+def floodlight():
+    """A 9 m floodlight pole for the depot: a steel mast on a concrete foot, two lamps."""
+    part = m.Part()
+    part.box("concrete_wall", (-0.4, -0.4, 0), (0.4, 0.4, 0.5))
+    part.cylinder("metal_grey", 0.12, 8.6, segments=8, radius_top=0.08, matrix=at(z=0.5))
+    part.box("metal_grey", (-0.9, -0.05, 8.9), (0.9, 0.05, 9.0))
+    for x in (-0.6, 0.6):
+        part.box("metal_dark", (x - 0.25, -0.35, 8.6), (x + 0.25, 0.0, 8.95))
+        part.box("glass", (x - 0.22, -0.36, 8.63), (x + 0.22, -0.34, 8.92))
+    part.to_object("floodlight")
+
+
 def main():
     rng = random.Random(12)
     makers = [("crate", crate), ("sandbags", sandbags), ("fuel_drum", fuel_drum),
@@ -270,7 +285,7 @@ def main():
               ("rock_large", lambda: rock("rock_large", rng, 1.2, (1.3, 1.0, 0.7))),
               ("rock_small", lambda: rock("rock_small", rng, 0.5, (1.0, 1.2, 0.8))),
               ("barrier", jersey_barrier), ("fence_wire", fence_wire), ("wall_stone", wall_stone),
-              ("tent", tent), ("well", well), ("container", container)]
+              ("tent", tent), ("well", well), ("container", container), ("floodlight", floodlight)]
     m.reset()
     for name, make in makers:
         make()

@@ -63,9 +63,21 @@ def ground_gravel(n, rng):
     stone = p.smoothstep(0.0, 0.25, second - near)
     tone = p.per_cell(ident, rng, 32 * 32)
     albedo = p.mix(p.rgb("#6f6a62"), p.rgb("#aaa296"), p.posterise(tone, 5))
-    albedo = p.mix(p.rgb("#4e4942"), albedo, stone)
-    albedo = p.shade(albedo, wear(s, rng, n / 3, 0.1))
+    albedo = p.mix(p.rgb("#4e4942"), albedo, p.posterise(stone, 3))
+    albedo = p.shade(albedo, p.posterise(wear(s, rng, n / 3, 0.1) - 0.5, 6) + 0.5)
     return albedo, stone * (0.6 + 0.4 * tone), 3.0
+
+
+def ground_dirt(n, rng):
+    """Dusty packed earth for village paths: ochre dust over darker soil, pebbles, wheel ruts."""
+    s = (n, n)
+    v, u = p.grid_coords(s)
+    soil = p.mix(p.rgb("#8a6a48"), p.rgb("#b39470"), p.posterise(p.spectral_noise(s, rng, 60), 4))
+    ruts = 0.5 + 0.5 * np.cos(2 * np.pi * 2 * u + 0.6 * p.spectral_noise(s, rng, n / 2))
+    soil = p.shade(soil, 0.92 + 0.1 * ruts)
+    pebbles = p.smoothstep(0.8, 0.86, p.spectral_noise(s, rng, 4, detail=2, beta=1.0))
+    albedo = p.mix(soil, p.rgb("#9f9584"), pebbles * 0.8)
+    return albedo, ruts * 0.4 + pebbles * 0.6, 2.0
 
 
 def ground_asphalt(n, rng):
@@ -73,11 +85,20 @@ def ground_asphalt(n, rng):
     grain = p.spectral_noise(s, rng, 5, detail=2, beta=1.0)
     stains = p.spectral_noise(s, rng, n / 4)
     albedo = p.mix(p.rgb("#3b3b3c"), p.rgb("#5a5957"), p.posterise(grain, 3))
-    albedo = p.shade(albedo, 0.85 + 0.3 * stains)
+    albedo = p.shade(albedo, 0.85 + 0.3 * p.posterise(stains, 5))
     near, second, _ = p.cells(s, (5, 5), rng)
     crack = (1 - p.smoothstep(0.0, 0.012, second - near)) * p.smoothstep(0.55, 0.7, stains)
     albedo = p.shade(albedo, 1 - 0.5 * crack)
     return albedo, grain * 0.6 - crack, 2.0
+
+
+def ground_asphalt_lines(n, rng):
+    """Asphalt with a worn yellow line down the middle: a road or a lane in the depot."""
+    albedo, height, strength = ground_asphalt(n, rng)
+    v, u = p.grid_coords((n, n))
+    line = 1 - p.smoothstep(0.012, 0.016, np.abs(u - 0.5))
+    line *= 1 - p.smoothstep(0.55, 0.65, p.spectral_noise((n, n), rng, 20))
+    return p.mix(albedo, p.rgb("#c9a43a"), line), height + line * 0.2, strength
 
 
 def ground_concrete(n, rng):
@@ -297,14 +318,16 @@ def bark(n, rng):
     return albedo, ridges, 4.0
 
 
-def leaves(n, rng):
-    s = (n, n)
-    near, _, ident = p.cells(s, (14, 14), rng)
-    leaf = 1 - p.smoothstep(0.25, 0.5, near)
-    tone = p.per_cell(ident, rng, 196)
-    albedo = p.mix(p.rgb("#3f4a25"), p.rgb("#7d8a47"), p.posterise(tone, 4))
-    albedo = p.mix(p.rgb("#262d16"), albedo, leaf)
-    return albedo, leaf * (0.5 + 0.5 * tone), 3.0
+def leaves(dark, light, gap, count):
+    def paint_leaves(n, rng):
+        s = (n, n)
+        near, _, ident = p.cells(s, (count, count), rng)
+        leaf = 1 - p.smoothstep(0.4, 0.62, near)
+        tone = p.per_cell(ident, rng, count * count)
+        albedo = p.mix(p.rgb(dark), p.rgb(light), p.posterise(tone, 4))
+        albedo = p.mix(p.rgb(gap), albedo, leaf)
+        return albedo, leaf * (0.5 + 0.5 * tone), 3.0
+    return paint_leaves
 
 
 def glass(n, rng):
@@ -331,7 +354,9 @@ TEXTURES_TABLE = {
     "ground_grass": (ground_grass, GROUND, 0.95),
     "ground_sand": (ground_sand, GROUND, 0.95),
     "ground_gravel": (ground_gravel, GROUND, 0.9),
+    "ground_dirt": (ground_dirt, GROUND, 0.95),
     "ground_asphalt": (ground_asphalt, GROUND, 0.85),
+    "ground_asphalt_lines": (ground_asphalt_lines, GROUND, 0.85),
     "ground_concrete": (ground_concrete, GROUND, 0.85),
     "plaster_ochre": (plaster("#c9a06a", "#b08452"), BUILDING, 0.9),
     "plaster_sand": (plaster("#d8c7a4", "#bfa982"), BUILDING, 0.9),
@@ -356,7 +381,8 @@ TEXTURES_TABLE = {
     "sandbag": (woven("#b9a47a", "#94805a", 80), PROP, 0.95),
     "rock": (rock, PROP, 0.9),
     "bark": (bark, PROP, 0.9),
-    "leaves": (leaves, PROP, 0.8),
+    "leaves_olive": (leaves("#5d6548", "#9aa07c", "#3c4230", 16), PROP, 0.8),
+    "leaves_pine": (leaves("#26361f", "#4b6236", "#161d12", 22), PROP, 0.85),
     "glass": (glass, PROP, 0.1),
     "rubber": (rubber, PROP, 0.9),
 }
