@@ -34,10 +34,10 @@ def wear(shape, rng, scale, amount):
 
 def ground_grass(n, rng):
     s = (n, n)
-    patches = p.smoothstep(0.42, 0.6, p.spectral_noise(s, rng, n / 3))
+    patches = p.smoothstep(0.3, 0.7, p.spectral_noise(s, rng, n / 2))
     blades = p.spectral_noise(s, rng, 6, detail=3, beta=1.5, stretch=(3.0, 1.0))
-    dirt = p.mix(p.rgb("#8a6f4e"), p.rgb("#a08660"), p.spectral_noise(s, rng, 40))
-    grass = p.mix(p.rgb("#8d8a4a"), p.rgb("#b3a563"), p.posterise(blades, 4))
+    dirt = p.mix(p.rgb("#857055"), p.rgb("#9a8566"), p.spectral_noise(s, rng, 40))
+    grass = p.mix(p.rgb("#7f7f48"), p.rgb("#a39b62"), p.posterise(blades, 4))
     grass = p.mix(grass, p.rgb("#6f7a3c"), p.smoothstep(0.55, 0.8, p.spectral_noise(s, rng, 90)))
     pebbles = p.smoothstep(0.78, 0.85, p.spectral_noise(s, rng, 5, detail=2, beta=1.0))
     dirt = p.mix(dirt, p.rgb("#b8a789"), pebbles * 0.7)
@@ -369,9 +369,9 @@ TEXTURES_TABLE = {
     "corrugated_metal": (corrugated("#9aa0a2", 0.15), BUILDING, 0.5),
     "corrugated_rust": (corrugated("#7d8a88", 0.6), BUILDING, 0.7),
     "concrete_wall": (concrete_wall, BUILDING, 0.85),
-    "metal_olive": (painted_metal("#545a33", "#8c8a78"), PROP, 0.6),
-    "metal_sand": (painted_metal("#b59e72", "#7a6d58"), PROP, 0.6),
-    "metal_grey": (painted_metal("#6e7376", "#a4a8a8"), PROP, 0.55),
+    "metal_olive": (painted_metal("#545a33", "#8c8a78"), PROP, 0.75),
+    "metal_sand": (painted_metal("#b59e72", "#7a6d58"), PROP, 0.75),
+    "metal_grey": (painted_metal("#6e7376", "#a4a8a8"), PROP, 0.65),
     "metal_dark": (painted_metal("#2e3032", "#6c6f70"), PROP, 0.45),
     "metal_rust": (rust, PROP, 0.8),
     "drum_red": (drum_red, PROP, 0.55),

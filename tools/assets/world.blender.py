@@ -63,7 +63,7 @@ def gable_roof(part, width, depth, eaves, rise, roof_mat, gable_mat, overhang=0.
         tilt = at(0, 0, eaves + rise + slab, rz=90 * side) @ at(rx=-math.degrees(angle))
         part.box(roof_mat, (-depth / 2 - overhang, 0.0, -slab), (depth / 2 + overhang, slope, 0.0),
                  tilt, local_uv=True)
-    for y in (-depth / 2, depth / 2):
+    for y in (-depth / 2 + 0.01, depth / 2 - 0.01):  # flush with the wall below
         part.prism(gable_mat, [(width / 2, eaves), (0.0, eaves + rise), (-width / 2, eaves)], 0.02,
                    at(0, y, 0))
     return eaves + rise + slab

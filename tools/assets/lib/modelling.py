@@ -292,5 +292,18 @@ def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
     scene.view_settings.view_transform = "Standard"
     scene.render.filepath = str(path)
     bpy.ops.render.render(write_still=True)
+    strip_metadata(path)
     for obj in (cam, sun):
         bpy.data.objects.remove(obj)
+
+
+def strip_metadata(path):
+    """Write the picture again without the render's date and timings, so a rebuild makes the
+    same bytes."""
+    rendered = bpy.data.images.load(str(path))
+    width, height = rendered.size
+    clean = bpy.data.images.new("clean", width, height, alpha=True)
+    clean.pixels.foreach_set(rendered.pixels[:])
+    clean.save_render(str(path), scene=bpy.context.scene)  # with the scene's PNG settings
+    bpy.data.images.remove(rendered)
+    bpy.data.images.remove(clean)
