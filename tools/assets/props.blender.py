@@ -15,22 +15,21 @@ import modelling as m  # noqa: E402
 from modelling import at  # noqa: E402
 
 
-def crate():
+def crate(name, body, frame):
+    """A 1.2 m crate: a panelled box held by battens along every edge."""
     part = m.Part()
-    s = 1.2
-    part.box("wood_planks", (-s / 2 + 0.04, -s / 2 + 0.04, 0.04), (s / 2 - 0.04, s / 2 - 0.04, s - 0.04))
-    # Frame battens along every edge.
-    b = 0.08
-    for x in (-1, 1):
-        for y in (-1, 1):
-            part.box("wood_planks", (x * s / 2 - b / 2 - x * b / 2, y * s / 2 - b / 2 - y * b / 2, 0),
-                     (x * s / 2 + b / 2 - x * b / 2, y * s / 2 + b / 2 - y * b / 2, s))
+    s, b = 1.2, 0.08
+    inset = s / 2 - 0.04
+    part.box(body, (-inset, -inset, 0.04), (inset, inset, s - 0.04))
+    edge = s / 2 - b / 2  # centre line of a batten
+    for x in (-edge, edge):
+        for y in (-edge, edge):
+            part.box(frame, (x - b / 2, y - b / 2, 0), (x + b / 2, y + b / 2, s))
     for z in (0, s - b):
-        for y in (-1, 1):
-            part.box("wood_planks", (-s / 2, y * (s / 2 - b / 2) - b / 2, z), (s / 2, y * (s / 2 - b / 2) + b / 2, z + b))
-        for x in (-1, 1):
-            part.box("wood_planks", (x * (s / 2 - b / 2) - b / 2, -s / 2, z), (x * (s / 2 - b / 2) + b / 2, s / 2, z + b))
-    part.to_object("crate")
+        for c in (-edge, edge):
+            part.box(frame, (-s / 2, c - b / 2, z), (s / 2, c + b / 2, z + b))
+            part.box(frame, (c - b / 2, -s / 2, z), (c + b / 2, s / 2, z + b))
+    part.to_object(name)
 
 
 def sandbags():
@@ -279,7 +278,9 @@ def floodlight():
 
 def main():
     rng = random.Random(12)
-    makers = [("crate", crate), ("sandbags", sandbags), ("fuel_drum", fuel_drum),
+    makers = [("crate", lambda: crate("crate", "wood_planks", "wood_planks")),
+              ("crate_military", lambda: crate("crate_military", "metal_olive", "metal_dark")),
+              ("sandbags", sandbags), ("fuel_drum", fuel_drum),
               ("fuel_tank", fuel_tank), ("bomb", bomb), ("truck", truck), ("tank", tank),
               ("tree_olive", lambda: olive_tree(rng)), ("tree_pine", lambda: pine_tree(rng)),
               ("rock_large", lambda: rock("rock_large", rng, 1.2, (1.3, 1.0, 0.7))),

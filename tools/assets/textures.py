@@ -358,7 +358,7 @@ TEXTURES_TABLE = {
     "ground_asphalt": (ground_asphalt, GROUND, 0.85),
     "ground_asphalt_lines": (ground_asphalt_lines, GROUND, 0.85),
     "ground_concrete": (ground_concrete, GROUND, 0.85),
-    "plaster_ochre": (plaster("#c9a06a", "#b08452"), BUILDING, 0.9),
+    "plaster_ochre": (plaster("#c6a274", "#ad8a5e"), BUILDING, 0.9),
     "plaster_sand": (plaster("#d8c7a4", "#bfa982"), BUILDING, 0.9),
     "plaster_white": (plaster("#e2ddd0", "#c8c0ae"), BUILDING, 0.85),
     "brick": (brick, BUILDING, 0.9),

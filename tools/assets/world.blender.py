@@ -87,14 +87,21 @@ def village_house(name, width, depth, height, wall, shutters, roof, storeys):
     body_top = eaves - (0.5 if roof == "flat" else 0.0)
     part.box(wall, (-width / 2, -depth / 2, 0), (width / 2, depth / 2, body_top))
     part.box("stone_blocks", (-width / 2 - 0.04, -depth / 2 - 0.04, 0), (width / 2 + 0.04, depth / 2 + 0.04, 0.4))
+    loft = body_top - storeys * STOREY > 1.2  # room for a row of vents under the roof
     for i, (frame, length) in enumerate(walls_around(width, depth)):
         count = max(1, int(length // 3.2))
         for s in range(storeys):
             z = s * STOREY + 1.0
             skip = (count // 2,) if (i == 0 and s == 0) else ()
             window_row(part, frame, length, z, count, 0.9, 1.2, shutters, skip)
+        if loft:
+            window_row(part, frame, length, storeys * STOREY + 0.45, count, 0.5, 0.4, None)
         if i == 0:
-            door(part, frame, -length / 2 + length * (count // 2 + 0.5) / count, 1.0, 2.1, "wood_planks")
+            x = -length / 2 + length * (count // 2 + 0.5) / count
+            door(part, frame, x, 1.0, 2.1, "wood_planks")
+            # A small tiled canopy over the door, tilted down and out.
+            part.box("roof_tiles", (x - 0.8, -0.7, -0.08), (x + 0.8, 0.0, 0.0),
+                     frame @ at(0, 0, 2.65) @ at(rx=-15), local_uv=True)
     if roof == "flat":
         parapet(part, width, depth, body_top, 0.5, wall)
         top = height
