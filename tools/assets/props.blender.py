@@ -66,6 +66,19 @@ def fuel_drum():
     part.to_object("fuel_drum")
 
 
+def barrels():
+    """Four grey oil barrels on a pallet, 1 x 1 m and 1.2 m high: cover that does not explode
+    (the red drums do)."""
+    part = m.Part()
+    part.box("wood_planks", (-0.5, -0.5, 0.0), (0.5, 0.5, 0.14))
+    for x in (-0.25, 0.25):
+        for y in (-0.25, 0.25):
+            turn = x * 90 + y * 50  # so the barrels do not show the same side of their paint
+            part.cylinder("metal_grey", 0.24, 1.04, segments=12, matrix=at(x, y, 0.14, rz=turn))
+            part.cylinder("metal_dark", 0.245, 0.04, segments=12, caps=False, matrix=at(x, y, 0.5, rz=turn))
+    part.to_object("barrels")
+
+
 def fuel_tank():
     """A horizontal tank 2 m across and 4 m long on two saddles, with a hatch and ladder."""
     part = m.Part()
@@ -195,9 +208,9 @@ def rock(name, rng, size, squash):
 def jersey_barrier():
     """A 3 m concrete road barrier with hazard stripes along its top (the depot's cover)."""
     part = m.Part()
-    outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.0), (-0.1, 1.0), (-0.12, 0.35), (-0.3, 0.12)]
+    outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.1), (-0.1, 1.1), (-0.12, 0.35), (-0.3, 0.12)]
     part.prism("concrete_wall", outline, 3.0, matrix=at(rz=90))
-    part.box("hazard_stripes", (-1.5, -0.105, 0.8), (1.5, 0.105, 1.01))
+    part.box("hazard_stripes", (-1.5, -0.105, 0.9), (1.5, 0.105, 1.11))
     part.to_object("barrier")
 
 
@@ -280,7 +293,7 @@ def main():
     rng = random.Random(12)
     makers = [("crate", lambda: crate("crate", "wood_planks", "wood_planks")),
               ("crate_military", lambda: crate("crate_military", "metal_olive", "metal_dark")),
-              ("sandbags", sandbags), ("fuel_drum", fuel_drum),
+              ("sandbags", sandbags), ("fuel_drum", fuel_drum), ("barrels", barrels),
               ("fuel_tank", fuel_tank), ("bomb", bomb), ("truck", truck), ("tank", tank),
               ("tree_olive", lambda: olive_tree(rng)), ("tree_pine", lambda: pine_tree(rng)),
               ("rock_large", lambda: rock("rock_large", rng, 1.2, (1.3, 1.0, 0.7))),

@@ -367,7 +367,7 @@ TEXTURES_TABLE = {
     "wood_painted": (wood_planks("#5a7b86", "#3b535c", 5), BUILDING, 0.75),
     "roof_tiles": (roof_tiles, BUILDING, 0.8),
     "corrugated_metal": (corrugated("#9aa0a2", 0.15), BUILDING, 0.5),
-    "corrugated_rust": (corrugated("#7d8a88", 0.6), BUILDING, 0.7),
+    "corrugated_rust": (corrugated("#7d8a88", 0.45), BUILDING, 0.7),
     "concrete_wall": (concrete_wall, BUILDING, 0.85),
     "metal_olive": (painted_metal("#545a33", "#8c8a78"), PROP, 0.75),
     "metal_sand": (painted_metal("#b59e72", "#7a6d58"), PROP, 0.75),

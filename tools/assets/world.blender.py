@@ -145,13 +145,31 @@ def chapel():
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
-def warehouse(name, width, depth, height):
+def shed():
+    """A 6 x 5 m stone shed, 3 m high at the front, with a corrugated lean-to roof falling to
+    the back and a plank door."""
+    width, depth, front, back = 6.0, 5.0, 3.0, 2.4
+    part = m.Part()
+    profile = [(-depth / 2, 0.0), (depth / 2, 0.0), (depth / 2, back), (-depth / 2, front)]
+    part.prism("stone_blocks", profile, width, matrix=at(rz=90))
+    angle = math.degrees(math.atan2(front - back, depth))
+    roof = math.hypot(front - back, depth) + 0.6
+    part.box("corrugated_rust", (-width / 2 - 0.2, -0.3, 0.0), (width / 2 + 0.2, roof - 0.3, 0.08),
+             at(0, -depth / 2, front) @ at(rx=-angle), local_uv=True)
+    frame = walls_around(width, depth)[0][0]
+    door(part, frame, -1.2, 1.0, 2.1, "wood_planks")
+    window(part, frame, 1.3, 1.2, 0.7, 0.7, "wood_planks")
+    body = part.to_object("shed")
+    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, front), body)
+
+
+def warehouse(name, width, depth, height, cladding="corrugated_metal"):
     """Depot shed: concrete plinth, corrugated walls, a shallow corrugated gable roof, a roller
     door with hazard-striped posts in the front and a strip of high windows along the sides."""
     part = m.Part()
     eaves = height - 1.2
     part.box("concrete_wall", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 1.2))
-    part.box("corrugated_metal", (-width / 2 + 0.05, -depth / 2 + 0.05, 1.2), (width / 2 - 0.05, depth / 2 - 0.05, eaves))
+    part.box(cladding, (-width / 2 + 0.05, -depth / 2 + 0.05, 1.2), (width / 2 - 0.05, depth / 2 - 0.05, eaves))
     walls = walls_around(width, depth)
     front = walls[0][0]
     door_w, door_h = min(6.0, width * 0.45), min(5.0, eaves - 1.0)
@@ -162,7 +180,7 @@ def warehouse(name, width, depth, height):
     door(part, front, width / 2 - 1.5, 1.0, 2.1, "metal_dark", step=False)
     for frame, length in walls[1::2]:
         window_row(part, frame, length, eaves - 1.3, max(2, int(length // 3)), 1.6, 0.7, None)
-    top = gable_roof(part, width, depth, eaves, 1.05, "corrugated_rust", "corrugated_metal", overhang=0.3)
+    top = gable_roof(part, width, depth, eaves, 1.05, "corrugated_rust", cladding, overhang=0.3)
     body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
@@ -248,8 +266,9 @@ def main():
         ("house_flat", lambda: village_house("house_flat", 10.0, 8.0, 5.0, "plaster_ochre", "wood_painted", "flat", 1)),
         ("house_gable", lambda: village_house("house_gable", 8.0, 8.0, 4.5, "plaster_sand", "wood_planks", "gable", 1)),
         ("house_tall", lambda: village_house("house_tall", 12.0, 9.0, 6.0, "plaster_white", "wood_painted", "flat", 2)),
-        ("barn", barn), ("chapel", chapel),
+        ("barn", barn), ("chapel", chapel), ("shed", shed),
         ("warehouse", lambda: warehouse("warehouse", 16.0, 10.0, 8.0)),
+        ("storehouse", lambda: warehouse("storehouse", 14.0, 12.0, 8.0, cladding="corrugated_rust")),
         ("hangar", hangar), ("office", office), ("watch_tower", watch_tower),
     ]
     m.reset()
