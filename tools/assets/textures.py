@@ -33,16 +33,19 @@ def wear(shape, rng, scale, amount):
 # ---------------------------------------------------------------- ground
 
 def ground_grass(n, rng):
+    """Dry grass in clumps over dusty earth. The large patches stay faint so the repeat does
+    not show from a distance; the contrast is in the clumps, blades and pebbles."""
     s = (n, n)
-    patches = p.smoothstep(0.3, 0.7, p.spectral_noise(s, rng, n / 2))
-    blades = p.spectral_noise(s, rng, 6, detail=3, beta=1.5, stretch=(3.0, 1.0))
-    dirt = p.mix(p.rgb("#857055"), p.rgb("#9a8566"), p.spectral_noise(s, rng, 40))
-    grass = p.mix(p.rgb("#7f7f48"), p.rgb("#a39b62"), p.posterise(blades, 4))
-    grass = p.mix(grass, p.rgb("#6f7a3c"), p.smoothstep(0.55, 0.8, p.spectral_noise(s, rng, 90)))
+    patches = p.spectral_noise(s, rng, n / 2)
+    clumps = p.spectral_noise(s, rng, 40, detail=3, beta=1.5, stretch=(1.5, 1.0))
+    blades = p.spectral_noise(s, rng, 3, detail=2, beta=1.0, stretch=(3.0, 1.0))
+    dirt = p.mix(p.rgb("#85725a"), p.rgb("#9a876a"), p.posterise(p.spectral_noise(s, rng, 40), 3))
+    grass = p.mix(p.rgb("#6e7140"), p.rgb("#979257"), p.posterise(blades, 4))
     pebbles = p.smoothstep(0.78, 0.85, p.spectral_noise(s, rng, 5, detail=2, beta=1.0))
-    dirt = p.mix(dirt, p.rgb("#b8a789"), pebbles * 0.7)
-    albedo = p.mix(dirt, grass, patches * (0.6 + 0.4 * blades))
-    height = patches * (0.5 + 0.5 * blades) + pebbles * (1 - patches) * 0.6
+    dirt = p.mix(dirt, p.rgb("#b1a48c"), pebbles * 0.7)
+    cover = p.smoothstep(0.4, 0.6, 0.6 * clumps + 0.4 * patches)
+    albedo = p.mix(dirt, grass, cover)
+    height = cover * (0.5 + 0.5 * blades) + pebbles * (1 - cover) * 0.6
     return albedo, height, 2.0
 
 
@@ -119,7 +122,7 @@ def plaster(colour, dark):
         s = (n, n)
         mottle = p.spectral_noise(s, rng, n / 6)
         albedo = p.mix(p.rgb(colour), p.rgb(dark), p.posterise(mottle, 3) * 0.6)
-        chips = p.smoothstep(0.74, 0.78, p.spectral_noise(s, rng, n / 10, detail=6))
+        chips = p.smoothstep(0.79, 0.82, p.spectral_noise(s, rng, n / 10, detail=6))
         albedo = p.mix(albedo, p.rgb("#9c7c62"), chips * 0.8)
         trowel = p.spectral_noise(s, rng, 12, detail=3, beta=2.0)
         albedo = p.shade(albedo, 0.94 + 0.12 * trowel)

@@ -25,7 +25,7 @@ TILE = {
     "corrugated_metal": 2.5, "corrugated_rust": 2.5, "concrete_wall": 3.0,
     "metal_olive": 1.5, "metal_sand": 1.5, "metal_grey": 1.5, "metal_dark": 1.5, "metal_rust": 1.5,
     "hazard_stripes": 1.0, "canvas": 2.0, "sandbag": 0.6, "rock": 2.0, "bark": 1.0,
-    "leaves_olive": 1.5, "leaves_pine": 1.5, "glass": 1.0, "rubber": 1.0, "drum_red": 1.0, "bomb_panel": 1.0,
+    "leaves_olive": 0.8, "leaves_pine": 1.0, "glass": 1.0, "rubber": 1.0, "drum_red": 1.0, "bomb_panel": 1.0,
 }
 SMOOTH_ANGLE = math.radians(40)  # edges sharper than this stay hard
 
