@@ -105,13 +105,15 @@ def ground_asphalt_lines(n, rng):
 
 
 def ground_concrete(n, rng):
+    """Cast slabs, two by two in a repeat, with dark seams, faint tyre grime and a few oil
+    stains."""
     s = (n, n)
-    _, edge, _, _ = p.courses(s, 4, 4, rng, stagger=0.0)
+    _, edge, _, _ = p.courses(s, 2, 2, rng, stagger=0.0)
     seam = p.smoothstep(1.0, 3.0, edge)
-    albedo = p.mix(p.rgb("#8e8c86"), p.rgb("#a9a69e"), p.posterise(p.spectral_noise(s, rng, 30), 4))
-    albedo = p.shade(albedo, wear(s, rng, n / 3, 0.12) * (0.55 + 0.45 * seam))
-    oil = p.smoothstep(0.7, 0.8, p.spectral_noise(s, rng, n / 8))
-    albedo = p.mix(albedo, p.rgb("#4f4c47"), oil * 0.5)
+    albedo = p.mix(p.rgb("#7a7872"), p.rgb("#8d8a83"), p.posterise(p.spectral_noise(s, rng, 30), 4))
+    albedo = p.shade(albedo, wear(s, rng, n / 3, 0.1) * (0.6 + 0.4 * seam))
+    oil = p.smoothstep(0.78, 0.86, p.spectral_noise(s, rng, n / 8))
+    albedo = p.mix(albedo, p.rgb("#55524c"), oil * 0.4)
     return albedo, seam * 0.8 + p.spectral_noise(s, rng, 3, beta=1.0) * 0.2, 2.0
 
 
