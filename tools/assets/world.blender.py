@@ -7,6 +7,7 @@ Every building stands on its origin with its front (door) facing -Y in Blender, 
 """
 
 import math
+import random
 import sys
 from pathlib import Path
 
@@ -261,6 +262,34 @@ def watch_tower():
     m.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
 
 
+def hills():
+    """Low hills around the outside of a 100 x 100 m map, rising from the foot of its walls to
+    about 30 m a hundred metres out: a horizon instead of the sky meeting the wall tops."""
+    rng = random.Random(5)
+    # Square rings (half-size, height) so the ground stays flat up to the walls at +-50 m.
+    rings = [(50.5, 0.0), (56.0, 3.0), (66.0, 10.0), (82.0, 18.0), (110.0, 26.0), (150.0, 32.0)]
+    around = 64
+    waves = [(k, rng.uniform(0, 2 * math.pi), rng.uniform(0.3, 1.0) / k) for k in (1, 2, 3, 5, 8, 13)]
+
+    def swell(t, ring):
+        wave = sum(a * math.sin(2 * math.pi * k * t + phase + ring * 0.7) for k, phase, a in waves)
+        return 0.7 + 0.5 * wave
+
+    def on_square(half, t):
+        side, f = divmod(t * 4, 1.0)
+        x, y = [(-1 + 2 * f, -1), (1, -1 + 2 * f), (1 - 2 * f, 1), (-1, 1 - 2 * f)][int(side)]
+        return x * half, y * half
+
+    part = m.Part()
+    grid = [[part.bm.verts.new((*on_square(half, i / around), height * (swell(i / around, r) if r else 1)))
+             for i in range(around)] for r, (half, height) in enumerate(rings)]
+    faces = [part.bm.faces.new((grid[r][i], grid[r + 1][i], grid[r + 1][(i + 1) % around],
+                                grid[r][(i + 1) % around]))  # counter-clockwise from above
+             for r in range(len(rings) - 1) for i in range(around)]
+    part.finish_faces(faces, "ground_grass")
+    part.to_object("hills")
+
+
 def main():
     makers = [
         ("house_flat", lambda: village_house("house_flat", 10.0, 8.0, 5.0, "plaster_ochre", "wood_painted", "flat", 1)),
@@ -269,7 +298,7 @@ def main():
         ("barn", barn), ("chapel", chapel), ("shed", shed),
         ("warehouse", lambda: warehouse("warehouse", 16.0, 10.0, 8.0)),
         ("storehouse", lambda: warehouse("storehouse", 14.0, 12.0, 8.0, cladding="corrugated_rust")),
-        ("hangar", hangar), ("office", office), ("watch_tower", watch_tower),
+        ("hangar", hangar), ("office", office), ("watch_tower", watch_tower), ("hills", hills),
     ]
     m.reset()
     for name, make in makers:

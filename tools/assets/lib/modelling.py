@@ -25,6 +25,8 @@ TILE = {
     "corrugated_metal": 2.5, "corrugated_rust": 2.5, "concrete_wall": 3.0,
     "metal_olive": 1.5, "metal_sand": 1.5, "metal_grey": 1.5, "metal_dark": 1.5, "metal_rust": 1.5,
     "hazard_stripes": 1.0, "canvas": 2.0, "sandbag": 0.6, "rock": 2.0, "bark": 1.0,
+    "ground_grass": 4.0, "ground_dirt": 4.0, "ground_sand": 4.0, "ground_gravel": 4.0,
+    "ground_asphalt": 4.0, "ground_asphalt_lines": 4.0, "ground_concrete": 4.0,
     "leaves_olive": 0.8, "leaves_pine": 1.0, "glass": 1.0, "rubber": 1.0, "drum_red": 1.0, "bomb_panel": 1.0,
 }
 SMOOTH_ANGLE = math.radians(40)  # edges sharper than this stay hard
@@ -107,6 +109,11 @@ class Part:
                 else:
                     uv = (c.y if n.x > 0 else -c.y, c.z)
                 loop[self.uv].uv = (uv[0] / tile, uv[1] / tile)
+
+    def finish_faces(self, faces, mat):
+        """Give faces made directly in `bm` (a terrain grid) their material and texture
+        coordinates, as the solids below do."""
+        return self._finish(faces, mat, Matrix())
 
     def box(self, mat, lo, hi, matrix=Matrix(), local_uv=False):
         """An axis-aligned box from corner `lo` to corner `hi`, then placed by `matrix`."""
