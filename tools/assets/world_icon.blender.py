@@ -1,5 +1,5 @@
-"""The game's icon for the desktop entry: the tank, turret turned to the viewer, rendered at
-512 x 512 on a transparent background into assets/pictures/icon.png.
+"""The game's icon for the desktop entry: the tank, turret turned to the viewer, on a round
+orange badge, rendered at 512 x 512 on a transparent background into assets/pictures/icon.png.
 
 Run in Blender after props and textures: it builds the tank the same way props.blender.py does.
 """
@@ -25,4 +25,6 @@ bpy.data.objects["turret"].rotation_euler.z = math.radians(-25)
 bpy.context.view_layer.update()
 pictures = m.ASSETS / "pictures"
 pictures.mkdir(parents=True, exist_ok=True)
-m.studio(list(bpy.context.scene.objects), 512, pictures / "icon.png", yaw=40, pitch=20, samples=64)
+ORANGE, SLATE = (0.79, 0.25, 0.03), (0.015, 0.018, 0.022)  # the interface's accent, on dark
+m.studio(list(bpy.context.scene.objects), 512, pictures / "icon.png", yaw=40, pitch=20, samples=64,
+         badge=(ORANGE, SLATE))

@@ -249,9 +249,33 @@ def bounds(objects):
     return lo, hi
 
 
-def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
+def _plate(name, radius, colour, location, rotation):
+    """A flat round plate of one unlit colour (linear RGB), facing along `rotation`'s +Z."""
+    mesh = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    bmesh.ops.create_circle(bm, cap_ends=True, segments=64, radius=radius)
+    bm.to_mesh(mesh)
+    bm.free()
+    mat = bpy.data.materials.new(name)
+    mat.use_nodes = True
+    shader = mat.node_tree.nodes["Principled BSDF"]
+    shader.inputs["Base Color"].default_value = (0, 0, 0, 1)
+    shader.inputs["Specular"].default_value = 0.0
+    shader.inputs["Emission"].default_value = (*colour, 1)
+    shader.inputs["Emission Strength"].default_value = 1.0
+    mesh.materials.append(mat)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    obj.location = location
+    obj.rotation_euler = rotation.to_euler()
+    return obj
+
+
+def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48, badge=None):
     """Render the objects from the front-left-above against a transparent background, under a
-    warm sun and a blue sky, through an orthographic camera framed to fill the picture."""
+    warm sun and a blue sky, through an orthographic camera framed to fill the picture.
+    `badge` (fill and rim colours, linear RGB) puts a round plate behind them, a bold shape
+    that still reads at icon sizes."""
     scene = bpy.context.scene
     drawn = [obj for obj in objects if obj.type == "MESH" and not obj.name.startswith("col_")]
     for obj in objects:
@@ -270,10 +294,19 @@ def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
     corners = [to_view @ (obj.matrix_world @ Vector(c)) for obj in drawn for c in obj.bound_box]
     xs, ys = [c.x for c in corners], [c.y for c in corners]
     middle = rotation.to_matrix() @ Vector(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, 0))
-    cam_data.ortho_scale = max(max(xs) - min(xs), max(ys) - min(ys)) * 1.08
+    extent = max(max(xs) - min(xs), max(ys) - min(ys))
+    centre_depth = ((lo + hi) / 2).dot(direction)
+    added = [cam]
+    if badge:
+        for i, (scale, colour) in enumerate(((0.47, badge[0]), (0.53, badge[1]))):
+            behind = (hi - lo).length / 2 + 1 + i
+            added.append(_plate(f"badge{i}", extent * scale, colour,
+                                middle + (centre_depth - behind) * direction, rotation))
+        extent *= 1.06
+    cam_data.ortho_scale = extent * 1.08
     cam_data.clip_end = 1000
     # `middle` lies in the view plane through the world origin; back off along the view.
-    cam.location = middle + (((lo + hi) / 2).dot(direction) + (hi - lo).length * 2) * direction
+    cam.location = middle + (centre_depth + (hi - lo).length * 2) * direction
     cam.rotation_euler = rotation.to_euler()
     scene.camera = cam
     sun_data = bpy.data.lights.new("sun", "SUN")
@@ -283,6 +316,7 @@ def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
     sun = bpy.data.objects.new("sun", sun_data)
     sun.rotation_euler = (math.radians(45), 0, math.radians(30))
     scene.collection.objects.link(sun)
+    added.append(sun)
     world = bpy.data.worlds.new("sky")
     world.use_nodes = True
     world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.45, 0.55, 0.7, 1)
@@ -300,7 +334,7 @@ def studio(objects, size, path, yaw=35.0, pitch=22.0, samples=48):
     scene.render.filepath = str(path)
     bpy.ops.render.render(write_still=True)
     strip_metadata(path)
-    for obj in (cam, sun):
+    for obj in added:
         bpy.data.objects.remove(obj)
 
 
