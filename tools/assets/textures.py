@@ -20,8 +20,8 @@ TEXTURES = ASSETS / "textures"
 MATERIALS = ASSETS / "materials" / "world.json"
 
 GROUND, BUILDING, PROP = 1024, 512, 256
-COLOUR_LEVELS = 40  # painted look, and small files
-NORMAL_LEVELS = 48
+COLOUR_LEVELS = 32  # painted look, and small files
+NORMAL_LEVELS = 32
 NORMAL_MAX = 512  # finer relief than this is not seen at the distances ground is viewed from
 
 
