@@ -2,7 +2,8 @@
 """Tiling textures of the world (ground, walls, roofs, props) and their materials.
 
 Writes assets/textures/<name>_albedo.png and <name>_normal.png for every texture below and
-assets/materials/world.json naming them. Each texture is painted from its own seeded noise, so
+assets/materials/world.json naming them, with `repeat_metres`: how much surface one repeat of
+the texture is painted to cover (the models' texture coordinates follow it). Each texture is painted from its own seeded noise, so
 the output is the same on every run and one texture can change without moving the others.
 """
 
@@ -355,41 +356,41 @@ def rubber(n, rng):
 # ---------------------------------------------------------------- the table
 
 TEXTURES_TABLE = {
-    # name: (painter, size, roughness)
-    "ground_grass": (ground_grass, GROUND, 0.95),
-    "ground_sand": (ground_sand, GROUND, 0.95),
-    "ground_gravel": (ground_gravel, GROUND, 0.9),
-    "ground_dirt": (ground_dirt, GROUND, 0.95),
-    "ground_asphalt": (ground_asphalt, GROUND, 0.85),
-    "ground_asphalt_lines": (ground_asphalt_lines, GROUND, 0.85),
-    "ground_concrete": (ground_concrete, GROUND, 0.85),
-    "plaster_ochre": (plaster("#c6a274", "#ad8a5e"), BUILDING, 0.9),
-    "plaster_sand": (plaster("#d8c7a4", "#bfa982"), BUILDING, 0.9),
-    "plaster_white": (plaster("#e2ddd0", "#c8c0ae"), BUILDING, 0.85),
-    "brick": (brick, BUILDING, 0.9),
-    "stone_blocks": (stone_blocks, BUILDING, 0.9),
-    "wood_planks": (wood_planks("#9a7450", "#5d4129", 6), BUILDING, 0.8),
-    "wood_painted": (wood_planks("#5a7b86", "#3b535c", 5), BUILDING, 0.75),
-    "roof_tiles": (roof_tiles, BUILDING, 0.8),
-    "corrugated_metal": (corrugated("#9aa0a2", 0.15), BUILDING, 0.5),
-    "corrugated_rust": (corrugated("#7d8a88", 0.45), BUILDING, 0.7),
-    "concrete_wall": (concrete_wall, BUILDING, 0.85),
-    "metal_olive": (painted_metal("#545a33", "#8c8a78"), PROP, 0.75),
-    "metal_sand": (painted_metal("#b59e72", "#7a6d58"), PROP, 0.75),
-    "metal_grey": (painted_metal("#6e7376", "#a4a8a8"), PROP, 0.65),
-    "metal_dark": (painted_metal("#2e3032", "#6c6f70"), PROP, 0.45),
-    "metal_rust": (rust, PROP, 0.8),
-    "drum_red": (drum_red, PROP, 0.55),
-    "bomb_panel": (bomb_panel, PROP, 0.5),
-    "hazard_stripes": (hazard_stripes, PROP, 0.6),
-    "canvas": (woven("#8b8a5c", "#6b6b45", 64), PROP, 0.9),
-    "sandbag": (woven("#b9a47a", "#94805a", 80), PROP, 0.95),
-    "rock": (rock, PROP, 0.9),
-    "bark": (bark, PROP, 0.9),
-    "leaves_olive": (leaves("#5d6548", "#9aa07c", "#3c4230", 16), PROP, 0.8),
-    "leaves_pine": (leaves("#26361f", "#4b6236", "#161d12", 22), PROP, 0.85),
-    "glass": (glass, PROP, 0.1),
-    "rubber": (rubber, PROP, 0.9),
+    # name: (painter, size, roughness, metres a repeat covers on a surface)
+    "ground_grass": (ground_grass, GROUND, 0.95, 4.0),
+    "ground_sand": (ground_sand, GROUND, 0.95, 4.0),
+    "ground_gravel": (ground_gravel, GROUND, 0.9, 4.0),
+    "ground_dirt": (ground_dirt, GROUND, 0.95, 4.0),
+    "ground_asphalt": (ground_asphalt, GROUND, 0.85, 4.0),
+    "ground_asphalt_lines": (ground_asphalt_lines, GROUND, 0.85, 4.0),
+    "ground_concrete": (ground_concrete, GROUND, 0.85, 4.0),
+    "plaster_ochre": (plaster("#c6a274", "#ad8a5e"), BUILDING, 0.9, 3.0),
+    "plaster_sand": (plaster("#d8c7a4", "#bfa982"), BUILDING, 0.9, 3.0),
+    "plaster_white": (plaster("#e2ddd0", "#c8c0ae"), BUILDING, 0.85, 3.0),
+    "brick": (brick, BUILDING, 0.9, 2.0),
+    "stone_blocks": (stone_blocks, BUILDING, 0.9, 2.5),
+    "wood_planks": (wood_planks("#9a7450", "#5d4129", 6), BUILDING, 0.8, 1.2),
+    "wood_painted": (wood_planks("#5a7b86", "#3b535c", 5), BUILDING, 0.75, 1.0),
+    "roof_tiles": (roof_tiles, BUILDING, 0.8, 2.5),
+    "corrugated_metal": (corrugated("#9aa0a2", 0.15), BUILDING, 0.5, 2.5),
+    "corrugated_rust": (corrugated("#7d8a88", 0.45), BUILDING, 0.7, 2.5),
+    "concrete_wall": (concrete_wall, BUILDING, 0.85, 3.0),
+    "metal_olive": (painted_metal("#545a33", "#8c8a78"), PROP, 0.75, 1.5),
+    "metal_sand": (painted_metal("#b59e72", "#7a6d58"), PROP, 0.75, 1.5),
+    "metal_grey": (painted_metal("#6e7376", "#a4a8a8"), PROP, 0.65, 1.5),
+    "metal_dark": (painted_metal("#2e3032", "#6c6f70"), PROP, 0.45, 1.5),
+    "metal_rust": (rust, PROP, 0.8, 1.5),
+    "drum_red": (drum_red, PROP, 0.55, 1.0),
+    "bomb_panel": (bomb_panel, PROP, 0.5, 1.0),
+    "hazard_stripes": (hazard_stripes, PROP, 0.6, 1.0),
+    "canvas": (woven("#8b8a5c", "#6b6b45", 64), PROP, 0.9, 2.0),
+    "sandbag": (woven("#b9a47a", "#94805a", 80), PROP, 0.95, 0.6),
+    "rock": (rock, PROP, 0.9, 2.0),
+    "bark": (bark, PROP, 0.9, 1.0),
+    "leaves_olive": (leaves("#5d6548", "#9aa07c", "#3c4230", 16), PROP, 0.8, 0.8),
+    "leaves_pine": (leaves("#26361f", "#4b6236", "#161d12", 22), PROP, 0.85, 1.0),
+    "glass": (glass, PROP, 0.1, 1.0),
+    "rubber": (rubber, PROP, 0.9, 1.0),
 }
 
 # Wrecks after an explosion use the same textures, blackened.
@@ -401,10 +402,11 @@ def main():
     TEXTURES.mkdir(parents=True, exist_ok=True)
     MATERIALS.parent.mkdir(parents=True, exist_ok=True)
     materials = {}
-    for name, (painter, size, roughness) in TEXTURES_TABLE.items():
+    for name, (painter, size, roughness, repeat) in TEXTURES_TABLE.items():
         albedo, height, strength = painter(size, p.generator(name))
         p.save(TEXTURES / f"{name}_albedo.png", albedo, COLOUR_LEVELS)
-        entry = {"base": f"{name}_albedo.png", "roughness": roughness, "tint": [1, 1, 1]}
+        entry = {"base": f"{name}_albedo.png", "roughness": roughness, "tint": [1, 1, 1],
+                 "repeat_metres": repeat}
         if strength > 0:
             while height.shape[0] > NORMAL_MAX:
                 h = height.shape[0] // 2

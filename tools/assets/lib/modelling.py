@@ -18,18 +18,8 @@ from mathutils import Matrix, Vector
 ASSETS = Path(__file__).resolve().parents[3] / "assets"
 MODELS = ASSETS / "models"
 
-# Metres covered by one repeat of each material's texture.
-TILE = {
-    "plaster_ochre": 3.0, "plaster_sand": 3.0, "plaster_white": 3.0, "brick": 2.0,
-    "stone_blocks": 2.5, "wood_planks": 1.2, "wood_painted": 1.0, "roof_tiles": 2.5,
-    "corrugated_metal": 2.5, "corrugated_rust": 2.5, "concrete_wall": 3.0,
-    "metal_olive": 1.5, "metal_sand": 1.5, "metal_grey": 1.5, "metal_dark": 1.5, "metal_rust": 1.5,
-    "hazard_stripes": 1.0, "canvas": 2.0, "sandbag": 0.6, "rock": 2.0, "bark": 1.0,
-    "ground_grass": 4.0, "ground_dirt": 4.0, "ground_sand": 4.0, "ground_gravel": 4.0,
-    "ground_asphalt": 4.0, "ground_asphalt_lines": 4.0, "ground_concrete": 4.0,
-    "leaves_olive": 0.8, "leaves_pine": 1.0, "glass": 1.0, "rubber": 1.0, "drum_red": 1.0, "bomb_panel": 1.0,
-}
 SMOOTH_ANGLE = math.radians(40)  # edges sharper than this stay hard
+WORLD_MATERIALS = json.loads((ASSETS / "materials" / "world.json").read_text())["materials"]
 
 
 def reset():
@@ -42,12 +32,12 @@ def material(name):
     found = bpy.data.materials.get(name)
     if found:
         return found
-    if name not in TILE:
-        raise KeyError(f"no texture tile size for material '{name}'")
+    if name not in WORLD_MATERIALS:
+        raise KeyError(f"no material '{name}' in assets/materials/world.json")
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     shader = mat.node_tree.nodes["Principled BSDF"]
-    entry = json.loads((ASSETS / "materials" / "world.json").read_text())["materials"][name]
+    entry = WORLD_MATERIALS[name]
     base = ASSETS / "textures" / entry["base"]
     image = mat.node_tree.nodes.new("ShaderNodeTexImage")
     image.image = bpy.data.images.load(str(base), check_existing=True)
@@ -77,7 +67,7 @@ class Part:
         `local_uv` in the solid's own frame before placing (so a tilted roof slab keeps its
         tile rows along its ridge)."""
         slot = self._slot(mat)
-        tile = TILE[mat]
+        tile = WORLD_MATERIALS[mat]["repeat_metres"]
         wrap = wrap or (lambda f: None)
         if local_uv:
             self._project(faces, tile, wrap)
