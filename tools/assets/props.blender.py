@@ -8,6 +8,7 @@ places the mission scenes give it (crates 1.2 m, sandbag walls 3 x 0.9 m, tanks 
 import math
 import random
 import sys
+from functools import partial
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
@@ -32,10 +33,10 @@ def crate(name, body, frame):
     part.to_object(name)
 
 
-def sandbags():
+def sandbags(name):
     """A wall of bags 3 m long, 0.9 m deep, 1 m high, in three staggered courses."""
     part = m.Part()
-    rng = random.Random(7)
+    rng = random.Random(name)
     length, bag_l, bag_h = 3.0, 0.6, 0.32
     for course in range(3):
         z = course * bag_h
@@ -53,20 +54,20 @@ def sandbags():
                 part.cylinder("sandbag", radius, bag_l - 0.03, segments=6,
                               matrix=place @ widen @ at(rz=30))
             x += bag_l
-    part.to_object("sandbags")
+    part.to_object(name)
 
 
-def fuel_drum():
+def fuel_drum(name):
     """0.6 m across, 0.9 m high, red with the flame mark."""
     part = m.Part()
     part.cylinder("drum_red", 0.3, 0.9, segments=16, caps=False)
     part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.87))
     part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.0))
     part.cylinder("metal_dark", 0.04, 0.03, segments=6, matrix=at(0.17, 0.0, 0.89))
-    part.to_object("fuel_drum")
+    part.to_object(name)
 
 
-def barrels():
+def barrels(name):
     """Four grey oil barrels on a pallet, 1 x 1 m and 1.2 m high: cover that does not explode
     (the red drums do)."""
     part = m.Part()
@@ -76,11 +77,11 @@ def barrels():
             turn = x * 90 + y * 50  # so the barrels do not show the same side of their paint
             part.cylinder("metal_grey", 0.24, 1.04, segments=12, matrix=at(x, y, 0.14, rz=turn))
             part.cylinder("metal_dark", 0.245, 0.04, segments=12, caps=False, matrix=at(x, y, 0.5, rz=turn))
-    part.to_object("barrels")
+    part.to_object(name)
 
 
-def fuel_tank():
-    """A horizontal tank 2 m across and 4 m long on two saddles, with a hatch and ladder."""
+def fuel_tank(name):
+    """A horizontal tank 2 m across and 4 m long on two saddles, with a hatch and an outlet."""
     part = m.Part()
     part.cylinder("metal_grey", 0.95, 3.6, segments=16, caps=False,
                   matrix=at(0, -1.8, 1.05, rx=-90), wrap_repeat=3)
@@ -91,10 +92,10 @@ def fuel_tank():
         part.box("concrete_wall", (-0.8, y - 0.2, 0), (0.8, y + 0.2, 0.5))
     part.cylinder("metal_dark", 0.25, 0.15, segments=8, matrix=at(0, 0.6, 1.95))
     part.cylinder("metal_dark", 0.08, 1.0, segments=6, matrix=at(0.5, -1.4, 0.2))  # outlet pipe
-    part.to_object("fuel_tank")
+    part.to_object(name)
 
 
-def bomb():
+def bomb(name):
     """An olive bomb case lying on the ground with a timer box strapped on top."""
     part = m.Part()
     r, body = 0.17, 0.7
@@ -112,16 +113,17 @@ def bomb():
         loop[part.uv].uv = ((c.x + 0.12) / 0.24, (c.y + 0.07) / 0.14)
     for y in (-0.2, 0.2):
         part.cylinder("metal_dark", r + 0.01, 0.03, segments=10, caps=False, matrix=at(0, y, r, rx=-90))
-    part.to_object("bomb")
+    part.to_object(name)
 
 
 def wheel(part, x, y, radius, width):
+    """A tyre and hub turning about X, centred on (x, y) and standing on the ground."""
     part.cylinder("rubber", radius, width, segments=8, matrix=at(x - width / 2, y, radius, ry=90))
     part.cylinder("metal_dark", radius * 0.55, width + 0.02, segments=6,
                   matrix=at(x - width / 2 - 0.01, y, radius, ry=90))
 
 
-def truck():
+def truck(name):
     """A 6 m army lorry, sand paint: cab at the front (-Y), canvas-covered bed behind."""
     part = m.Part()
     paint = "metal_sand"
@@ -143,10 +145,10 @@ def truck():
     for y in (-2.25, 0.2, 1.45):
         for x in (-1.25, 1.25):
             wheel(part, x, y, 0.5, 0.3)
-    part.to_object("truck")
+    part.to_object(name)
 
 
-def tank():
+def tank(name):
     """A 7 m tank, olive drab: hull and tracks in one node, the turret (with its gun) a child
     node `turret` turning about its ring."""
     hull = m.Part()
@@ -154,19 +156,19 @@ def tank():
     hull.box(paint, (-1.2, -2.9, 0.55), (1.2, 2.9, 1.6))
     hull.box(paint, (-1.2, -2.0, 1.6), (1.2, 2.6, 2.2))
     # Sloped glacis at the front.
-    hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.6), (-3.4, 1.0)], 2.4,
-               matrix=m.Matrix.Rotation(math.radians(90), 4, "Z"))
+    hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.6), (-3.4, 1.0)], 2.4, matrix=at(rz=90))
     for side in (-1, 1):
         x0, x1 = (1.2, 1.75) if side > 0 else (-1.75, -1.2)
-        # A track: a long band with rounded ends, the road wheels showing through.
+        # A track: a long band with rounded ends, road wheels on its outer face and a mudguard
+        # over it reaching a little past.
         hull.prism("rubber", [(-3.2, 0.55), (-2.7, 0.0), (2.7, 0.0), (3.2, 0.55), (3.0, 1.05), (-3.0, 1.05)],
                    x1 - x0, matrix=at((x0 + x1) / 2, 0, 0, rz=90))
-        hull.box(paint, (x0 - (0.05 if side < 0 else 0), -3.1, 1.05), (x1 + (0.05 if side > 0 else 0), 3.1, 1.15))
+        guard = (x0, x1 + 0.05) if side > 0 else (x0 - 0.05, x1)
+        hull.box(paint, (guard[0], -3.1, 1.05), (guard[1], 3.1, 1.15))
+        wheel_face = x1 if side > 0 else x0 - 0.04
         for i in range(5):
-            y = -2.2 + i * 1.1
-            outer = x1 if side > 0 else x0 - 0.04
-            hull.cylinder("metal_dark", 0.38, 0.04, segments=6, matrix=at(outer, y, 0.45, ry=90))
-    hull_obj = hull.to_object("tank")
+            hull.cylinder("metal_dark", 0.38, 0.04, segments=6, matrix=at(wheel_face, -2.2 + i * 1.1, 0.45, ry=90))
+    hull_obj = hull.to_object(name)
     ring = (0, 0.3, 2.2)
     turret = m.Part()
     outline = [(1.2, 0), (1.0, 0.75), (-1.0, 0.75), (-1.2, 0)]
@@ -179,42 +181,44 @@ def tank():
     turret.to_object("turret", parent=hull_obj, location=ring)
 
 
-def olive_tree(rng):
+def olive_tree(name):
     """A short gnarled trunk and a wide, low crown: the village's tree, about 5 m high."""
+    rng = random.Random(name)
     part = m.Part()
     part.cylinder("bark", 0.38, 1.4, segments=7, radius_top=0.24, caps=False, matrix=at(rz=10, rx=6))
     part.cylinder("bark", 0.2, 1.6, segments=6, radius_top=0.1, caps=False, matrix=at(0.1, -0.15, 1.3, ry=40))
     part.cylinder("bark", 0.18, 1.5, segments=6, radius_top=0.09, caps=False, matrix=at(-0.1, 0.15, 1.3, ry=-35, rx=15))
     for x, y, z, r in ((1.4, -0.2, 2.7, 1.4), (-1.3, 0.4, 2.8, 1.3), (0.0, 0.1, 3.4, 1.5), (0.2, -1.1, 2.9, 1.1)):
         part.blob("leaves_olive", r, 2, rng, 0.2, squash=(1.1, 1.0, 0.6), matrix=at(x, y, z))
-    part.to_object("tree_olive")
+    part.to_object(name)
 
 
-def pine_tree(rng):
+def pine_tree(name):
     """A tall conifer of stacked cones, about 9 m: the tree at the depot's edges."""
     part = m.Part()
     part.cylinder("bark", 0.25, 3.0, segments=7, radius_top=0.15, caps=False)
     for i, (z, r, h) in enumerate(((1.8, 2.2, 3.0), (3.6, 1.8, 2.8), (5.2, 1.35, 2.6), (6.7, 0.9, 2.4))):
         part.cylinder("leaves_pine", r, h, segments=9, radius_top=0.0, matrix=at(0, 0, z, rz=i * 20), wrap_repeat=3)
-    part.to_object("tree_pine")
-
-
-def rock(name, rng, size, squash):
-    part = m.Part()
-    part.blob("rock", size, 3, rng, 0.22, squash=squash, matrix=at(z=size * squash[2] * 0.6))
     part.to_object(name)
 
 
-def jersey_barrier():
+def rock(name, size, squash):
+    """A boulder half sunk in the ground, `size` metres round before `squash` (x, y, z)."""
+    part = m.Part()
+    part.blob("rock", size, 2, random.Random(name), 0.35, squash=squash, matrix=at(z=size * squash[2] * 0.6))
+    part.to_object(name)
+
+
+def barrier(name):
     """A 3 m concrete road barrier with hazard stripes along its top (the depot's cover)."""
     part = m.Part()
     outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.1), (-0.1, 1.1), (-0.12, 0.35), (-0.3, 0.12)]
     part.prism("concrete_wall", outline, 3.0, matrix=at(rz=90))
     part.box("hazard_stripes", (-1.5, -0.105, 0.9), (1.5, 0.105, 1.11))
-    part.to_object("barrier")
+    part.to_object(name)
 
 
-def fence_wire():
+def fence_wire(name):
     """A 3 m depot fence section: posts, top and bottom rails and a mesh of thin wires."""
     part = m.Part()
     for x in (-1.5, 1.5):
@@ -224,19 +228,19 @@ def fence_wire():
     for i in range(-6, 7):
         x = i * 0.22
         part.box("metal_grey", (x - 0.01, -0.01, 0.1), (x + 0.01, 0.01, 2.1))
-    part.to_object("fence_wire")
+    part.to_object(name)
 
 
-def wall_stone():
+def wall_stone(name):
     """A 3 m village wall of stone blocks, 1.2 m high, with a plaster cap."""
     part = m.Part()
     part.box("stone_blocks", (-1.5, -0.2, 0), (1.5, 0.2, 1.1))
     part.box("plaster_white", (-1.55, -0.25, 1.1), (1.55, 0.25, 1.22))
-    part.to_object("wall_stone")
+    part.to_object(name)
 
 
-def tent():
-    """A 5 x 4 m ridge tent in olive canvas with its door flaps tied open."""
+def tent(name):
+    """A 5 x 4 m ridge tent in olive canvas, its door open at the front."""
     part = m.Part()
     outline = [(2.0, 0), (0.0, 2.6), (-2.0, 0)]
     part.prism("canvas", outline, 5.0)
@@ -244,10 +248,10 @@ def tent():
     part.prism("metal_dark", [(0.9, 0), (0, 1.2), (-0.9, 0)], 0.02, matrix=at(0, -2.51, 0))  # open door
     for y in (-2.55, 2.55):
         part.cylinder("wood_planks", 0.04, 2.75, segments=5, matrix=at(0, y, 0))
-    part.to_object("tent")
+    part.to_object(name)
 
 
-def well():
+def well(name):
     """The village well: a round stone ring 2 m across with a wooden frame and bucket."""
     part = m.Part()
     part.cylinder("stone_blocks", 1.0, 0.9, segments=14, caps=False, wrap_repeat=2)
@@ -258,10 +262,10 @@ def well():
         part.box("wood_planks", (x - 0.06, -0.06, 0.9), (x + 0.06, 0.06, 2.2))
     part.box("wood_planks", (-1.0, -0.05, 2.1), (1.0, 0.05, 2.2))
     part.cylinder("wood_planks", 0.12, 0.22, segments=8, radius_top=0.14, matrix=at(0, 0, 1.3))
-    part.to_object("well")
+    part.to_object(name)
 
 
-def container():
+def container(name):
     """A 6 m shipping container, rusty corrugated sides and doors at one end."""
     part = m.Part()
     part.box("corrugated_rust", (-3.0, -1.25, 0.05), (3.0, 1.25, 2.55), matrix=at(rz=90))
@@ -274,10 +278,10 @@ def container():
             part.box(frame, (x, -3.0, z), (x + 0.08, 3.0, z + 0.08))
     for x in (-0.6, 0.6):
         part.box("metal_dark", (x - 0.02, -3.03, 0.2), (x + 0.02, -3.0, 2.4))
-    part.to_object("container")
+    part.to_object(name)
 
 
-def floodlight():
+def floodlight(name):
     """A 9 m floodlight pole for the depot: a steel mast on a concrete foot, two lamps."""
     part = m.Part()
     part.box("concrete_wall", (-0.4, -0.4, 0), (0.4, 0.4, 0.5))
@@ -286,23 +290,25 @@ def floodlight():
     for x in (-0.6, 0.6):
         part.box("metal_dark", (x - 0.25, -0.35, 8.6), (x + 0.25, 0.0, 8.95))
         part.box("glass", (x - 0.22, -0.36, 8.63), (x + 0.22, -0.34, 8.92))
-    part.to_object("floodlight")
+    part.to_object(name)
+
+
+PROPS = {
+    "crate": partial(crate, body="wood_planks", frame="wood_planks"),
+    "crate_military": partial(crate, body="metal_olive", frame="metal_dark"),
+    "sandbags": sandbags, "fuel_drum": fuel_drum, "barrels": barrels, "fuel_tank": fuel_tank,
+    "bomb": bomb, "truck": truck, "tank": tank, "tree_olive": olive_tree, "tree_pine": pine_tree,
+    "rock_large": partial(rock, size=1.2, squash=(1.3, 1.0, 0.7)),
+    "rock_small": partial(rock, size=0.5, squash=(1.0, 1.2, 0.8)),
+    "barrier": barrier, "fence_wire": fence_wire, "wall_stone": wall_stone, "tent": tent,
+    "well": well, "container": container, "floodlight": floodlight,
+}
 
 
 def main():
-    rng = random.Random(12)
-    makers = [("crate", lambda: crate("crate", "wood_planks", "wood_planks")),
-              ("crate_military", lambda: crate("crate_military", "metal_olive", "metal_dark")),
-              ("sandbags", sandbags), ("fuel_drum", fuel_drum), ("barrels", barrels),
-              ("fuel_tank", fuel_tank), ("bomb", bomb), ("truck", truck), ("tank", tank),
-              ("tree_olive", lambda: olive_tree(rng)), ("tree_pine", lambda: pine_tree(rng)),
-              ("rock_large", lambda: rock("rock_large", rng, 1.2, (1.3, 1.0, 0.7))),
-              ("rock_small", lambda: rock("rock_small", rng, 0.5, (1.0, 1.2, 0.8))),
-              ("barrier", jersey_barrier), ("fence_wire", fence_wire), ("wall_stone", wall_stone),
-              ("tent", tent), ("well", well), ("container", container), ("floodlight", floodlight)]
     m.reset()
-    for name, make in makers:
-        make()
+    for name, make in PROPS.items():
+        make(name)
         m.export(name)
 
 

@@ -9,6 +9,7 @@ Every building stands on its origin with its front (door) facing -Y in Blender, 
 import math
 import random
 import sys
+from functools import partial
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
@@ -112,7 +113,7 @@ def village_house(name, width, depth, height, wall, shutters, roof, storeys):
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
-def barn():
+def barn(name):
     """Stone barn, 10 x 14 m, a tiled roof to 7 m and wide plank doors in the gable end."""
     width, depth = 10.0, 14.0
     part = m.Part()
@@ -123,11 +124,11 @@ def barn():
     for frame, length in walls_around(width, depth)[1::2]:
         window_row(part, frame, length, 2.6, 3, 0.7, 0.7, "wood_planks")
     top = gable_roof(part, width, depth, 4.5, 2.35, "roof_tiles", "stone_blocks")
-    body = part.to_object("barn")
+    body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
-def chapel():
+def chapel(name):
     """White chapel, 9 x 14 m, 9 m to the ridge, with a bell gable over the front door."""
     width, depth = 9.0, 14.0
     part = m.Part()
@@ -142,11 +143,11 @@ def chapel():
     part.box("plaster_white", (-1.2, -depth / 2 - 0.05, 8.0), (1.2, -depth / 2 + 0.45, 10.2))
     part.box("glass", (-0.45, -depth / 2 - 0.08, 8.6), (0.45, -depth / 2 + 0.48, 9.7))
     part.cylinder("metal_dark", 0.3, 0.55, segments=8, radius_top=0.15, matrix=at(0, -depth / 2 + 0.2, 8.8))
-    body = part.to_object("chapel")
+    body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
-def shed():
+def shed(name):
     """A 6 x 5 m stone shed, 3 m high at the front, with a corrugated lean-to roof falling to
     the back and a plank door."""
     width, depth, front, back = 6.0, 5.0, 3.0, 2.4
@@ -160,7 +161,7 @@ def shed():
     frame = walls_around(width, depth)[0][0]
     door(part, frame, -1.2, 1.0, 2.1, "wood_planks")
     window(part, frame, 1.3, 1.2, 0.7, 0.7, "wood_planks")
-    body = part.to_object("shed")
+    body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, front), body)
 
 
@@ -186,7 +187,7 @@ def warehouse(name, width, depth, height, cladding="corrugated_metal"):
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
-def hangar():
+def hangar(name):
     """Round-roofed hangar, 16 x 16 m and 10 m high, a large sliding door in front."""
     width, depth, height = 16.0, 16.0, 10.0
     part = m.Part()
@@ -201,11 +202,11 @@ def hangar():
     part.box("metal_grey", (-4.5, -0.1, 0), (4.5, 0.0, 6.5), front)
     part.box("hazard_stripes", (-4.8, -0.2, 6.5), (4.8, 0.0, 6.9), front)
     part.box("concrete_wall", (-width / 2 - 0.1, -depth / 2 - 0.1, 0), (width / 2 + 0.1, depth / 2 + 0.1, 0.6))
-    body = part.to_object("hangar")
+    body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
 
 
-def office():
+def office(name):
     """Two-storey concrete office, 10 x 8 m, flat roof, rows of windows and a metal door."""
     width, depth, height = 10.0, 8.0, 6.0
     part = m.Part()
@@ -219,11 +220,11 @@ def office():
             door(part, frame, -length / 2 + length * (count // 2 + 0.5) / count, 1.0, 2.1, "metal_dark")
     parapet(part, width, depth, height - 0.4, 0.4, "concrete_wall", cap="metal_grey")
     part.box("metal_grey", (1.5, 1.0, height), (3.0, 2.5, height + 0.8))  # roof unit
-    body = part.to_object("office")
+    body = part.to_object(name)
     m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
 
 
-def watch_tower():
+def watch_tower(name):
     """A 12 m steel watch tower on a 4 x 4 m footprint: braced legs, a ladder, a cabin with
     waist-high walls and a tin roof."""
     part = m.Part()
@@ -256,16 +257,16 @@ def watch_tower():
         part.box("metal_dark", (-0.3, -half - 0.43, z), (0.3, -half - 0.41, z + 0.04))
     part.cylinder("metal_dark", 0.18, 0.3, segments=8, radius_top=0.25,
                   matrix=at(1.6, -1.6, 11.0, rx=180))  # floodlight
-    body = part.to_object("watch_tower")
+    body = part.to_object(name)
     for i, (x, y) in enumerate(legs):
         m.collision_box(f"leg{i}", (x - 0.1, y - 0.1, 0), (x + 0.1, y + 0.1, deck), body)
     m.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
 
 
-def hills():
+def hills(name):
     """Low hills around the outside of a 100 x 100 m map, rising from the foot of its walls to
     about 30 m a hundred metres out: a horizon instead of the sky meeting the wall tops."""
-    rng = random.Random(5)
+    rng = random.Random(name)
     # Square rings (half-size, height) so the ground stays flat up to the walls at +-50 m.
     rings = [(50.5, 0.0), (56.0, 3.0), (66.0, 10.0), (82.0, 18.0), (110.0, 26.0), (150.0, 32.0)]
     around = 64
@@ -287,22 +288,27 @@ def hills():
                                 grid[r][(i + 1) % around]))  # counter-clockwise from above
              for r in range(len(rings) - 1) for i in range(around)]
     part.finish_faces(faces, "ground_grass")
-    part.to_object("hills")
+    part.to_object(name)
+
+
+BUILDINGS = {
+    "house_flat": partial(village_house, width=10.0, depth=8.0, height=5.0, wall="plaster_ochre",
+                          shutters="wood_painted", roof="flat", storeys=1),
+    "house_gable": partial(village_house, width=8.0, depth=8.0, height=4.5, wall="plaster_sand",
+                           shutters="wood_planks", roof="gable", storeys=1),
+    "house_tall": partial(village_house, width=12.0, depth=9.0, height=6.0, wall="plaster_white",
+                          shutters="wood_painted", roof="flat", storeys=2),
+    "barn": barn, "chapel": chapel, "shed": shed,
+    "warehouse": partial(warehouse, width=16.0, depth=10.0, height=8.0),
+    "storehouse": partial(warehouse, width=14.0, depth=12.0, height=8.0, cladding="corrugated_rust"),
+    "hangar": hangar, "office": office, "watch_tower": watch_tower, "hills": hills,
+}
 
 
 def main():
-    makers = [
-        ("house_flat", lambda: village_house("house_flat", 10.0, 8.0, 5.0, "plaster_ochre", "wood_painted", "flat", 1)),
-        ("house_gable", lambda: village_house("house_gable", 8.0, 8.0, 4.5, "plaster_sand", "wood_planks", "gable", 1)),
-        ("house_tall", lambda: village_house("house_tall", 12.0, 9.0, 6.0, "plaster_white", "wood_painted", "flat", 2)),
-        ("barn", barn), ("chapel", chapel), ("shed", shed),
-        ("warehouse", lambda: warehouse("warehouse", 16.0, 10.0, 8.0)),
-        ("storehouse", lambda: warehouse("storehouse", 14.0, 12.0, 8.0, cladding="corrugated_rust")),
-        ("hangar", hangar), ("office", office), ("watch_tower", watch_tower), ("hills", hills),
-    ]
     m.reset()
-    for name, make in makers:
-        make()
+    for name, make in BUILDINGS.items():
+        make(name)
         m.export(name)
 
 

@@ -20,7 +20,7 @@ props = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(props)
 
 m.reset()
-props.tank()
+props.tank("tank")
 bpy.data.objects["turret"].rotation_euler.z = math.radians(-25)
 bpy.context.view_layer.update()
 pictures = m.ASSETS / "pictures"

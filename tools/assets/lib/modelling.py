@@ -158,18 +158,20 @@ class Part:
         return self._finish(faces, mat, matrix)
 
     def blob(self, mat, radius, subdivisions, rng, roughness, squash=(1, 1, 1), matrix=Matrix()):
-        """A lumpy ball: an icosphere pushed in and out by seeded noise (rocks, tree crowns)."""
+        """A lumpy ball: an icosphere pushed in and out by a few seeded waves over its surface,
+        plus a little grain per corner (rocks, tree crowns)."""
+        waves = []
+        for frequency in (1.5, 2.7, 4.3):
+            axis = Vector((rng.gauss(0, 1), rng.gauss(0, 1), rng.gauss(0, 1))).normalized()
+            waves.append((axis * frequency, rng.uniform(0, 2 * math.pi), 1.5 / frequency))
         made = bmesh.ops.create_icosphere(self.bm, subdivisions=subdivisions, radius=radius)
         for v in made["verts"]:
             d = v.co.normalized()
-            bump = 1 + roughness * (math.sin(3.1 * d.x + rng.random() * 0.6) * math.cos(2.3 * d.y)
-                                    + (rng.random() - 0.5))
+            swell = sum(a * math.sin(d.dot(k) + phase) for k, phase, a in waves) / 1.5
+            bump = 1 + roughness * (swell + 0.6 * (rng.random() - 0.5))
             v.co = Vector((d.x * squash[0], d.y * squash[1], d.z * squash[2])) * radius * bump
         faces = list({f for v in made["verts"] for f in v.link_faces})
         return self._finish(faces, mat, matrix)
-
-    def triangles(self):
-        return sum(len(f.verts) - 2 for f in self.bm.faces)
 
     def to_object(self, name, parent=None, location=(0, 0, 0)):
         """The part as a mesh object (a node of the model), its origin at `location` in the
