@@ -1,8 +1,9 @@
-"""Buildings of both maps as .glb under assets/models, each with `col_` collision boxes.
+"""Buildings of both maps as .glb under assets/models, each with `col_` collision boxes, and
+the hills beyond the maps' walls.
 
 Run in Blender: blender --background --factory-startup --python tools/assets/world.blender.py
-Footprints and heights match the buildings the mission scenes place (the village's houses, barn
-and chapel; the depot's warehouse, hangar, office and watch tower), so they go in unscaled.
+Footprints and heights match the buildings the mission scenes place (the village's houses, barn,
+chapel and shed; the depot's warehouses, hangar, office and watch tower), so they go in unscaled.
 Every building stands on its origin with its front (door) facing -Y in Blender, +Z in the file.
 """
 
@@ -40,6 +41,7 @@ def window(part, frame, x, z, w, h, shutters):
 
 
 def door(part, frame, x, w, h, mat, step=True):
+    """A door on a wall frame under a stone lintel, with a step in front of it."""
     part.box(mat, (x - w / 2, -0.06, 0.0), (x + w / 2, 0.0, h), frame)
     part.box("stone_blocks", (x - w / 2 - 0.12, -0.1, h), (x + w / 2 + 0.12, 0.0, h + 0.18), frame)
     if step:
@@ -47,6 +49,7 @@ def door(part, frame, x, w, h, mat, step=True):
 
 
 def window_row(part, frame, length, z, count, w, h, shutters, skip=()):
+    """`count` windows spread evenly along a wall, but for the places in `skip`."""
     for i in range(count):
         if i in skip:
             continue
@@ -55,8 +58,8 @@ def window_row(part, frame, length, z, count, w, h, shutters, skip=()):
 
 
 def gable_roof(part, width, depth, eaves, rise, roof_mat, gable_mat, overhang=0.4, slab=0.15):
-    """Two sloping slabs meeting over the long axis (Y) and the wall triangles that close the
-    ends. Returns the ridge height."""
+    """Two sloping slabs meeting in a ridge along Y and the wall triangles that close the ends.
+    Returns the ridge height."""
     half = width / 2 + overhang
     angle = math.atan2(rise, width / 2)
     slope = half / math.cos(angle)
@@ -72,6 +75,7 @@ def gable_roof(part, width, depth, eaves, rise, roof_mat, gable_mat, overhang=0.
 
 
 def parapet(part, width, depth, z, height, mat, cap="stone_blocks"):
+    """A flat roof: the wall carried up `height` over it, with a coping along its edge."""
     t = 0.25
     part.box(mat, (-width / 2, -depth / 2, z), (width / 2, depth / 2, z + height - 0.08))
     for lo, hi in (((-width / 2 - 0.05, -depth / 2 - 0.05), (width / 2 + 0.05, -depth / 2 + t)),

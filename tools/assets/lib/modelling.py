@@ -81,6 +81,8 @@ class Part:
         return faces
 
     def _project(self, faces, tile, wrap):
+        """Texture coordinates from the faces' corners as they stand: along the face's main
+        axis, in repeats of `tile` metres, upright on walls and unmirrored seen from outside."""
         for f in faces:
             f.normal_update()
             wrapped = wrap(f)
