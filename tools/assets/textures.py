@@ -75,7 +75,7 @@ def ground_gravel(n, rng):
 def ground_dirt(n, rng):
     """Dusty packed earth for village paths: ochre dust over darker soil, pebbles, wheel ruts."""
     s = (n, n)
-    v, u = p.grid_coords(s)
+    _, u = p.grid_coords(s)
     soil = p.mix(p.rgb("#8a6a48"), p.rgb("#b39470"), p.posterise(p.spectral_noise(s, rng, 60), 4))
     ruts = 0.5 + 0.5 * np.cos(2 * np.pi * 2 * u + 0.6 * p.spectral_noise(s, rng, n / 2))
     soil = p.shade(soil, 0.92 + 0.1 * ruts)
@@ -99,7 +99,7 @@ def ground_asphalt(n, rng):
 def ground_asphalt_lines(n, rng):
     """Asphalt with a worn yellow line down the middle: a road or a lane in the depot."""
     albedo, height, strength = ground_asphalt(n, rng)
-    v, u = p.grid_coords((n, n))
+    _, u = p.grid_coords((n, n))
     line = 1 - p.smoothstep(0.012, 0.016, np.abs(u - 0.5))
     line *= 1 - p.smoothstep(0.55, 0.65, p.spectral_noise((n, n), rng, 20))
     return p.mix(albedo, p.rgb("#c9a43a"), line), height + line * 0.2, strength
@@ -158,7 +158,7 @@ def stone_blocks(n, rng):
 def wood_planks(colour, dark, planks):
     def paint_planks(n, rng):
         s = (n, n)
-        v, u = p.grid_coords(s)
+        _, u = p.grid_coords(s)
         column = np.floor(u * planks).astype(np.int32)
         gap = np.minimum(u * planks - column, 1 - (u * planks - column)) * n / planks
         board = p.smoothstep(0.5, 2.0, gap)
@@ -184,7 +184,7 @@ def roof_tiles(n, rng):
 def corrugated(colour, rust_amount):
     def paint_corrugated(n, rng):
         s = (n, n)
-        v, u = p.grid_coords(s)
+        _, u = p.grid_coords(s)
         ribs = 0.5 + 0.5 * np.cos(2 * np.pi * 16 * u)
         streaks = p.spectral_noise(s, rng, 24, detail=4, stretch=(8.0, 1.0))
         albedo = p.shade(p.fill(s, p.rgb(colour)), 0.75 + 0.25 * ribs)
