@@ -212,9 +212,9 @@ def rock(name, size, squash):
 def barrier(name):
     """A 3 m concrete road barrier with hazard stripes along its top (the depot's cover)."""
     part = m.Part()
-    outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.1), (-0.1, 1.1), (-0.12, 0.35), (-0.3, 0.12)]
+    outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.0), (-0.1, 1.0), (-0.12, 0.35), (-0.3, 0.12)]
     part.prism("concrete_wall", outline, 3.0, matrix=at(rz=90))
-    part.box("hazard_stripes", (-1.5, -0.105, 0.9), (1.5, 0.105, 1.11))
+    part.box("hazard_stripes", (-1.5, -0.105, 0.8), (1.5, 0.105, 1.01))
     part.to_object(name)
 
 
