@@ -393,8 +393,8 @@ TEXTURES_TABLE = {
     "rubber": (rubber, PROP, 0.9, 1.0),
 }
 
-# Wrecks after an explosion use the same textures, blackened.
-BURNT = ("metal_olive", "metal_sand", "metal_grey", "metal_dark", "drum_red", "rubber", "canvas")
+# Every material has a blackened twin, `<name>_burnt`, for what is left after an explosion: a
+# wreck is its model drawn with each material swapped for its twin.
 BURNT_TINT = [0.22, 0.2, 0.19]
 
 
@@ -415,7 +415,7 @@ def main():
             p.save(TEXTURES / f"{name}_normal.png", p.normal_map(smooth, strength), NORMAL_LEVELS)
             entry["normal"] = f"{name}_normal.png"
         materials[name] = entry
-    for name in BURNT:
+    for name in list(materials):
         materials[f"{name}_burnt"] = dict(materials[name], roughness=0.95, tint=BURNT_TINT)
     MATERIALS.write_text(json.dumps({"materials": materials}, indent=1, sort_keys=True) + "\n")
 
