@@ -153,10 +153,9 @@ def tank(name):
     node `turret` turning about its ring."""
     hull = m.Part()
     paint = "metal_olive"
-    hull.box(paint, (-1.2, -2.9, 0.55), (1.2, 2.9, 1.6))
-    hull.box(paint, (-1.2, -2.0, 1.6), (1.2, 2.6, 2.2))
-    # Sloped glacis at the front.
-    hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.6), (-3.4, 1.0)], 2.4, matrix=at(rz=90))
+    hull.box(paint, (-1.2, -2.9, 0.55), (1.2, 2.9, 1.55))
+    hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.55), (-3.4, 1.0)], 2.4, matrix=at(rz=90))  # glacis
+    hull.box(paint, (-1.1, 0.9, 1.55), (1.1, 2.8, 1.72))  # engine deck
     for side in (-1, 1):
         x0, x1 = (1.2, 1.75) if side > 0 else (-1.75, -1.2)
         # A track: a long band with rounded ends, road wheels on its outer face and a mudguard
@@ -169,15 +168,17 @@ def tank(name):
         for i in range(5):
             hull.cylinder("metal_dark", 0.38, 0.04, segments=6, matrix=at(wheel_face, -2.2 + i * 1.1, 0.45, ry=90))
     hull_obj = hull.to_object(name)
-    ring = (0, 0.3, 2.2)
+    ring = (0.0, 0.1, 1.55)
+    rx, ry, rz = ring
     turret = m.Part()
-    outline = [(1.2, 0), (1.0, 0.75), (-1.0, 0.75), (-1.2, 0)]
-    turret.prism(paint, outline, 2.8, matrix=at(*ring))
-    turret.box(paint, (-0.7, -1.65, 0.1), (0.7, -1.4, 0.65), matrix=at(*ring))  # mantlet
-    turret.cylinder(paint, 0.12, 2.8, segments=8, matrix=at(ring[0], ring[1] - 1.6, ring[2] + 0.38, rx=90))
-    turret.cylinder("metal_dark", 0.16, 0.4, segments=8, matrix=at(ring[0], ring[1] - 4.0, ring[2] + 0.38, rx=90))
-    turret.cylinder("metal_dark", 0.35, 0.18, segments=10, matrix=at(0.45, ring[1] + 0.4, ring[2] + 0.75))
-    turret.box("metal_dark", (-0.9, 1.2, 0.2), (0.9, 1.6, 0.6), matrix=at(*ring))  # stowage box
+    # Side profile (front to the left, -Y): a sloped face, a flat roof, a rear bustle.
+    profile = [(-1.3, 0.0), (1.2, 0.0), (1.35, 0.45), (1.1, 0.75), (-0.6, 0.75), (-1.3, 0.35)]
+    turret.prism(paint, profile, 2.2, matrix=at(*ring, rz=90))
+    turret.box(paint, (-0.5, -1.55, 0.1), (0.5, -1.25, 0.55), matrix=at(*ring))  # mantlet
+    turret.cylinder(paint, 0.12, 2.6, segments=8, matrix=at(rx, ry - 1.5, rz + 0.33, rx=90))
+    turret.cylinder("metal_dark", 0.16, 0.4, segments=8, matrix=at(rx, ry - 3.8, rz + 0.33, rx=90))
+    turret.cylinder("metal_dark", 0.33, 0.12, segments=10, matrix=at(rx + 0.4, ry + 0.2, rz + 0.75))  # hatch
+    turret.box("metal_dark", (-0.85, 1.25, 0.1), (0.85, 1.55, 0.5), matrix=at(*ring))  # stowage box
     turret.to_object("turret", parent=hull_obj, location=ring)
 
 
