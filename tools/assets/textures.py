@@ -398,6 +398,18 @@ TEXTURES_TABLE = {
 BURNT_TINT = [0.22, 0.2, 0.19]
 
 
+def remove_stale(materials):
+    """Delete the pictures an earlier run named in world.json that no texture makes now (the
+    folder is shared with other generators, so only our own old files go)."""
+    if not MATERIALS.exists():
+        return
+    wanted = {entry[key] for entry in materials.values() for key in ("base", "normal") if key in entry}
+    for entry in json.loads(MATERIALS.read_text())["materials"].values():
+        for key in ("base", "normal"):
+            if key in entry and entry[key] not in wanted:
+                (TEXTURES / entry[key]).unlink(missing_ok=True)
+
+
 def main():
     TEXTURES.mkdir(parents=True, exist_ok=True)
     MATERIALS.parent.mkdir(parents=True, exist_ok=True)
@@ -417,6 +429,7 @@ def main():
         materials[name] = entry
     for name in list(materials):
         materials[f"{name}_burnt"] = dict(materials[name], roughness=0.95, tint=BURNT_TINT)
+    remove_stale(materials)
     MATERIALS.write_text(json.dumps({"materials": materials}, indent=1, sort_keys=True) + "\n")
 
 
