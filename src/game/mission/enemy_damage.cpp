@@ -4,7 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/mission/scene_lookup.h"
 #include "game/objects/path_movers.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/main_ui.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 
 using n_level_handeling::level_handeling;
 

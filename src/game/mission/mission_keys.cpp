@@ -3,7 +3,7 @@
 #include "engine/core/application.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "game/objects/weapon_loadout.h"
 
 void mission_keys::describe(fl::TypeBuilder<mission_keys>& t) { t.field("hud", &mission_keys::hud); }

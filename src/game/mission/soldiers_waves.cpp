@@ -3,11 +3,11 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
-#include "game/mission/level_handeling.h"
-#include "game/mission/playUI.h"
+#include "game/mission/level_handling.h"
+#include "game/mission/play_ui.h"
 #include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
-#include "game/objects/TankMovement.h"
+#include "game/objects/tank_movement.h"
 #include "game/state/keys.h"
 
 using n_level_handeling::level_handeling;

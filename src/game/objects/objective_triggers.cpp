@@ -5,7 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 
 using n_level_handeling::level_handeling;
 

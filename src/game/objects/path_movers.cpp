@@ -1,7 +1,7 @@
 #include "game/objects/path_movers.h"
 
 #include "engine/core/class_reset.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/objects/waypoint_step.h"
 
 float pathFollower::speed = 0;

@@ -1,7 +1,7 @@
 #include "game/objects/weapon_loadout.h"
 
 #include "engine/ui/widgets.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/state/keys.h"
 
 void mission_weapon_list::describe(fl::TypeBuilder<mission_weapon_list>& t) {

@@ -5,7 +5,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "game/services/ad_manager.h"
 #include "game/state/keys.h"
 #include "sdk/ads/rewarded_ad.h"

@@ -7,7 +7,7 @@
 #include "game/mission/mission_body_part.h"
 #include "game/mission/mission_fader.h"
 #include "game/mission/mission_health_readout.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "game/objects/path_movers.h"
 #include "mission_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/widgets.h"
 #include "game/frontend/main_ui.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/state/keys.h"
 #include "sdk/analytics/analytics.h"
 #include "support/app_test.h"

@@ -2,7 +2,7 @@
 // starts again with every mission, so leftovers of an earlier mission never switch it early.
 #include <gtest/gtest.h>
 
-#include "game/objects/ExplosiveObject.h"
+#include "game/objects/explosive_object.h"
 #include "mission_fixture.h"
 
 namespace mission_test {

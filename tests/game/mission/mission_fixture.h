@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/widgets.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
 

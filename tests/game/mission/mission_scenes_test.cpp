@@ -6,9 +6,9 @@
 #include "game/mission/enemy_damage.h"
 #include "game/mission/level_end.h"
 #include "game/mission/mission_body_part.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "game/mission/soldiers_waves.h"
-#include "game/objects/ExplosiveObject.h"
+#include "game/objects/explosive_object.h"
 #include "mission_fixture.h"
 
 namespace mission_test {

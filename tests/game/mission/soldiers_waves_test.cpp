@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/data/scene_library.h"
-#include "game/mission/playUI.h"
-#include "game/objects/TankMovement.h"
+#include "game/mission/play_ui.h"
+#include "game/objects/tank_movement.h"
 #include "mission_fixture.h"
 
 namespace mission_test {

@@ -2,8 +2,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "framework/props.h"
-#include "game/mission/level_handeling.h"
-#include "game/objects/ExplosiveObject.h"
+#include "game/mission/level_handling.h"
+#include "game/objects/explosive_object.h"
 #include "support/app_test.h"
 
 namespace {

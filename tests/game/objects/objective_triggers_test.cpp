@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/objects/objective_triggers.h"
 #include "support/app_test.h"
 

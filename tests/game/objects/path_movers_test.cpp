@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
-#include "game/mission/level_handeling.h"
-#include "game/objects/TankMovement.h"
+#include "game/mission/level_handling.h"
+#include "game/objects/tank_movement.h"
 #include "game/objects/path_movers.h"
 #include "support/app_test.h"
 

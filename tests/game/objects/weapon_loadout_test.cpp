@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/objects/weapon_loadout.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"

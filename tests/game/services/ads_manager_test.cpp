@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/services/time_management.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/level_selection.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/state/keys.h"
 #include "sdk/analytics/analytics.h"
 #include "services_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/objects/TankMovement.h"
+#include "game/objects/tank_movement.h"
 
 #include "engine/core/class_reset.h"
 #include "engine/ui/widgets.h"

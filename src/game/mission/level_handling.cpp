@@ -1,4 +1,4 @@
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 
 #include "engine/core/application.h"
 #include "engine/core/class_reset.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "game/mission/scene_lookup.h"
 #include "game/mission/typewriter.h"
-#include "game/objects/ExplosiveObject.h"
+#include "game/objects/explosive_object.h"
 #include "game/mission/health_boxes.h"
 #include "game/state/keys.h"
 

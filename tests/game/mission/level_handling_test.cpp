@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 #include "mission_fixture.h"
 
 namespace mission_test {

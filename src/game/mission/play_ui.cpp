@@ -1,4 +1,4 @@
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 
 #include <limits>
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 #include "game/mission/scene_lookup.h"
 #include "game/services/ads_manager.h"
 #include "game/mission/health_boxes.h"

@@ -1,4 +1,4 @@
-#include "game/objects/ExplosiveObject.h"
+#include "game/objects/explosive_object.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "framework/player_controller.h"
 #include "framework/props.h"
 #include "framework/weapon_effects.h"
-#include "game/mission/level_handeling.h"
+#include "game/mission/level_handling.h"
 
 using n_level_handeling::level_handeling;
 

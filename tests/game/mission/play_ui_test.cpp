@@ -1,4 +1,4 @@
-#include "game/mission/playUI.h"
+#include "game/mission/play_ui.h"
 
 #include <gtest/gtest.h>
 
