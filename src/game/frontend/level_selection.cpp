@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/store/preference_store.h"
@@ -12,9 +11,7 @@
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
-level_selection* level_selection::Instance = nullptr;
-
-FL_CLASS_RESET(level_selection) { level_selection::Instance = nullptr; }
+fw::ClassInstance<level_selection> level_selection::Instance;
 
 void level_selection::describe(fl::TypeBuilder<level_selection>& t) {
   t.field("level_btn", &level_selection::level_btn);
@@ -34,12 +31,7 @@ void level_selection::describe(fl::TypeBuilder<level_selection>& t) {
 }
 FL_REGISTER_COMPONENT(level_selection)
 
-void level_selection::on_create() { Instance = this; }
-
-// The list goes with its scene, so callers testing Instance never reach a dead one.
-level_selection::~level_selection() {
-  if (Instance == this) Instance = nullptr;
-}
+void level_selection::on_create() { Instance.set(*this); }
 
 void level_selection::on_first_frame() {
   counter = 0;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
 
 class level_selection : public fl::Component {
  public:
   // The list created last.
-  static level_selection* Instance;
-  ~level_selection() override;
+  static fw::ClassInstance<level_selection> Instance;
 
   // Position i is the button of the level after the always-playable first one.
   std::vector<fl::Ref<fl::Button>> level_btn;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/application.h"
-#include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
@@ -15,9 +14,7 @@
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
-playUI* playUI::Instance = nullptr;
-
-FL_CLASS_RESET(playUI) { playUI::Instance = nullptr; }
+fw::ClassInstance<playUI> playUI::Instance;
 
 void playUI::describe(fl::TypeBuilder<playUI>& t) {
   t.field("pause_panel", &playUI::pause_panel);
@@ -54,13 +51,10 @@ void playUI::describe(fl::TypeBuilder<playUI>& t) {
 }
 FL_REGISTER_COMPONENT(playUI)
 
-// The registered HUD goes with its scene, so callers testing Instance never reach a dead one.
-playUI::~playUI() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void playUI::on_create() {
-  if (!Instance) Instance = this;
+  if (Instance) return;
+  Instance.set(*this);
+  for (const char* mission : {"Mode1", "Mode2"}) AdsManager::register_reward(mission, *this, [this] { HealthAddonVideo(); });
 }
 
 void playUI::on_first_frame() {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_controller.h"
 
 class playUI : public fl::Component {
  public:
   // The HUD of the current mission scene; null when no mission scene is loaded.
-  static playUI* Instance;
+  static fw::ClassInstance<playUI> Instance;
 
   fl::Ref<fl::SceneObject> pause_panel;
   fl::Ref<fl::SceneObject> instructional_panel;
@@ -27,7 +28,6 @@ class playUI : public fl::Component {
   fl::Ref<fl::SceneObject> ok_btn;
   int i_heath_box = 0;
 
-  ~playUI() override;
 
   void pause();
   void resume();

@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/class_reset.h"
 #include "engine/store/preference_store.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
 
-AdManager* AdManager::Instance = nullptr;
-
-FL_CLASS_RESET(AdManager) { AdManager::Instance = nullptr; }
+fw::ClassInstance<AdManager> AdManager::Instance;
 FL_REGISTER_COMPONENT(AdManager)
 
 void AdManager::describe(fl::TypeBuilder<AdManager>& t) {
@@ -23,13 +20,9 @@ void AdManager::describe(fl::TypeBuilder<AdManager>& t) {
   t.op("show_coin_text", &AdManager::show_coin_text);
 }
 
-// The counters go with the menu scene; callers testing Instance never reach a dead one.
-AdManager::~AdManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void AdManager::on_create() {
-  Instance = this;
+  Instance.set(*this);
+  AdsManager::register_reward("main_menu", *this, [this] { show_coin_text(500); });
   if (prefs().get_int(keys::FirstStart) == 0) {
     prefs().set_int(keys::FirstStart, 1);
     prefs().set_int(keys::TotalHealthBox, 3);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
 
 class AdManager : public fl::Component {
  public:
   // The menu's counters created last; null once their scene is gone.
-  static AdManager* Instance;
+  static fw::ClassInstance<AdManager> Instance;
 
   std::string zone = "rewardedVideo";  // the video placement's name
   int cash_add = 0;
@@ -18,8 +19,6 @@ class AdManager : public fl::Component {
   int i_heath_box = 0;
   std::vector<fl::Ref<fl::Text>> total_cash;  // every coin counter of the scene
   fl::Ref<fl::Text> total_health_box;
-
-  ~AdManager() override;
 
   // Shows the rewarded video when one is loaded.
   void ShowAd();

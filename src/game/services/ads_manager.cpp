@@ -1,40 +1,40 @@
 #include "game/services/ads_manager.h"
 
+#include <map>
+
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
-#include "game/mission/play_ui.h"
-#include "game/services/ad_manager.h"
 #include "game/state/keys.h"
 #include "sdk/ads/rewarded_ad.h"
 #include "sdk/analytics/analytics.h"
 
-AdsManager* AdsManager::Instance = nullptr;
+fw::KeepFirst<AdsManager> AdsManager::Instance;
 
 namespace {
-// The first manager, held so a later copy can tell that it is still alive.
-fl::Ref<AdsManager> g_living;
 // A failed load is tried again after this many real seconds, so the offer does not stay dead,
 // even while a pop-up holds the game at speed 0.
 constexpr double kReloadAfterFailure = 30;
+
+struct RewardGiver {
+  fl::Ref<fl::Component> giver;
+  std::function<void()> give;
+};
+// By scene name.
+std::map<std::string, RewardGiver, std::less<>> g_rewards;
 }  // namespace
 
 FL_REGISTER_COMPONENT(AdsManager)
-FL_CLASS_RESET(AdsManager) {
-  AdsManager::Instance = nullptr;
-  g_living = nullptr;
+FL_CLASS_RESET(AdsManager) { g_rewards.clear(); }
+
+void AdsManager::register_reward(const std::string& scene, fl::Component& giver, std::function<void()> give) {
+  g_rewards[scene] = RewardGiver{fl::Ref<fl::Component>(&giver.object(), &giver), std::move(give)};
 }
 
 void AdsManager::on_create() {
-  if (g_living) {
-    object().destroy();
-    return;
-  }
-  Instance = this;
-  g_living = fl::Ref<AdsManager>(&object(), this);
-  object().keep_across_loads();
+  if (!Instance.keep(*this)) return;
   Load_Rewarded_Ads();
   InitializeAnalytics();
 }
@@ -76,12 +76,8 @@ void AdsManager::HandleUserEarnedReward(fl::sdk::RewardedAd&, const fl::sdk::Rew
 void AdsManager::HandleRewardedAdClosed(fl::sdk::RewardedAd&) { Load_Rewarded_Ads(); }
 
 void AdsManager::OnRewardComplete() {
-  const std::string& scene = scenes().active_scene_name();
-  if (scene == "main_menu") {
-    if (AdManager::Instance) AdManager::Instance->show_coin_text(500);
-  } else if (scene == "Mode1" || scene == "Mode2") {
-    if (playUI::Instance) playUI::Instance->HealthAddonVideo();
-  }
+  auto found = g_rewards.find(scenes().active_scene_name());
+  if (found != g_rewards.end() && found->second.giver) found->second.give();
 }
 
 fl::AudioSource& AdsManager::audio_source() {

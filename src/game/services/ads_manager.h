@@ -1,11 +1,13 @@
 #pragma once
 // App-wide wrapper around the ads network's rewarded video and the second analytics service.
 // One copy lives for the whole run; later copies remove themselves when created.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 
 namespace fl::sdk {
 class RewardedAd;
@@ -14,7 +16,12 @@ struct Reward;
 
 class AdsManager : public fl::Component {
  public:
-  static AdsManager* Instance;
+  static fw::KeepFirst<AdsManager> Instance;
+
+  // What a finished video gives depends on the scene it was watched in. The component that
+  // gives it registers itself for that scene name; the registration lapses when its object goes
+  // and is replaced by a later one for the same scene.
+  static void register_reward(const std::string& scene, fl::Component& giver, std::function<void()> give);
 
   // The current rewarded video; replaced by every load.
   std::shared_ptr<fl::sdk::RewardedAd> rewardedAd;

@@ -1,22 +1,16 @@
 #include "game/services/analytics_manager.h"
 
-#include "engine/core/class_reset.h"
 #include "engine/host/host.h"
 #include "sdk/analytics/analytics.h"
 
-AnalyticsManager* AnalyticsManager::instance = nullptr;
+fw::ClassInstance<AnalyticsManager> AnalyticsManager::instance;
 
-FL_CLASS_RESET(AnalyticsManager) { AnalyticsManager::instance = nullptr; }
 FL_REGISTER_COMPONENT(AnalyticsManager)
 
 void AnalyticsManager::describe(fl::TypeBuilder<AnalyticsManager>& t) { t.op("LogEvent", &AnalyticsManager::LogEvent); }
 
-AnalyticsManager::~AnalyticsManager() {
-  if (instance == this) instance = nullptr;
-}
-
 void AnalyticsManager::on_first_frame() {
-  instance = this;
+  instance.set(*this);
   fl::sdk::EventAnalytics::StartOptions options;
   options.crash_reporting = true;
   options.sdk_logging = true;

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 
 class AnalyticsManager : public fl::Component {
  public:
-  static AnalyticsManager* instance;
+  static fw::ClassInstance<AnalyticsManager> instance;
 
   void LogEvent(const std::string& evnt);
 
-  ~AnalyticsManager() override;
   static void describe(fl::TypeBuilder<AnalyticsManager>& t);
 
  protected:

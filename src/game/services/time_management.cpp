@@ -1,45 +1,20 @@
 #include "game/services/time_management.h"
 
-#include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "framework/daily_rewards/wall_clock.h"
 
-TimeManagement* TimeManagement::instance = nullptr;
+fw::KeepFirst<TimeManagement> TimeManagement::instance;
 
-namespace {
-// The first clock, held so a later copy can tell that it is still alive.
-fl::Ref<TimeManagement> g_living;
-}  // namespace
-
-FL_CLASS_RESET(TimeManagement) {
-  TimeManagement::instance = nullptr;
-  g_living = nullptr;
-}
 FL_REGISTER_COMPONENT(TimeManagement)
 
 void TimeManagement::describe(fl::TypeBuilder<TimeManagement>& t) {
   t.op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference);
 }
 
-TimeManagement::~TimeManagement() {
-  if (instance == this) instance = nullptr;
-}
+void TimeManagement::on_create() { instance.keep(*this); }
 
-void TimeManagement::on_create() {
-  if (object().is_destroyed()) return;  // a later copy of the object it shares
-  if (g_living && g_living.get() != this) {
-    object().destroy();
-    return;
-  }
-  g_living = fl::Ref<TimeManagement>(&object(), this);
-  object().keep_across_loads();
-}
-
-void TimeManagement::on_enable() {
-  instance = this;
-  GetTheTimeDifference();
-}
+void TimeManagement::on_enable() { GetTheTimeDifference(); }
 
 void TimeManagement::on_quit() { prefs().set_int(DONT_SHOW_AGAIN, 1); }
 

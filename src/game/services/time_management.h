@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 #include "game/services/claim_time.h"
 #include "game/state/keys.h"
 
 class TimeManagement : public fl::Component {
  public:
-  // The clock enabled last.
-  static TimeManagement* instance;
+  static fw::KeepFirst<TimeManagement> instance;
 
   static constexpr const char* DAILY_BONUS_LAST_TIME = keys::DAILY_BONUS_LAST_TIME_;
   static constexpr const char* DAILY_BONUS_NUMBER = keys::DAILY_BONUS_NUMBER_;
@@ -27,7 +27,6 @@ class TimeManagement : public fl::Component {
   // The current local time, from the wall clock that tests can set.
   static claim_time::Ticks local_now();
 
-  ~TimeManagement() override;
   static void describe(fl::TypeBuilder<TimeManagement>& t);
 
  protected:

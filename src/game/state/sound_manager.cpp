@@ -1,16 +1,10 @@
 #include "game/state/sound_manager.h"
 
-#include "engine/core/class_reset.h"
 #include "engine/store/preference_store.h"
 #include "game/state/keys.h"
 
-SoundManager* SoundManager::Instance = nullptr;
-DontDestroyOnLoader* DontDestroyOnLoader::thisSingleObject = nullptr;
-
-FL_CLASS_RESET(SoundManager) {
-  SoundManager::Instance = nullptr;
-  DontDestroyOnLoader::thisSingleObject = nullptr;
-}
+fw::KeepFirst<SoundManager> SoundManager::Instance;
+fw::KeepFirst<DontDestroyOnLoader> DontDestroyOnLoader::thisSingleObject;
 
 void SoundManager::describe(fl::TypeBuilder<SoundManager>& t) {
   t.field("mainmenuBgMusic", &SoundManager::mainmenuBgMusic);
@@ -25,12 +19,7 @@ void SoundManager::describe(fl::TypeBuilder<SoundManager>& t) {
 FL_REGISTER_COMPONENT(SoundManager)
 
 void SoundManager::on_first_frame() {
-  if (!Instance) {
-    Instance = this;
-    object().keep_across_loads();
-  } else {
-    object().destroy();
-  }
+  Instance.keep(*this);
   // Every start turns the music off, the discarded copy's too.
   prefs().set_int(keys::Sound, 1);
 }
@@ -63,11 +52,9 @@ void DontDestroyOnLoader::describe(fl::TypeBuilder<DontDestroyOnLoader>& t) {
 FL_REGISTER_COMPONENT(DontDestroyOnLoader)
 
 void DontDestroyOnLoader::on_first_frame() {
-  object().keep_across_loads();
-  if (!isSingleton) return;
-  if (!thisSingleObject) {
-    thisSingleObject = this;
-    return;
+  if (isSingleton) {
+    thisSingleObject.keep(*this);
+  } else {
+    object().keep_across_loads();
   }
-  if (thisSingleObject != this) object().destroy();
 }

@@ -3,10 +3,11 @@
 // by the saved "Sound" setting (0 plays, 1 is silent). The first one started survives scene loads.
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 
 class SoundManager : public fl::Component {
  public:
-  static SoundManager* Instance;
+  static fw::KeepFirst<SoundManager> Instance;
 
   fl::Ref<fl::AudioSource> mainmenuBgMusic;
   fl::Ref<fl::AudioSource> gamePlayBgMusic;
@@ -33,7 +34,7 @@ class SoundManager : public fl::Component {
 class DontDestroyOnLoader : public fl::Component {
  public:
   bool isSingleton = true;
-  static DontDestroyOnLoader* thisSingleObject;
+  static fw::KeepFirst<DontDestroyOnLoader> thisSingleObject;
 
   static void describe(fl::TypeBuilder<DontDestroyOnLoader>& t);
 

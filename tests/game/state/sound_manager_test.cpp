@@ -37,7 +37,7 @@ TEST_F(SoundManagerTest, FirstManagerSurvivesReloadsAndEveryStartTurnsMusicOff) 
 TEST_F(SoundManagerTest, SoundSettingSilencesPlayButNotStop) {
   start("sound_check");
   run_frames(1);
-  auto* m = SoundManager::Instance;
+  SoundManager* m = SoundManager::Instance;
   m->PlayBGMusic();
   m->PlayGamePlayMusic();
   m->ClickSound();

@@ -1,0 +1,16 @@
+# Fails when any source under DIR includes a header under FORBIDDEN, naming each such line.
+#   cmake -DDIR=src/game/services -DFORBIDDEN=game/mission -P tools/forbid_includes.cmake
+file(GLOB_RECURSE sources "${DIR}/*.h" "${DIR}/*.cpp")
+if(NOT sources)
+  message(FATAL_ERROR "no sources under ${DIR}")
+endif()
+set(found "")
+foreach(source ${sources})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${FORBIDDEN}/")
+  foreach(line ${lines})
+    string(APPEND found "\n  ${source}: ${line}")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${DIR} must not include ${FORBIDDEN}:${found}")
+endif()
