@@ -225,8 +225,8 @@ TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
 // A shipped mission after its instructions: the player's view of the level with soldiers in it,
 // the HUD's buttons where the scene puts them, and the crosshair.
 TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
-  prefs().set_int(keys::SelectMode, 1);
-  prefs().set_int(keys::SelectLevel, 1);
+  prefs().set(keys::SelectMode, 1);
+  prefs().set(keys::SelectLevel, 1);
   start("Mode1");
   const std::string ok = "Canvas/InstructionPanel/OK";
   for (int i = 0; i < 60 * 30 && !active(ok); ++i) run_frames(1);

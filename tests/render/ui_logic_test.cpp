@@ -48,10 +48,10 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
 }
 
 TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
-  prefs().set_float(settings_keys::FieldOfView, 400);
-  prefs().set_float(settings_keys::MasterVolume, -2);
-  prefs().set_text(settings_keys::MouseSensitivity, "fast");
-  prefs().set_int(settings_keys::InvertLook, 7);
+  prefs().set(settings_keys::FieldOfView, 400);
+  prefs().set(settings_keys::MasterVolume, -2);
+  prefs().set_text(settings_keys::MouseSensitivity.name, "fast");
+  prefs().set(settings_keys::InvertLook, 7);
   PlayerSettings s = PlayerSettings::load(prefs());
   EXPECT_FLOAT_EQ(s.field_of_view, PlayerSettings::kMaxFieldOfView);
   EXPECT_FLOAT_EQ(s.master_volume, 0);
@@ -60,8 +60,8 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
   EXPECT_TRUE(log().contains("setting fireline.field_of_view = 400 is out of range 50..100: using 100"));
   EXPECT_TRUE(log().contains("setting fireline.mouse_sensitivity is not a number: using 1"));
   EXPECT_TRUE(log().contains("setting fireline.invert_look is not 0 or 1: using 0"));
-  EXPECT_FLOAT_EQ(prefs().get_float(settings_keys::FieldOfView), 400) << "the store keeps what it had";
-  EXPECT_EQ(prefs().get_text(settings_keys::MouseSensitivity), "fast");
+  EXPECT_FLOAT_EQ(prefs().get(settings_keys::FieldOfView), 400) << "the store keeps what it had";
+  EXPECT_EQ(prefs().get_text(settings_keys::MouseSensitivity.name), "fast");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -11,26 +12,25 @@ namespace fl {
 
 namespace {
 
-float load_float(const PreferenceStore& store, const char* key, float fallback, float lo, float hi) {
-  if (!store.has(key)) return fallback;
-  float sentinel = -1e30f;
-  float v = store.get_float(key, sentinel);
-  if (v == sentinel || !std::isfinite(v)) {
-    log().info("setting {} is not a number: using {}", key, fallback);
-    return fallback;
+// Absent keys give the declared default quietly; a value of another kind or out of range is logged.
+float load_float(const PreferenceStore& store, const PrefKey<float>& key, float lo, float hi) {
+  if (!store.has(key)) return key.fallback;
+  std::optional<float> v = store.find(key);
+  if (!v || !std::isfinite(*v)) {
+    log().info("setting {} is not a number: using {}", key.name, key.fallback);
+    return key.fallback;
   }
-  float used = std::clamp(v, lo, hi);
-  if (used != v) log().info("setting {} = {} is out of range {}..{}: using {}", key, v, lo, hi, used);
+  float used = std::clamp(*v, lo, hi);
+  if (used != *v) log().info("setting {} = {} is out of range {}..{}: using {}", key.name, *v, lo, hi, used);
   return used;
 }
 
-bool load_flag(const PreferenceStore& store, const char* key, bool fallback) {
-  if (!store.has(key)) return fallback;
-  constexpr int kSentinel = -999999;
-  int v = store.get_int(key, kSentinel);
+bool load_flag(const PreferenceStore& store, const PrefKey<int>& key) {
+  if (!store.has(key)) return key.fallback == 1;
+  std::optional<int> v = store.find(key);
   if (v != 0 && v != 1) {
-    log().info("setting {} is not 0 or 1: using {}", key, fallback ? 1 : 0);
-    return fallback;
+    log().info("setting {} is not 0 or 1: using {}", key.name, key.fallback);
+    return key.fallback == 1;
   }
   return v == 1;
 }
@@ -39,15 +39,14 @@ bool load_flag(const PreferenceStore& store, const char* key, bool fallback) {
 
 PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   PlayerSettings s;
-  s.mouse_sensitivity =
-      load_float(store, settings_keys::MouseSensitivity, s.mouse_sensitivity, kMinSensitivity, kMaxSensitivity);
-  s.invert_look = load_flag(store, settings_keys::InvertLook, s.invert_look);
-  s.field_of_view = load_float(store, settings_keys::FieldOfView, s.field_of_view, kMinFieldOfView, kMaxFieldOfView);
-  s.master_volume = load_float(store, settings_keys::MasterVolume, s.master_volume, 0, 1);
-  s.music_volume = load_float(store, settings_keys::MusicVolume, s.music_volume, 0, 1);
-  s.effects_volume = load_float(store, settings_keys::EffectsVolume, s.effects_volume, 0, 1);
-  s.interface_volume = load_float(store, settings_keys::InterfaceVolume, s.interface_volume, 0, 1);
-  s.fullscreen = load_flag(store, settings_keys::Fullscreen, s.fullscreen);
+  s.mouse_sensitivity = load_float(store, settings_keys::MouseSensitivity, kMinSensitivity, kMaxSensitivity);
+  s.invert_look = load_flag(store, settings_keys::InvertLook);
+  s.field_of_view = load_float(store, settings_keys::FieldOfView, kMinFieldOfView, kMaxFieldOfView);
+  s.master_volume = load_float(store, settings_keys::MasterVolume, 0, 1);
+  s.music_volume = load_float(store, settings_keys::MusicVolume, 0, 1);
+  s.effects_volume = load_float(store, settings_keys::EffectsVolume, 0, 1);
+  s.interface_volume = load_float(store, settings_keys::InterfaceVolume, 0, 1);
+  s.fullscreen = load_flag(store, settings_keys::Fullscreen);
   return s;
 }
 
@@ -68,14 +67,14 @@ void PlayerSettings::apply_volumes(AudioSystem& audio) const {
 }
 
 void PlayerSettings::save(PreferenceStore& store) const {
-  store.set_float(settings_keys::MouseSensitivity, mouse_sensitivity);
-  store.set_int(settings_keys::InvertLook, invert_look ? 1 : 0);
-  store.set_float(settings_keys::FieldOfView, field_of_view);
-  store.set_float(settings_keys::MasterVolume, master_volume);
-  store.set_float(settings_keys::MusicVolume, music_volume);
-  store.set_float(settings_keys::EffectsVolume, effects_volume);
-  store.set_float(settings_keys::InterfaceVolume, interface_volume);
-  store.set_int(settings_keys::Fullscreen, fullscreen ? 1 : 0);
+  store.set(settings_keys::MouseSensitivity, mouse_sensitivity);
+  store.set(settings_keys::InvertLook, invert_look ? 1 : 0);
+  store.set(settings_keys::FieldOfView, field_of_view);
+  store.set(settings_keys::MasterVolume, master_volume);
+  store.set(settings_keys::MusicVolume, music_volume);
+  store.set(settings_keys::EffectsVolume, effects_volume);
+  store.set(settings_keys::InterfaceVolume, interface_volume);
+  store.set(settings_keys::Fullscreen, fullscreen ? 1 : 0);
 }
 
 }  // namespace fl

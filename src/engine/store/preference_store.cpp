@@ -433,6 +433,31 @@ bool PreferenceStore::has(std::string_view key) const { return db_->read(key).ha
 
 void PreferenceStore::remove(std::string_view key) { db_->remove(key); }
 
+template <StoredValue T>
+std::optional<T> PreferenceStore::find(const PrefKey<T>& key) const {
+  auto value = db_->read(key.name);
+  auto* typed = value ? std::get_if<T>(&*value) : nullptr;
+  return typed ? std::optional<T>(std::move(*typed)) : std::nullopt;
+}
+
+template <StoredValue T>
+void PreferenceStore::set(const PrefKey<T>& key, const std::type_identity_t<T>& value) {
+  if constexpr (std::same_as<T, std::int32_t>) {
+    set_int(key.name, value);
+  } else if constexpr (std::same_as<T, float>) {
+    set_float(key.name, value);
+  } else {
+    set_text(key.name, value);
+  }
+}
+
+template std::optional<std::int32_t> PreferenceStore::find(const PrefKey<std::int32_t>&) const;
+template std::optional<float> PreferenceStore::find(const PrefKey<float>&) const;
+template std::optional<std::string> PreferenceStore::find(const PrefKey<std::string>&) const;
+template void PreferenceStore::set(const PrefKey<std::int32_t>&, const std::int32_t&);
+template void PreferenceStore::set(const PrefKey<float>&, const float&);
+template void PreferenceStore::set(const PrefKey<std::string>&, const std::string&);
+
 void PreferenceStore::save() { db_->checkpoint(); }
 
 std::vector<PrefEntry> PreferenceStore::entries() const { return db_->entries(); }

@@ -8,7 +8,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/store/pref_key.h"
 
 namespace fl {
 
@@ -45,6 +48,25 @@ class PreferenceStore {
   void set_text(std::string_view key, std::string_view value);
   bool has(std::string_view key) const;
   void remove(std::string_view key);
+
+  // Through a declared key: its default when absent or of another kind.
+  template <StoredValue T>
+  T get(const PrefKey<T>& key) const {
+    return find(key).value_or(key.fallback);
+  }
+  // The stored value, only when the key holds one of its own kind.
+  template <StoredValue T>
+  std::optional<T> find(const PrefKey<T>& key) const;
+  template <StoredValue T>
+  void set(const PrefKey<T>& key, const std::type_identity_t<T>& value);
+  template <StoredValue T>
+  bool has(const PrefKey<T>& key) const {
+    return has(key.name);
+  }
+  template <StoredValue T>
+  void remove(const PrefKey<T>& key) {
+    remove(key.name);
+  }
   // Writes are already durable; save() checkpoints the write-ahead log into the main file.
   void save();
 

@@ -79,25 +79,25 @@ DailyRewards::TimePoint DailyRewards::now() const {
   // A thousand years either way is far beyond any test, and keeps every difference of two
   // calendar moments inside its 64-bit ticks.
   constexpr int kMaxDebugHours = 1000 * 8766;
-  const int debug_hours = std::clamp(prefs().get_int(daily_reward_keys::DebugTime, 0), -kMaxDebugHours, kMaxDebugHours);
+  const int debug_hours = std::clamp(prefs().get(daily_reward_keys::DebugTime), -kMaxDebugHours, kMaxDebugHours);
   return time_point_cast<CalendarTicks>(WallClock::now()) + hours{debug_hours};
 }
 
 DailyRewards::Availability DailyRewards::availability() const {
   std::optional<TimePoint> last;
   if (prefs().has(daily_reward_keys::LastRewardTime)) {
-    std::string stored = prefs().get_text(daily_reward_keys::LastRewardTime);
+    std::string stored = prefs().get(daily_reward_keys::LastRewardTime);
     last = parse_claim_time(stored);
     if (!last) log().write("daily rewards: stored claim time \"" + stored + "\" is not a date; day 1 is offered");
   }
-  return availability(prefs().get_int(daily_reward_keys::LastReward, 0), last, now(), static_cast<int>(rewards.size()));
+  return availability(prefs().get(daily_reward_keys::LastReward), last, now(), static_cast<int>(rewards.size()));
 }
 
 void DailyRewards::claim() {
   Availability a = availability();
   if (a.claimable_day < 1 || a.claimable_day > static_cast<int>(rewards.size())) return;
-  prefs().set_int(daily_reward_keys::LastReward, a.claimable_day);
-  prefs().set_text(daily_reward_keys::LastRewardTime, format_claim_time(now()));
+  prefs().set(daily_reward_keys::LastReward, a.claimable_day);
+  prefs().set(daily_reward_keys::LastRewardTime, format_claim_time(now()));
   refresh();
   // Copied: a listener may subscribe or unsubscribe while being told.
   auto current = listeners().by_id;
@@ -116,7 +116,7 @@ void DailyRewards::close() {
 void DailyRewards::refresh() {
   since_refresh_ = 0;
   Availability a = availability();
-  int last = prefs().get_int(daily_reward_keys::LastReward, 0);
+  int last = prefs().get(daily_reward_keys::LastReward);
   // Days before the claimable one (or up to the last claim while waiting) count as claimed.
   int claimed_through = a.claimable_day > 0 ? a.claimable_day - 1 : last;
   for (size_t i = 0; i < days.size(); ++i) {

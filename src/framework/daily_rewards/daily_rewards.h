@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "engine/store/pref_key.h"
 #include "engine/ui/widgets.h"
 #include "framework/daily_rewards/wall_clock.h"
 
@@ -18,9 +19,9 @@ namespace fl {
 
 // The calendar's own keys in the preference store.
 namespace daily_reward_keys {
-inline constexpr const char* LastReward = "LastReward";          // integer: the day last claimed
-inline constexpr const char* LastRewardTime = "LastRewardTime";  // text: ISO 8601 claim moment
-inline constexpr const char* DebugTime = "DebugTime";            // integer: hours added to now
+inline const PrefKey<int> LastReward{"LastReward"};                  // the day last claimed
+inline const PrefKey<std::string> LastRewardTime{"LastRewardTime"};  // ISO 8601 claim moment
+inline const PrefKey<int> DebugTime{"DebugTime"};                    // hours added to now
 }  // namespace daily_reward_keys
 
 // The calendar's texts; {0} is filled in.

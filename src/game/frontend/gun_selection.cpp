@@ -44,28 +44,28 @@ void gun_selection::show_owned(int gun, bool owned) {
 
 void gun_selection::on_first_frame() {
   not_enough_cash->set_active(false);
-  total_cash->text = std::to_string(prefs().get_int(keys::TotalCash));
+  total_cash->text = std::to_string(prefs().get(keys::TotalCash));
   coin_value = 0;
-  for (int gun = 1; gun <= kGunCount; ++gun) show_owned(gun, prefs().get_int(keys::UnlockGun(gun)) != 0);
+  for (int gun = 1; gun <= kGunCount; ++gun) show_owned(gun, prefs().get(keys::UnlockGun(gun)) != 0);
 }
 
 void gun_selection::buy_Gun(int gun_Val) {
   if (gun_Val < 1 || gun_Val > kGunCount) return;
-  if (prefs().get_int(keys::UnlockGun(gun_Val)) != 0) return;
+  if (prefs().get(keys::UnlockGun(gun_Val)) != 0) return;
   coin_value = kGunPrice[static_cast<size_t>(gun_Val - 1)];
-  if (prefs().get_int(keys::TotalCash) < coin_value) {
+  if (prefs().get(keys::TotalCash) < coin_value) {
     not_enough_cash->set_active(true);
     call_later("RemoveCashImage", 2.0);
     return;
   }
   purchase_gun(coin_value);
-  prefs().set_int(keys::UnlockGun(gun_Val), 1);
+  prefs().set(keys::UnlockGun(gun_Val), 1);
   show_owned(gun_Val, true);
 }
 
 void gun_selection::purchase_gun(int red_coin) {
-  int balance = prefs().get_int(keys::TotalCash) - red_coin;
-  prefs().set_int(keys::TotalCash, balance);
+  int balance = prefs().get(keys::TotalCash) - red_coin;
+  prefs().set(keys::TotalCash, balance);
   total_cash->text = std::to_string(balance);
 }
 

@@ -59,7 +59,7 @@ void item_selection::describe(fl::TypeBuilder<item_selection>& t) {
 }
 FL_REGISTER_COMPONENT(item_selection)
 
-bool item_selection::owned(int index) const { return prefs().get_int(item_data.at(static_cast<size_t>(index))) != 0; }
+bool item_selection::owned(int index) const { return prefs().get(item_data.at(static_cast<size_t>(index))) != 0; }
 
 void item_selection::show_only(std::vector<fl::Ref<fl::SceneObject>>& list, int index) {
   for (auto& entry : list) entry->set_active(false);
@@ -75,7 +75,7 @@ void item_selection::on_first_frame() {
   show_only(GunSpecification, item_counter);
   buyBtn->set_active(false);
   select->set_active(true);
-  prefs().set_int(item_data.front(), 1);
+  prefs().set(item_data.front(), 1);
   for (size_t i = 0; i < GunText.size() && i < item_data.size(); ++i)
     GunText[i]->text = owned(static_cast<int>(i)) ? kInUse : std::to_string(item_val.at(i));
 }
@@ -93,7 +93,7 @@ void item_selection::SelectGun(int val) {
   show_only(items, val);
   show_only(GunSeleted, val);
   show_only(GunSpecification, val);
-  prefs().set_int(keys::SelectIem, val);
+  prefs().set(keys::SelectIem, val);
   bool is_owned = owned(val);
   buyBtn->set_active(!is_owned);
   select->set_active(is_owned);
@@ -102,13 +102,13 @@ void item_selection::SelectGun(int val) {
 void item_selection::buy_item() {
   if (owned(item_counter)) return;
   coin_value = item_val.at(static_cast<size_t>(item_counter));
-  if (coin_value > prefs().get_int(keys::TotalCash)) {
+  if (coin_value > prefs().get(keys::TotalCash)) {
     not_enough_cash->set_active(true);
     call_later("RemoveCashImage", 2.0);
     return;
   }
   purchase_item(coin_value);
-  prefs().set_int(item_data.at(static_cast<size_t>(item_counter)), 1);
+  prefs().set(item_data.at(static_cast<size_t>(item_counter)), 1);
   select->set_active(true);
 }
 
@@ -117,8 +117,8 @@ void item_selection::purchase_item(int red_coin) {
   buyBtn->set_active(false);
   show_only(GunSeleted, item_counter);
   if (static_cast<size_t>(item_counter) < GunText.size()) GunText[static_cast<size_t>(item_counter)]->text = kInUse;
-  int balance = prefs().get_int(keys::TotalCash) - red_coin;
-  prefs().set_int(keys::TotalCash, balance);
+  int balance = prefs().get(keys::TotalCash) - red_coin;
+  prefs().set(keys::TotalCash, balance);
   for (auto& label : total_cash) label->text = std::to_string(balance);
 }
 

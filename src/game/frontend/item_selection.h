@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
+#include "engine/store/pref_key.h"
 #include "engine/ui/widgets.h"
 
 class item_selection : public fl::Component {
@@ -13,7 +14,7 @@ class item_selection : public fl::Component {
   item_selection();
 
   std::vector<int> item_val;  // price of each item
-  std::vector<std::string> item_data;  // ownership key of each item: "BuyItem1".."BuyItem15"
+  std::vector<fl::PrefKey<int>> item_data;  // ownership key of each item: "BuyItem1".."BuyItem15"
   std::vector<fl::Ref<fl::SceneObject>> items;
   std::vector<fl::Ref<fl::Text>> total_cash;
   std::vector<fl::Ref<fl::SceneObject>> GunSeleted;

@@ -44,9 +44,9 @@ void level_selection::SetLevelSelectionButton() {
   for (auto& button : level_btn) button->interactable = false;
   for (auto& mark : lock_btn) mark->set_active(false);
 
-  int mode = prefs().get_int(keys::SelectMode);
+  int mode = prefs().get(keys::SelectMode);
   if (mode != 1 && mode != 2) return;
-  hl = prefs().get_int(keys::HighestLevelM(mode));
+  hl = prefs().get(keys::HighestLevelM(mode));
 
   // A record beyond the list (a hand-edited or future store) opens every listed level; it never
   // reaches past the list.
@@ -77,13 +77,13 @@ void level_selection::press_back() {
 void level_selection::level_select(int level_no) {
   SoundManager::click();
   if (AdsManager::Instance) AdsManager::Instance->SetEvent("Level " + std::to_string(level_no) + " Selected");
-  prefs().set_int(keys::SelectLevel, level_no);
+  prefs().set(keys::SelectLevel, level_no);
   loading->set_active(true);
   start_routine(loadNext());
 }
 
 fl::Routine level_selection::loadNext() {
-  int mode = prefs().get_int(keys::SelectMode);
+  int mode = prefs().get(keys::SelectMode);
   if (SoundManager::Instance) SoundManager::Instance->StopBGMusic();
   co_await fl::wait(0.5);
   if (mode == 2) {

@@ -127,8 +127,8 @@ void main_UI::on_first_frame() {
     loading_panel->set_active(true);
     start_routine(show_main_menu());
   }
-  prefs().set_int(keys::Mode2_Open, 1);
-  prefs().set_int(keys::Mode3_Open, 1);
+  prefs().set(keys::Mode2_Open, 1);
+  prefs().set(keys::Mode3_Open, 1);
 }
 
 fl::Routine main_UI::show_main_menu() {
@@ -224,14 +224,14 @@ void main_UI::hideSetting() {
 void main_UI::sound_on_func() {
   soundOff->set_active(true);
   sound_on->set_active(false);
-  prefs().set_int(keys::Sound, 0);
+  prefs().set(keys::Sound, 0);
   if (SoundManager::Instance) SoundManager::Instance->PlayBGMusic();
 }
 
 void main_UI::sound_off_func() {
   soundOff->set_active(false);
   sound_on->set_active(true);
-  prefs().set_int(keys::Sound, 1);
+  prefs().set(keys::Sound, 1);
   if (SoundManager::Instance) SoundManager::Instance->StopBGMusic();
 }
 
@@ -280,7 +280,7 @@ void main_UI::privacy_policy() {
 
 void main_UI::privacy_policy2() {
   SoundManager::click();
-  prefs().set_int(keys::ShowGDPR, 1);
+  prefs().set(keys::ShowGDPR, 1);
   start_routine(show_main_menu());
   loading_panel->set_active(true);
   gdpr_panel->set_active(false);
@@ -300,7 +300,7 @@ void main_UI::more_game() {
 void main_UI::mode_select(int mode_val) {
   SoundManager::click();
   if (mode_val == 3) {
-    if (prefs().get_int(keys::Mode3_Open) == 0) {
+    if (prefs().get(keys::Mode3_Open) == 0) {
       mode_pop_up->set_active(true);
       mode_text->text = "Complete 5 Level of Mode 2 to unlock this map";
       return;
@@ -308,7 +308,7 @@ void main_UI::mode_select(int mode_val) {
     mode_selection_pannel->set_active(false);
     show_gun_selection(true);
   } else if (mode_val == 2) {
-    if (prefs().get_int(keys::Mode2_Open) == 0) {
+    if (prefs().get(keys::Mode2_Open) == 0) {
       mode_pop_up->set_active(true);
       mode_text->text = "Complete 5 Level of Mode 1 to unlock this map";
       return;
@@ -321,7 +321,7 @@ void main_UI::mode_select(int mode_val) {
   } else {
     return;
   }
-  prefs().set_int(keys::SelectMode, mode_val);
+  prefs().set(keys::SelectMode, mode_val);
   refresh_level_list();
   scene = "level_select";
   set_title("LEVEL SELECTION");
@@ -344,7 +344,7 @@ void main_UI::map_select(int map_val) {
   SoundManager::click();
   map_selection_pannel->set_active(false);
   level_selection->set_active(true);
-  prefs().set_int(keys::SelectMap, map_val);
+  prefs().set(keys::SelectMap, map_val);
   refresh_level_list();
 }
 
@@ -352,7 +352,7 @@ void main_UI::story_select(int story_val) {
   SoundManager::click();
   story_selection_pannel->set_active(false);
   level_selection->set_active(true);
-  prefs().set_int(keys::SelectStory, story_val);
+  prefs().set(keys::SelectStory, story_val);
   refresh_level_list();
 }
 

@@ -5,14 +5,14 @@
 namespace mission {
 
 bool spend_health_box(fl::Component& self, int& count, fl::SceneObject& pop_up) {
-  count = self.prefs().get_int(keys::TotalHealthBox, 0);
+  count = self.prefs().get(keys::TotalHealthBox);
   if (count < 1) {
     self.clock().set_game_speed(0);
     pop_up.set_active(true);
     return false;
   }
   count -= 1;
-  self.prefs().set_int(keys::TotalHealthBox, count);
+  self.prefs().set(keys::TotalHealthBox, count);
   return true;
 }
 

@@ -40,14 +40,14 @@ void level_end::on_first_frame() {
     SoundManager::Instance->PlayBGMusic();
   }
   if (!level_handeling::is_complete) {
-    i_total = prefs().get_int(keys::TotalCash, 0);
+    i_total = prefs().get(keys::TotalCash);
     show_balance();
-    prefs().set_int(keys::TotalCash, i_total);
+    prefs().set(keys::TotalCash, i_total);
     level_complete->set_active(false);
     level_fail->set_active(true);
     return;
   }
-  const int n = prefs().get_int(keys::SelectLevel, 0);
+  const int n = prefs().get(keys::SelectLevel);
   if (AdsManager::Instance) AdsManager::Instance->SetEvent("Level " + std::to_string(n) + " Completed");
   level_complete->set_active(true);
   level_fail->set_active(false);
@@ -63,25 +63,25 @@ void level_end::on_first_frame() {
   t_totalLevelScore->text = std::to_string(reward);
 
   // A balance near the top of the range stops there rather than wrapping to a negative one.
-  const std::int64_t balance = std::int64_t{prefs().get_int(keys::TotalCash, 0)} + reward;
+  const std::int64_t balance = std::int64_t{prefs().get(keys::TotalCash)} + reward;
   i_total = static_cast<int>(std::min<std::int64_t>(balance, std::numeric_limits<std::int32_t>::max()));
   show_balance();
-  prefs().set_int(keys::TotalCash, i_total);
+  prefs().set(keys::TotalCash, i_total);
 }
 
 void level_end::show_balance() { total_cash->text = std::to_string(i_total); }
 
 void level_end::unlock() {
-  sl = prefs().get_int(keys::SelectLevel, 0);
-  sm = prefs().get_int(keys::SelectMode, 0);
-  const int mode = prefs().get_int(keys::SelectMode, 0);
+  sl = prefs().get(keys::SelectLevel);
+  sm = prefs().get(keys::SelectMode);
+  const int mode = prefs().get(keys::SelectMode);
   if (mode < 1 || mode > 3) return;
-  const std::string highest = keys::HighestLevelM(mode);
-  hl = prefs().get_int(highest, 0);
+  const fl::PrefKey<int> highest = keys::HighestLevelM(mode);
+  hl = prefs().get(highest);
   // "At least hl + 1", written so that it cannot overflow at the top of the range.
-  if (sl > hl && sl != 10) prefs().set_int(highest, sl);
-  if (mode == 1 && sl == 5) prefs().set_int(keys::Mode2_Open, 1);
-  if (mode == 2 && sl == 5) prefs().set_int(keys::Mode3_Open, 1);
+  if (sl > hl && sl != 10) prefs().set(highest, sl);
+  if (mode == 1 && sl == 5) prefs().set(keys::Mode2_Open, 1);
+  if (mode == 2 && sl == 5) prefs().set(keys::Mode3_Open, 1);
 }
 
 void level_end::next() {
@@ -94,7 +94,7 @@ void level_end::next() {
 }
 
 void level_end::retry() {
-  const int mode = prefs().get_int(keys::SelectMode, 0);
+  const int mode = prefs().get(keys::SelectMode);
   if (mode == 2)
     scenes().load("Mode2");
   else if (mode == 1)

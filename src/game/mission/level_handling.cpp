@@ -90,8 +90,8 @@ void level_handeling::on_create() {
     mode_level[k]->set_active(false);
     mode_data[k]->set_active(false);
   }
-  i_mode = prefs().get_int(keys::SelectMode, 0);
-  i_level = prefs().get_int(keys::SelectLevel, 0);
+  i_mode = prefs().get(keys::SelectMode);
+  i_level = prefs().get(keys::SelectLevel);
   if (!level_in_range()) {
     fl::log().write("level_handeling: saved SelectLevel " + std::to_string(i_level) +
                     " is not a level of this scene (1.." + std::to_string(mode_level.size()) + "), back to main_menu");

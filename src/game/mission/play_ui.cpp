@@ -58,7 +58,7 @@ void playUI::on_create() {
 }
 
 void playUI::on_first_frame() {
-  i_heath_box = prefs().get_int(keys::TotalHealthBox, 0);
+  i_heath_box = prefs().get(keys::TotalHealthBox);
   show_health_boxes();
   is_hide_map = false;
   pause_panel->set_active(false);
@@ -150,10 +150,10 @@ void playUI::WatchVideoForHealth() {
 
 void playUI::HealthAddonVideo() {
   // A count already at the top of the range stays there instead of wrapping negative.
-  const int stored = prefs().get_int(keys::TotalHealthBox, 0);
+  const int stored = prefs().get(keys::TotalHealthBox);
   i_heath_box = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
   show_health_boxes();
-  prefs().set_int(keys::TotalHealthBox, i_heath_box);
+  prefs().set(keys::TotalHealthBox, i_heath_box);
   clock().set_game_speed(1);
   health_box_pop_up->set_active(false);
 }

@@ -40,8 +40,8 @@ FL_REGISTER_COMPONENT(soldiers_waves)
 void soldiers_waves::on_first_frame() {
   wave_counter = 0;
   is_tank_chk = false;
-  i_mode = prefs().get_int(keys::SelectMode, 0);
-  i_level = prefs().get_int(keys::SelectLevel, 0);
+  i_mode = prefs().get(keys::SelectMode);
+  i_level = prefs().get(keys::SelectLevel);
   fl::log().write("Level And Mode : " + std::to_string(i_mode) + "  " + std::to_string(i_level));
   move_player_to_start();
   level_handeling::i_totSoldier = no_of_soldiers;

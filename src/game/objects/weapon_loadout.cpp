@@ -34,7 +34,7 @@ void mission_weapon_list::gun_change() {
   // Slot k belongs to the shop's item k + 1; slot 0's item is always owned, so no key is read for it.
   while (count != kSlotCount - 1) {
     count += 1;
-    if (prefs().get_int(keys::BuyItem(count + 1)) == 1) {
+    if (prefs().get(keys::BuyItem(count + 1)) == 1) {
       select_weapon(count);
       return;
     }

@@ -23,13 +23,13 @@ void AdManager::describe(fl::TypeBuilder<AdManager>& t) {
 void AdManager::on_create() {
   Instance.set(*this);
   AdsManager::register_reward("main_menu", *this, [this] { show_coin_text(500); });
-  if (prefs().get_int(keys::FirstStart) == 0) {
-    prefs().set_int(keys::FirstStart, 1);
-    prefs().set_int(keys::TotalHealthBox, 3);
+  if (prefs().get(keys::FirstStart) == 0) {
+    prefs().set(keys::FirstStart, 1);
+    prefs().set(keys::TotalHealthBox, 3);
   }
-  i_cash = prefs().get_int(keys::TotalCash);
+  i_cash = prefs().get(keys::TotalCash);
   draw_cash();
-  i_heath_box = prefs().get_int(keys::TotalHealthBox);
+  i_heath_box = prefs().get(keys::TotalHealthBox);
   total_health_box->text = std::to_string(i_heath_box);
   zone = "rewardedVideo";
   cash_add = 100;
@@ -41,11 +41,11 @@ void AdManager::ShowAd() {
 
 void AdManager::show_coin_text(int amount) {
   // Summed wide and kept within the stored integer's range, so a huge amount cannot wrap the balance.
-  std::int64_t sum = std::int64_t{prefs().get_int(keys::TotalCash)} + amount;
+  std::int64_t sum = std::int64_t{prefs().get(keys::TotalCash)} + amount;
   i_cash = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                      std::numeric_limits<std::int32_t>::max()));
   draw_cash();
-  prefs().set_int(keys::TotalCash, i_cash);
+  prefs().set(keys::TotalCash, i_cash);
 }
 
 void AdManager::draw_cash() {

@@ -86,13 +86,13 @@ fl::AudioSource& AdsManager::audio_source() {
   return *source;
 }
 
-void AdsManager::play_bgMusic() { audio_source().set_volume(prefs().get_float(keys::Volume)); }
+void AdsManager::play_bgMusic() { audio_source().set_volume(prefs().get(keys::Volume)); }
 
 void AdsManager::stop_bgMusic() { audio_source().set_volume(0); }
 
 void AdsManager::set_vol_bgMusic(float vol) {
   audio_source().set_volume(vol);
-  prefs().set_float(keys::Volume, vol);
+  prefs().set(keys::Volume, vol);
 }
 
 void AdsManager::rateUs() { host().open_link(host().settings().store_web_details_link + host().package_id()); }

@@ -10,6 +10,7 @@
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
 #include "game/services/analytics_manager.h"
+#include "game/state/keys.h"
 
 FL_REGISTER_COMPONENT(CrossPromotionAd)
 
@@ -136,7 +137,7 @@ void CrossPromotionAd::on_create() {
 
 int CrossPromotionAd::currentIndex() {
   if (currIndex != -1) return currIndex;
-  std::string stored = prefs().get_text(key);
+  std::string stored = prefs().get(keys::cpaGames);
   if (!stored.empty()) {
     auto index = promo_index::decode(stored);
     if (index && *index >= 0) {
@@ -152,7 +153,7 @@ int CrossPromotionAd::currentIndex() {
 
 void CrossPromotionAd::set_currentIndex(int value) {
   currIndex = value;
-  prefs().set_text(key, promo_index::encode(value));
+  prefs().set(keys::cpaGames, promo_index::encode(value));
   prefs().save();
 }
 

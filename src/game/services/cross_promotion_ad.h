@@ -9,7 +9,6 @@
 
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
-#include "game/state/keys.h"
 
 // The stored form of the rotation index: its decimal digits, Base64-encoded (RFC 4648, padded).
 namespace promo_index {
@@ -26,7 +25,6 @@ class CrossPromotionAd : public fl::Component {
   std::vector<int> totalImages;
   std::vector<std::string> iOSAppUrls;
   std::vector<std::string> androiAppUrls;
-  static constexpr const char* key = keys::cpaGames;
   fl::Ref<fl::Image> adImage;
   fl::Ref<fl::Text> lblAppName;
   std::string appUrl;

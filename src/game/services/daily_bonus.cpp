@@ -7,6 +7,7 @@
 #include "framework/daily_rewards/wall_clock.h"
 #include "game/services/claim_time.h"
 #include "game/services/time_management.h"
+#include "game/state/keys.h"
 
 FL_REGISTER_COMPONENT(DailyBonus)
 
@@ -38,10 +39,10 @@ void DailyBonus::on_enable() { start_routine(StartTheProcess()); }
 
 fl::Routine DailyBonus::StartTheProcess() {
   co_await fl::wait(1);
-  if (prefs().get_int(TimeManagement::DONT_SHOW_AGAIN, 1) != 1) co_return;
+  if (prefs().get(keys::DONT_SHOW_AGAIN_) != 1) co_return;
   if (!TimeManagement::stored_claim()) {
     // Without a usable claim the series starts again at day 1, and claiming moves it to day 2.
-    if (prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0) != 0) prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
+    if (prefs().get(keys::DAILY_BONUS_NUMBER_) != 0) prefs().set(keys::DAILY_BONUS_NUMBER_, 0);
     SetupBonus(0);
     co_return;
   }
@@ -51,7 +52,7 @@ fl::Routine DailyBonus::StartTheProcess() {
   }
   auto whole_days = std::chrono::duration_cast<std::chrono::days>(TimeManagement::instance->bonusTimeDifference).count();
   if (whole_days == 1) {
-    SetupBonus(prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0));
+    SetupBonus(prefs().get(keys::DAILY_BONUS_NUMBER_));
   } else if (whole_days >= 2) {
     // The player missed a day: the sequence starts again.
     ResetDailyBonus();
@@ -64,7 +65,7 @@ void DailyBonus::SetupBonus(int bonusNumber) {
     fl::log().write("daily bonus: stored bonus " + std::to_string(bonusNumber) + " is outside the sequence; first bonus offered");
     bonusNumber = 0;
     // Rewritten so that claiming it moves the sequence on to the second bonus.
-    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
+    prefs().set(keys::DAILY_BONUS_NUMBER_, 0);
   }
   currentBonus = bonusNumber;
   dailyBonusUIObject->set_active(true);
@@ -87,22 +88,22 @@ void DailyBonus::SetColor(bool, int bonusIndex, fl::Color color) {
 void DailyBonus::GiveBonus(int bonusID) {
   Bonus& bonus = dailyBonuses.at(bonusID);
   if (bonus.bonusType == BonusType::Cash)
-    prefs().set_int(keys::CashPref, prefs().get_int(keys::CashPref, 0) + bonus.bonusAmount);
+    prefs().set(keys::CashPref, prefs().get(keys::CashPref) + bonus.bonusAmount);
   bonus.bonusButton->interactable = false;
-  prefs().set_int(TimeManagement::DONT_SHOW_AGAIN, 0);
-  prefs().set_text(TimeManagement::DAILY_BONUS_LAST_TIME, claim_time::encode_text(fl::WallClock::now()));
+  prefs().set(keys::DONT_SHOW_AGAIN_, 0);
+  prefs().set(keys::DAILY_BONUS_LAST_TIME_, claim_time::encode_text(fl::WallClock::now()));
   if (bonusID + 1 < static_cast<int>(dailyBonuses.size())) {
-    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, prefs().get_int(TimeManagement::DAILY_BONUS_NUMBER, 0) + 1);
+    prefs().set(keys::DAILY_BONUS_NUMBER_, prefs().get(keys::DAILY_BONUS_NUMBER_) + 1);
   } else {
-    prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
-    prefs().remove(TimeManagement::DAILY_BONUS_LAST_TIME);
+    prefs().set(keys::DAILY_BONUS_NUMBER_, 0);
+    prefs().remove(keys::DAILY_BONUS_LAST_TIME_);
   }
   dailyBonusUIObject->set_active(false);
 }
 
 void DailyBonus::ResetDailyBonus() {
-  prefs().set_int(TimeManagement::DAILY_BONUS_NUMBER, 0);
-  prefs().remove(TimeManagement::DAILY_BONUS_LAST_TIME);
+  prefs().set(keys::DAILY_BONUS_NUMBER_, 0);
+  prefs().remove(keys::DAILY_BONUS_LAST_TIME_);
   start_routine(StartTheProcess());
 }
 

@@ -87,6 +87,6 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   fl::log().write(std::to_string(reward->reward));
   if (reward->reward > 0) {
     textReward->text = fmt::format("You got {0} {1}!", reward->reward, reward->unit);
-    prefs().set_int(keys::deathcash, prefs().get_int(keys::deathcash, 0) + reward->reward);
+    prefs().set(keys::deathcash, prefs().get(keys::deathcash) + reward->reward);
   }
 }

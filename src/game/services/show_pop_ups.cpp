@@ -16,17 +16,17 @@ void show_pop_Ups::describe(fl::TypeBuilder<show_pop_Ups>& t) {
 }
 
 void show_pop_Ups::show_pop_ups() {
-  if (prefs().get_int(keys::CheckCounter) != 0) {
-    prefs().set_int(keys::CheckCounter, 0);
+  if (prefs().get(keys::CheckCounter) != 0) {
+    prefs().set(keys::CheckCounter, 0);
     return;
   }
-  prefs().set_int(keys::CheckCounter, 1);
-  int step = prefs().get_int(keys::ShowPopUp, 0);
+  prefs().set(keys::CheckCounter, 1);
+  int step = prefs().get(keys::ShowPopUp);
   if (step < 0 || step > 6) return;  // an unknown step stays as it is
   if (step == 0) coin_rewardedvideo_pop_up->set_active(true);
-  if (step == 2 && prefs().get_int(keys::ShowRate_us) == 0) rateUS_popUp->set_active(true);
+  if (step == 2 && prefs().get(keys::ShowRate_us) == 0) rateUS_popUp->set_active(true);
   if (step == 4) health_rewardedvideo_pop_up->set_active(true);
-  prefs().set_int(keys::ShowPopUp, (step + 1) % 7);
+  prefs().set(keys::ShowPopUp, (step + 1) % 7);
 }
 
 void show_pop_Ups::hide_popUp(fl::SceneObject* obj) {
@@ -34,6 +34,6 @@ void show_pop_Ups::hide_popUp(fl::SceneObject* obj) {
 }
 
 void show_pop_Ups::rate_us() {
-  prefs().set_int(keys::ShowRate_us, 1);
+  prefs().set(keys::ShowRate_us, 1);
   host().open_link(host().settings().store_web_details_link + host().package_id());
 }

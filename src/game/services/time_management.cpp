@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "framework/daily_rewards/wall_clock.h"
+#include "game/state/keys.h"
 
 fw::KeepFirst<TimeManagement> TimeManagement::instance;
 
@@ -16,13 +17,13 @@ void TimeManagement::on_create() { instance.keep(*this); }
 
 void TimeManagement::on_enable() { GetTheTimeDifference(); }
 
-void TimeManagement::on_quit() { prefs().set_int(DONT_SHOW_AGAIN, 1); }
+void TimeManagement::on_quit() { prefs().set(keys::DONT_SHOW_AGAIN_, 1); }
 
 claim_time::Ticks TimeManagement::local_now() { return claim_time::local_ticks(fl::WallClock::now()); }
 
 std::optional<claim_time::Ticks> TimeManagement::stored_claim() {
-  if (!prefs().has(DAILY_BONUS_LAST_TIME)) return std::nullopt;
-  std::string stored = prefs().get_text(DAILY_BONUS_LAST_TIME);
+  if (!prefs().has(keys::DAILY_BONUS_LAST_TIME_)) return std::nullopt;
+  std::string stored = prefs().get(keys::DAILY_BONUS_LAST_TIME_);
   auto moment = claim_time::decode_local(stored);
   if (!moment) {
     fl::log().write("daily bonus: stored claim time \"" + stored + "\" does not decode; taken as no claim");

@@ -6,15 +6,10 @@
 #include "engine/core/component_type.h"
 #include "framework/class_instance.h"
 #include "game/services/claim_time.h"
-#include "game/state/keys.h"
 
 class TimeManagement : public fl::Component {
  public:
   static fw::KeepFirst<TimeManagement> instance;
-
-  static constexpr const char* DAILY_BONUS_LAST_TIME = keys::DAILY_BONUS_LAST_TIME_;
-  static constexpr const char* DAILY_BONUS_NUMBER = keys::DAILY_BONUS_NUMBER_;
-  static constexpr const char* DONT_SHOW_AGAIN = keys::DONT_SHOW_AGAIN_;
 
   // Current local time minus the local time of the last claim.
   claim_time::Ticks bonusTimeDifference{0};

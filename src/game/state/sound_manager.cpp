@@ -21,10 +21,10 @@ FL_REGISTER_COMPONENT(SoundManager)
 void SoundManager::on_first_frame() {
   Instance.keep(*this);
   // Every start turns the music off, the discarded copy's too.
-  prefs().set_int(keys::Sound, 1);
+  prefs().set(keys::Sound, 1);
 }
 
-bool SoundManager::sound_on() const { return prefs().get_int(keys::Sound) == 0; }
+bool SoundManager::sound_on() const { return prefs().get(keys::Sound) == 0; }
 
 void SoundManager::PlayBGMusic() {
   if (sound_on()) mainmenuBgMusic->play();

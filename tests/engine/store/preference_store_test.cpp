@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -159,6 +160,24 @@ TEST(PreferenceStore, AbsentKeysGiveTheReadersFallback) {
   EXPECT_EQ(store->get_text(".cpaGames", "MA=="), "MA==");
   EXPECT_FALSE(store->has("DAILY_BONUS_LAST_TIME_"));
   EXPECT_TRUE(store->entries().empty());
+}
+
+TEST(PreferenceStore, ADeclaredKeyGivesItsOwnDefaultUnlessItHoldsItsOwnKind) {
+  auto store = PreferenceStore::in_memory();
+  const PrefKey<int> shown{"DONT_SHOW_AGAIN_", 1};
+  EXPECT_EQ(store->get(shown), 1);
+  EXPECT_EQ(store->find(shown), std::nullopt);
+
+  store->set_text(shown.name, "yes");
+  EXPECT_EQ(store->get(shown), 1) << "a value of another kind reads as the default";
+  EXPECT_EQ(store->find(shown), std::nullopt);
+
+  store->set(shown, 0);
+  EXPECT_EQ(store->get(shown), 0);
+  EXPECT_EQ(store->get_int("DONT_SHOW_AGAIN_", 7), 0) << "the row is the one a plain write makes";
+  const PrefKeyFamily<int> bought{"BuyItem"};
+  store->set(bought(12), 1);
+  EXPECT_TRUE(store->has("BuyItem12"));
 }
 
 TEST(PreferenceStore, EmptyTextFromAnEmptyViewIsStillAValue) {

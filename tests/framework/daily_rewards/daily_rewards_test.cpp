@@ -122,8 +122,8 @@ TEST_F(DailyRewardsTest, ShowsItsDaysAndWhetherADayCanBeClaimed) {
 TEST_F(DailyRewardsTest, AClaimIsStoredAnnouncedAndTheNextWaitsADay) {
   press("Calendar/Claim");
   EXPECT_EQ(claims, (std::vector<int>{1}));
-  EXPECT_EQ(prefs().get_int(daily_reward_keys::LastReward), 1);
-  EXPECT_EQ(DailyRewards::parse_claim_time(prefs().get_text(daily_reward_keys::LastRewardTime)), kStart);
+  EXPECT_EQ(prefs().get(daily_reward_keys::LastReward), 1);
+  EXPECT_EQ(DailyRewards::parse_claim_time(prefs().get(daily_reward_keys::LastRewardTime)), kStart);
   EXPECT_EQ(text("Calendar/Status"), "Come back in 24:00:00 for your next reward");
   EXPECT_FALSE(get<Button>("Calendar/Claim").interactable);
 
@@ -140,9 +140,9 @@ TEST_F(DailyRewardsTest, AClaimIsStoredAnnouncedAndTheNextWaitsADay) {
 
 TEST_F(DailyRewardsTest, HugeDebugHoursOrAFarClaimDateNeverOverflowTheClock) {
   for (int hours : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
-    prefs().set_int(daily_reward_keys::DebugTime, hours);
-    prefs().set_text(daily_reward_keys::LastRewardTime, "9999-12-31T23:59:59.9999999+00:00");
-    prefs().set_int(daily_reward_keys::LastReward, 1);
+    prefs().set(daily_reward_keys::DebugTime, hours);
+    prefs().set(daily_reward_keys::LastRewardTime, "9999-12-31T23:59:59.9999999+00:00");
+    prefs().set(daily_reward_keys::LastReward, 1);
     get<DailyRewards>("Calendar").refresh();  // the sanitizer build reports any overflow here
     claims.clear();
     get<DailyRewards>("Calendar").claim();
@@ -160,7 +160,7 @@ TEST_F(DailyRewardsTest, AfterItsLastDayTheCalendarStartsAgain) {
 
 TEST_F(DailyRewardsTest, TheDebugHoursMoveItsNow) {
   get<DailyRewards>("Calendar").claim();
-  prefs().set_int(daily_reward_keys::DebugTime, 24);
+  prefs().set(daily_reward_keys::DebugTime, 24);
   get<DailyRewards>("Calendar").claim();
   EXPECT_EQ(claims, (std::vector<int>{1, 2}));
 }
@@ -177,8 +177,8 @@ TEST_F(DailyRewardsTest, AnUnsubscribedListenerHearsNoMoreClaims) {
 }
 
 TEST_F(DailyRewardsTest, AStoredClaimTimeThatIsNotADateOffersDayOne) {
-  prefs().set_int(daily_reward_keys::LastReward, 2);
-  prefs().set_text(daily_reward_keys::LastRewardTime, "garbage");
+  prefs().set(daily_reward_keys::LastReward, 2);
+  prefs().set(daily_reward_keys::LastRewardTime, "garbage");
   get<DailyRewards>("Calendar").claim();
   EXPECT_EQ(claims, (std::vector<int>{1}));
   EXPECT_TRUE(log().contains("daily rewards: stored claim time \"garbage\" is not a date; day 1 is offered"));

@@ -26,8 +26,8 @@ class LevelList : public MenuTest, public ::testing::WithParamInterface<RecordCa
 
 TEST_P(LevelList, PlayableButtonsAndLockMarksFollowTheRecord) {
   const RecordCase& c = GetParam();
-  prefs().set_int(keys::SelectMode, c.mode);
-  prefs().set_int(keys::HighestLevelM(c.mode), c.record);
+  prefs().set(keys::SelectMode, c.mode);
+  prefs().set(keys::HighestLevelM(c.mode), c.record);
   start_menu();
   EXPECT_TRUE(interactable(level(1)));  // the first level is always playable
   for (int n = 2; n <= 10; ++n) {
@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Records, LevelList,
                                            RecordCase{3, 5, 0, 11}));
 
 TEST_F(MenuTest, ChoosingAModeRefreshesTheListForThatMode) {
-  prefs().set_int(keys::HighestLevelM1, 2);
-  prefs().set_int(keys::HighestLevelM2, 7);
+  prefs().set(keys::HighestLevelM(1), 2);
+  prefs().set(keys::HighestLevelM(2), 7);
   open_menu();
   press("Canvas/MainMenu/play");
   menu().mode_select(2);
@@ -82,12 +82,12 @@ class LevelChoice : public MenuTest {
     add_scene("Mode2", R"({"objects": [{"name": "Mission2"}]})");
   }
   void choose(int mode, int level_no) {
-    prefs().set_int(keys::SelectMode, mode);
-    prefs().set_int(keys::HighestLevelM(mode), 9);
+    prefs().set(keys::SelectMode, mode);
+    prefs().set(keys::HighestLevelM(mode), 9);
     start_menu();
     app->scenes().create_object("Ads").add_component<AdsManager>();
     object(kLevels)->set_active(true);
-    prefs().set_int(keys::Sound, 0);
+    prefs().set(keys::Sound, 0);
     get<fl::AudioSource>("SoundManager/menu_music").play();
     if (level_no > 5) press(std::string(kLevels) + "/next_btn");
     press(level(level_no));
@@ -103,7 +103,7 @@ bool event_sent(const std::string& name) {
 TEST_F(LevelChoice, LoadsTheModesMissionHalfASecondAfterTheLevelButton) {
   choose(1, 3);
   EXPECT_TRUE(event_sent("Level 3 Selected"));
-  EXPECT_EQ(prefs().get_int(keys::SelectLevel), 3);
+  EXPECT_EQ(prefs().get(keys::SelectLevel), 3);
   EXPECT_TRUE(active(kLoading));
   EXPECT_FALSE(menu_music_playing());
   run_for(0.45);
@@ -116,7 +116,7 @@ TEST_F(LevelChoice, LoadsTheModesMissionHalfASecondAfterTheLevelButton) {
 
 TEST_F(LevelChoice, ModeTwoLoadsItsOwnMission) {
   choose(2, 7);
-  EXPECT_EQ(prefs().get_int(keys::SelectLevel), 7);
+  EXPECT_EQ(prefs().get(keys::SelectLevel), 7);
   EXPECT_TRUE(event_sent("Level 7 Selected"));
   run_for(0.6);
   EXPECT_EQ(scene_name(), "Mode2");

@@ -14,7 +14,7 @@ namespace {
 
 TEST_F(MenuTest, StartShowsTheLoadingScreenForHalfASecondThenTheMenuAndItsMusic) {
   start_menu();
-  prefs().set_int(keys::Sound, 0);  // the music manager turned it off on its start
+  prefs().set(keys::Sound, 0);  // the music manager turned it off on its start
   EXPECT_TRUE(active(kLoading));
   EXPECT_FALSE(active(kMainMenu));
   EXPECT_EQ(main_UI::scene, "main_menu");
@@ -33,7 +33,7 @@ TEST_F(MenuTest, StartShowsTheLoadingScreenForHalfASecondThenTheMenuAndItsMusic)
 TEST_F(MenuTest, StartFromTheResultScreensNextOpensTheLevelListAtOnce) {
   main_UI::isFromNext = true;
   start_menu();
-  prefs().set_int(keys::Sound, 0);
+  prefs().set(keys::Sound, 0);
   run_for(1);
   EXPECT_TRUE(active(kLevels));
   EXPECT_FALSE(active(kLoading));
@@ -47,8 +47,8 @@ TEST_F(MenuTest, StartFromTheResultScreensNextOpensTheLevelListAtOnce) {
 TEST_F(MenuTest, EveryStartOpensModesTwoAndThreeAndUnpausesTheGame) {
   app->clock().set_game_speed(0);
   start_menu();
-  EXPECT_EQ(prefs().get_int(keys::Mode2_Open), 1);
-  EXPECT_EQ(prefs().get_int(keys::Mode3_Open), 1);
+  EXPECT_EQ(prefs().get(keys::Mode2_Open), 1);
+  EXPECT_EQ(prefs().get(keys::Mode3_Open), 1);
   EXPECT_EQ(app->clock().game_speed(), 1);
 }
 
@@ -132,13 +132,13 @@ TEST_F(MenuTest, MusicSwitchWritesTheSettingAndStartsOrStopsTheMenuMusic) {
   open_menu();
   press("Canvas/MainMenu/settings");
   press("Overlay/Settings/box/sound_on");
-  EXPECT_EQ(prefs().get_int(keys::Sound), 0);
+  EXPECT_EQ(prefs().get(keys::Sound), 0);
   EXPECT_TRUE(menu_music_playing());
   EXPECT_TRUE(object("Overlay/Settings/box/soundOff")->active_self());
   EXPECT_FALSE(object("Overlay/Settings/box/sound_on")->active_self());
 
   menu().sound_off_func();
-  EXPECT_EQ(prefs().get_int(keys::Sound), 1);
+  EXPECT_EQ(prefs().get(keys::Sound), 1);
   EXPECT_FALSE(menu_music_playing());
   EXPECT_TRUE(object("Overlay/Settings/box/sound_on")->active_self());
   press("Overlay/Settings/box/close");
@@ -160,7 +160,7 @@ TEST_F(MenuTest, PrivacyNoticeButtonsCloseItAndShowTheMenuAfterTheLoadingScreen)
   object("Overlay/GDPR")->set_active(true);
   object(kMainMenu)->set_active(false);
   press("Overlay/GDPR/box/privacy_policy");
-  EXPECT_EQ(prefs().get_int(keys::ShowGDPR), 1);
+  EXPECT_EQ(prefs().get(keys::ShowGDPR), 1);
   EXPECT_FALSE(active("Overlay/GDPR"));
   EXPECT_TRUE(active(kLoading));
   EXPECT_EQ(app->host().opened_links(), std::vector<std::string>{app->host().settings().privacy_policy_link});
@@ -171,7 +171,7 @@ TEST_F(MenuTest, PrivacyNoticeButtonsCloseItAndShowTheMenuAfterTheLoadingScreen)
 
 struct LockedCase {
   int mode;
-  const char* key;
+  fl::PrefKey<int> key;
   const char* message;
 };
 
@@ -180,7 +180,7 @@ class LockedMode : public MenuTest, public ::testing::WithParamInterface<LockedC
 TEST_P(LockedMode, ShowsHowToOpenItAndChangesNothing) {
   open_menu();
   press("Canvas/MainMenu/play");
-  prefs().set_int(GetParam().key, 0);
+  prefs().set(GetParam().key, 0);
   menu().mode_select(GetParam().mode);
   EXPECT_TRUE(active("Overlay/ModePopUp"));
   EXPECT_EQ(text(kModeText), GetParam().message);
@@ -208,7 +208,7 @@ TEST_P(ModeChoice, SavesTheModeAndEntersTheLevelSelectionState) {
   open_menu();
   press("Canvas/MainMenu/play");
   menu().mode_select(GetParam().mode);
-  EXPECT_EQ(prefs().get_int(keys::SelectMode), GetParam().mode);
+  EXPECT_EQ(prefs().get(keys::SelectMode), GetParam().mode);
   EXPECT_FALSE(active(kModes));
   EXPECT_EQ(shop_drawn(), GetParam().shop_shown);
   EXPECT_EQ(active(kLevels), GetParam().levels_shown);
@@ -258,7 +258,7 @@ TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
   press("Canvas/ModeSelection/maps");
   EXPECT_TRUE(active("Canvas/MapSelection"));
   press("Canvas/MapSelection/map_2");
-  EXPECT_EQ(prefs().get_int(keys::SelectMap), 2);
+  EXPECT_EQ(prefs().get(keys::SelectMap), 2);
   EXPECT_TRUE(active(kLevels));
   EXPECT_FALSE(active("Canvas/MapSelection"));
   EXPECT_EQ(main_UI::scene, "item_selection");
@@ -267,7 +267,7 @@ TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
   object(kModes)->set_active(true);
   press("Canvas/ModeSelection/stories");
   press("Canvas/StorySelection/story_3");
-  EXPECT_EQ(prefs().get_int(keys::SelectStory), 3);
+  EXPECT_EQ(prefs().get(keys::SelectStory), 3);
   EXPECT_TRUE(active(kLevels));
   EXPECT_EQ(text(kTitle), "GUN STORE");
 }

@@ -25,7 +25,7 @@ class ItemShop : public MenuTest {
 
 TEST_F(ItemShop, FirstItemIsAlwaysOwnedAndTheOthersShowTheirPrices) {
   start_menu();
-  EXPECT_EQ(prefs().get_int(keys::BuyItem(1)), 1);
+  EXPECT_EQ(prefs().get(keys::BuyItem(1)), 1);
   EXPECT_EQ(text(gun_label(0)), "IN USE");
   for (int i = 1; i < 15; ++i) EXPECT_EQ(text(gun_label(i)), std::to_string(price(i))) << "item " << i;
   EXPECT_TRUE(active("GunSelection/select"));
@@ -39,7 +39,7 @@ TEST_F(ItemShop, PricesRiseWithTheGunsPower) {
 }
 
 TEST_F(ItemShop, OwnedItemsAreLabelledInUseWhenTheShopStarts) {
-  prefs().set_int(keys::BuyItem(5), 1);
+  prefs().set(keys::BuyItem(5), 1);
   start_menu();
   EXPECT_EQ(text(gun_label(4)), "IN USE");
   EXPECT_EQ(text(gun_label(5)), std::to_string(price(5)));
@@ -48,7 +48,7 @@ TEST_F(ItemShop, OwnedItemsAreLabelledInUseWhenTheShopStarts) {
 TEST_F(ItemShop, SelectingShowsOnlyThatItemAndSavesItsIndexOwnedOrNot) {
   open_shop();
   press("GunSelection/Grid/gun_4");
-  EXPECT_EQ(prefs().get_int(keys::SelectIem), 3);
+  EXPECT_EQ(prefs().get(keys::SelectIem), 3);
   EXPECT_EQ(item_selection::item_counter, 3);
   EXPECT_TRUE(active("GunSelection/buyBtn"));
   EXPECT_FALSE(active("GunSelection/select"));
@@ -59,7 +59,7 @@ TEST_F(ItemShop, SelectingShowsOnlyThatItemAndSavesItsIndexOwnedOrNot) {
   EXPECT_FALSE(active("GunSelection/Grid/gun_1/highlight"));
 
   press("GunSelection/Grid/gun_1");
-  EXPECT_EQ(prefs().get_int(keys::SelectIem), 0);
+  EXPECT_EQ(prefs().get(keys::SelectIem), 0);
   EXPECT_FALSE(active("GunSelection/buyBtn"));
   EXPECT_TRUE(active("GunSelection/select"));
 }
@@ -75,10 +75,10 @@ TEST_F(ItemShop, AnItemIndexOutsideTheShopIsRefusedWithoutTouchingTheStore) {
 TEST_F(ItemShop, ExactBalanceBuysTheItemAndLeavesNoCoins) {
   open_shop();
   press("GunSelection/Grid/gun_4");
-  prefs().set_int(keys::TotalCash, price(3));
+  prefs().set(keys::TotalCash, price(3));
   press("GunSelection/buyBtn");
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 0);
-  EXPECT_EQ(prefs().get_int(keys::BuyItem(4)), 1);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 0);
+  EXPECT_EQ(prefs().get(keys::BuyItem(4)), 1);
   EXPECT_EQ(text(gun_label(3)), "IN USE");
   EXPECT_EQ(text("Overlay/TopBar/coins/coin_text"), "0");
   EXPECT_FALSE(active("GunSelection/buyBtn"));
@@ -89,7 +89,7 @@ TEST_F(ItemShop, ExactBalanceBuysTheItemAndLeavesNoCoins) {
 TEST_F(ItemShop, ShortBalanceShowsTheMessageForTwoSecondsAndWritesNothing) {
   open_shop();
   press("GunSelection/Grid/gun_6");
-  prefs().set_int(keys::TotalCash, price(5) - 1);
+  prefs().set(keys::TotalCash, price(5) - 1);
   press("GunSelection/buyBtn");
   EXPECT_TRUE(active("GunSelection/not_enough_cash"));
   run_for(1.0);
@@ -98,15 +98,15 @@ TEST_F(ItemShop, ShortBalanceShowsTheMessageForTwoSecondsAndWritesNothing) {
   EXPECT_TRUE(active("GunSelection/not_enough_cash"));
   run_for(0.1);
   EXPECT_FALSE(active("GunSelection/not_enough_cash"));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), price(5) - 1);
+  EXPECT_EQ(prefs().get(keys::TotalCash), price(5) - 1);
   EXPECT_FALSE(prefs().has(keys::BuyItem(6)));
 }
 
 TEST_F(ItemShop, BuyingAnOwnedItemIsIgnored) {
   open_shop();
-  prefs().set_int(keys::TotalCash, 100000);
+  prefs().set(keys::TotalCash, 100000);
   shop().buy_item();
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 100000);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 100000);
 }
 
 TEST_F(ItemShop, NextOpensTheMapScreenAndOnlyHidesTheShopsDrawing) {
@@ -132,7 +132,7 @@ class FiveGunShop : public MenuTest {
  protected:
   void SetUp() override { add_scene("game_play", R"({"objects": [{"name": "Range"}]})"); }
   void open_shop(int coins) {
-    prefs().set_int(keys::TotalCash, coins);
+    prefs().set(keys::TotalCash, coins);
     open_menu();
     press("Canvas/MainMenu/special_guns");
     run_frames(1);
@@ -140,7 +140,7 @@ class FiveGunShop : public MenuTest {
 };
 
 TEST_F(FiveGunShop, ShowsTheBalanceAndOwnedGunsWhenItStarts) {
-  prefs().set_int(keys::UnlockGun(2), 1);
+  prefs().set(keys::UnlockGun(2), 1);
   open_shop(750);
   EXPECT_EQ(text("Canvas/GunShop/coins/value"), "750");
   EXPECT_TRUE(active(five_gun(2, "owned")));
@@ -153,7 +153,7 @@ TEST_F(FiveGunShop, GunThreeWith2499CoinsIsRefusedForTwoSeconds) {
   open_shop(2499);
   press(five_gun(3, "buy"));
   EXPECT_TRUE(active("Canvas/GunShop/not_enough_cash"));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 2499);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 2499);
   EXPECT_FALSE(prefs().has(keys::UnlockGun(3)));
   run_for(1.95);
   EXPECT_TRUE(active("Canvas/GunShop/not_enough_cash"));
@@ -171,8 +171,8 @@ class FiveGunPurchase : public FiveGunShop, public ::testing::WithParamInterface
 TEST_P(FiveGunPurchase, ExactBalanceBuysTheGun) {
   open_shop(GetParam().price);
   press(five_gun(GetParam().gun, "buy"));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 0);
-  EXPECT_EQ(prefs().get_int(keys::UnlockGun(GetParam().gun)), 1);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 0);
+  EXPECT_EQ(prefs().get(keys::UnlockGun(GetParam().gun)), 1);
   EXPECT_EQ(text("Canvas/GunShop/coins/value"), "0");
   EXPECT_TRUE(active(five_gun(GetParam().gun, "owned")));
   EXPECT_FALSE(active(five_gun(GetParam().gun, "buy")));
@@ -183,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(Prices, FiveGunPurchase,
                                            GunCase{5, 5000}));
 
 TEST_F(FiveGunShop, OwnedGunsAndNumbersOutsideOneToFiveAreIgnored) {
-  prefs().set_int(keys::UnlockGun(1), 1);
+  prefs().set(keys::UnlockGun(1), 1);
   open_shop(10000);
   auto& shop = get<gun_selection>(kGunShop);
   shop.buy_Gun(1);
   shop.buy_Gun(0);
   shop.buy_Gun(6);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 10000);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 10000);
   EXPECT_FALSE(active("Canvas/GunShop/not_enough_cash"));
 }
 

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Hud, Readout,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(DamageTest, AHealthBoxRestoresTheHitPointsAndTheBarAtOnceAndTheNumberWithTheNextHit) {
-  prefs().set_int(keys::TotalHealthBox, 2);
+  prefs().set(keys::TotalHealthBox, 2);
   start_fight(1);
   auto& player = get<fw::PlayerController>("Player");
   player.apply_damage(60, nullptr, false);
@@ -236,7 +236,7 @@ TEST_F(DamageTest, AHealthBoxRestoresTheHitPointsAndTheBarAtOnceAndTheNumberWith
   player.apply_damage(10, nullptr, false);
   run_frames(1);
   EXPECT_EQ(text("Canvas/HealthText"), "90");
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
 }
 
 }  // namespace

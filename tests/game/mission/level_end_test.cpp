@@ -38,8 +38,8 @@ class LevelEndTest : public fl::testing::AppTest {
   }
   void show_result(bool complete, int mode = 1, int level = 1) {
     lh::is_complete = complete;
-    prefs().set_int(keys::SelectMode, mode);
-    prefs().set_int(keys::SelectLevel, level);
+    prefs().set(keys::SelectMode, mode);
+    prefs().set(keys::SelectLevel, level);
     start("level_end");
     run_frames(1);
   }
@@ -58,7 +58,7 @@ TEST_P(Reward, SuccessItemisesThePayAndAddsItToTheBalance) {
   lh::i_tot_headShot = c.head_shots;
   lh::i_TotalLevelSoldires = c.soldiers;
   lh::i_score = c.bonus;
-  prefs().set_int(keys::TotalCash, c.cash_before);
+  prefs().set(keys::TotalCash, c.cash_before);
   show_result(true);
   EXPECT_TRUE(active("Canvas/Complete"));
   EXPECT_FALSE(active("Canvas/Fail"));
@@ -67,7 +67,7 @@ TEST_P(Reward, SuccessItemisesThePayAndAddsItToTheBalance) {
   EXPECT_EQ(text("Canvas/Complete/Bonus"), c.bonus_line);
   EXPECT_EQ(text("Canvas/Complete/Total"), c.total_line);
   EXPECT_EQ(text("Canvas/Coins"), std::to_string(c.cash_after));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), c.cash_after);
+  EXPECT_EQ(prefs().get(keys::TotalCash), c.cash_after);
 }
 INSTANTIATE_TEST_SUITE_P(
     Result, Reward,
@@ -81,14 +81,14 @@ TEST_F(LevelEndTest, FailureShowsAndSavesTheUnchangedBalance) {
   lh::i_tot_headShot = 5;
   lh::i_TotalLevelSoldires = 10;
   lh::i_score = 200;
-  prefs().set_int(keys::TotalCash, 640);
-  prefs().set_int(keys::HighestLevelM1, 2);
+  prefs().set(keys::TotalCash, 640);
+  prefs().set(keys::HighestLevelM(1), 2);
   show_result(false, 1, 3);
   EXPECT_FALSE(active("Canvas/Complete"));
   EXPECT_TRUE(active("Canvas/Fail"));
   EXPECT_EQ(text("Canvas/Coins"), "640");
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 640);
-  EXPECT_EQ(prefs().get_int(keys::HighestLevelM1), 2) << "a failed level records nothing";
+  EXPECT_EQ(prefs().get(keys::TotalCash), 640);
+  EXPECT_EQ(prefs().get(keys::HighestLevelM(1)), 2) << "a failed level records nothing";
   EXPECT_FALSE(prefs().has(keys::Mode2_Open));
 }
 
@@ -97,7 +97,7 @@ TEST_F(LevelEndTest, SuccessSendsTheLevelCompletedEventWhenTheAdsServiceRuns) {
   scene["objects"].push_back(nlohmann::json::parse(R"({"name": "Ads", "components": [{"type": "AdsManager"}]})"));
   add_scene("level_end_with_ads", scene.dump());
   lh::is_complete = true;
-  prefs().set_int(keys::SelectLevel, 4);
+  prefs().set(keys::SelectLevel, 4);
   start("level_end_with_ads");
   run_frames(1);
   const auto& events = fl::sdk::analytics_events();
@@ -115,18 +115,18 @@ class Unlock : public LevelEndTest, public ::testing::WithParamInterface<UnlockC
 
 TEST_P(Unlock, RecordsTheHighestLevelAndOpensTheNextModeAfterLevelFive) {
   const UnlockCase& c = GetParam();
-  if (c.mode >= 1 && c.mode <= 3) prefs().set_int(keys::HighestLevelM(c.mode), c.highest_before);
+  if (c.mode >= 1 && c.mode <= 3) prefs().set(keys::HighestLevelM(c.mode), c.highest_before);
   show_result(true, c.mode, c.level);
   if (c.mode >= 1 && c.mode <= 3) {
-    EXPECT_EQ(prefs().get_int(keys::HighestLevelM(c.mode)), c.highest_after);
+    EXPECT_EQ(prefs().get(keys::HighestLevelM(c.mode)), c.highest_after);
   }
   EXPECT_EQ(prefs().has(keys::Mode2_Open), c.mode2_written);
   EXPECT_EQ(prefs().has(keys::Mode3_Open), c.mode3_written);
   if (c.mode2_written) {
-    EXPECT_EQ(prefs().get_int(keys::Mode2_Open), 1);
+    EXPECT_EQ(prefs().get(keys::Mode2_Open), 1);
   }
   if (c.mode3_written) {
-    EXPECT_EQ(prefs().get_int(keys::Mode3_Open), 1);
+    EXPECT_EQ(prefs().get(keys::Mode3_Open), 1);
   }
   for (int other = 1; other <= 3; ++other) {
     if (other != c.mode) {
@@ -164,7 +164,7 @@ TEST_P(ResultButton, LeavesForTheRightScene) {
   run_frames(1);
   EXPECT_EQ(app->scenes().active_scene_name(), c.next_scene);
   EXPECT_EQ(main_UI::isFromNext, c.from_next);
-  EXPECT_EQ(prefs().get_int(keys::SelectLevel), 3) << "the saved level never moves";
+  EXPECT_EQ(prefs().get(keys::SelectLevel), 3) << "the saved level never moves";
 }
 INSTANTIATE_TEST_SUITE_P(Result, ResultButton,
                          ::testing::Values(ButtonCase{"NextOpensTheLevelList", 1, "next", "main_menu", true},

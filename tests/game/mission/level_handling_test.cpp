@@ -64,13 +64,13 @@ class SetupHealthBox : public MissionTest, public ::testing::WithParamInterface<
 
 TEST_P(SetupHealthBox, SpendsABoxOrStopsTheGameWithThePopUp) {
   const HealthCase& c = GetParam();
-  prefs().set_int(keys::TotalHealthBox, c.boxes_before);
+  prefs().set(keys::TotalHealthBox, c.boxes_before);
   start_mission({{}});
   run_frames(1);
   get<fl::Image>("Canvas/health_slider").set_fill_amount(0.3f);
   get<fl::Text>("Canvas/HealthBoxes").text = "";
   get<lh>("Setup").add_health();
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), c.boxes_after);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), c.boxes_after);
   EXPECT_EQ(text("Canvas/HealthBoxes"), c.shown);
   EXPECT_EQ(active("Canvas/HealthPopUp"), c.pop_up);
   EXPECT_EQ(app->clock().game_speed(), c.speed);
@@ -81,7 +81,7 @@ TEST_P(SetupHealthBox, SpendsABoxOrStopsTheGameWithThePopUp) {
   EXPECT_EQ(app->clock().game_speed(), 1);
   EXPECT_FALSE(active("Canvas/HealthPopUp"));
   EXPECT_FALSE(active("Canvas/FullHealthPopUp"));
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), c.boxes_after);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), c.boxes_after);
 }
 INSTANTIATE_TEST_SUITE_P(Setup, SetupHealthBox,
                          ::testing::Values(HealthCase{3, 2, "2", false, 1}, HealthCase{1, 0, "0", false, 1},

@@ -31,8 +31,8 @@ class MissionExplosivesTest : public MissionTest {
   void SetUp() override {
     MissionTest::SetUp();
     add_scene("Mode1", drums_mission());
-    prefs().set_int(keys::SelectMode, 1);
-    prefs().set_int(keys::SelectLevel, 1);
+    prefs().set(keys::SelectMode, 1);
+    prefs().set(keys::SelectLevel, 1);
   }
   // Confirms the instructions of the mission just loaded, which switches its drums on.
   void confirm_instructions() {

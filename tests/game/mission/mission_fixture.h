@@ -186,8 +186,8 @@ class MissionTest : public fl::testing::AppTest {
   // Loads the mission scene "Mode1" built from `levels`, with the saved mode and level set.
   void start_mission(const std::vector<Level>& levels, int level = 1, int mode = 1) {
     add_scene("Mode1", mission_scene(levels));
-    prefs().set_int(keys::SelectMode, mode);
-    prefs().set_int(keys::SelectLevel, level);
+    prefs().set(keys::SelectMode, mode);
+    prefs().set(keys::SelectLevel, level);
     start("Mode1");
   }
   void kill(int n) { lh::i_totSoldier -= n; }

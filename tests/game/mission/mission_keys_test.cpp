@@ -9,10 +9,10 @@ namespace {
 class MissionKeysTest : public fl::testing::AppTest {
  protected:
   void SetUp() override {
-    prefs().set_int(keys::SelectMode, 1);
-    prefs().set_int(keys::SelectLevel, 1);
-    prefs().set_int(keys::TotalHealthBox, 2);
-    prefs().set_int(keys::BuyItem(2), 1);
+    prefs().set(keys::SelectMode, 1);
+    prefs().set(keys::SelectLevel, 1);
+    prefs().set(keys::TotalHealthBox, 2);
+    prefs().set(keys::BuyItem(2), 1);
     start("Mode1");
     run_frames(2);
   }
@@ -36,7 +36,7 @@ TEST_F(MissionKeysTest, EscapePausesAndResumes) {
 
 TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
   tap(fl::Key::H);
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   auto& weapons = get<mission_weapon_list>("Player/Camera/Weapons");
   EXPECT_EQ(weapons.current_slot(), 0);
   tap(fl::Key::Q);
@@ -49,7 +49,7 @@ TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
 TEST_F(MissionKeysTest, WhilePausedOnlyEscapeActs) {
   tap(fl::Key::Escape);
   tap(fl::Key::H);
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 2);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 2);
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ class ShippedMission : public fl::testing::AppTest, public ::testing::WithParamI
 
 TEST_P(ShippedMission, StartsTheChosenLevelAndPlaysThroughToAPaidSuccess) {
   const auto [mode, level] = GetParam();
-  prefs().set_int(keys::SelectMode, mode);
-  prefs().set_int(keys::SelectLevel, level);
-  prefs().set_int(keys::TotalCash, 1000);
+  prefs().set(keys::SelectMode, mode);
+  prefs().set(keys::SelectLevel, level);
+  prefs().set(keys::TotalCash, 1000);
   start("Mode" + std::to_string(mode));
   run_frames(1);
   ASSERT_TRUE(app->errors().empty()) << app->errors().front();
@@ -123,7 +123,7 @@ TEST_P(ShippedMission, StartsTheChosenLevelAndPlaysThroughToAPaidSuccess) {
   const int reward = 20 * lh::i_tot_headShot + 10 * lh::i_TotalLevelSoldires + lh::i_score;
   EXPECT_EQ(lh::i_tot_headShot, lh::i_TotalLevelSoldires);
   EXPECT_EQ(text("Canvas/LevelComplete/t_totalLevelScore"), std::to_string(reward));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 1000 + reward);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 1000 + reward);
   EXPECT_TRUE(app->errors().empty());
 }
 
@@ -141,7 +141,7 @@ class ShippedScenes : public fl::testing::AppTest {};
 
 TEST_F(ShippedScenes, LevelsGrowHarderWithMoreSoldiersAndNoFewerWaves) {
   for (int mode = 1; mode <= 2; ++mode) {
-    prefs().set_int(keys::SelectLevel, 1);
+    prefs().set(keys::SelectLevel, 1);
     start("Mode" + std::to_string(mode));
     int soldiers = 0;
     size_t wave_count = 0;

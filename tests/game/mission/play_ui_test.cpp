@@ -24,7 +24,7 @@ class HudTest : public MissionTest {
 };
 
 TEST_F(HudTest, RegistersAndShowsTheInstructionsWithTheMinimapTogglesHidden) {
-  prefs().set_int(keys::TotalHealthBox, 3);
+  prefs().set(keys::TotalHealthBox, 3);
   start_mission({{}});
   ASSERT_NE(playUI::Instance, nullptr);
   EXPECT_EQ(playUI::Instance, &get<playUI>("HUD"));
@@ -73,11 +73,11 @@ TEST_F(HudTest, MissionMusicStartsOnOkAndStopsForTheMenuAndTheResult) {
                  {"name": "mission", "components": [{"type": "AudioSource", "clip": "mission_music", "loop": true}]},
                  {"name": "click", "components": [{"type": "AudioSource", "clip": "click"}]}]})"));
   add_scene("Mode1", scene.dump());
-  prefs().set_int(keys::SelectLevel, 1);
+  prefs().set(keys::SelectLevel, 1);
   start("Mode1");
   run_frames(1);
   ASSERT_NE(SoundManager::Instance, nullptr);
-  prefs().set_int(keys::Sound, 0);
+  prefs().set(keys::Sound, 0);
   auto& mission_music = get<fl::AudioSource>("SoundManager/mission");
   EXPECT_FALSE(mission_music.is_playing()) << "no music under the instructions";
   hud().press_ok();
@@ -112,7 +112,7 @@ class HudLeave : public HudTest, public ::testing::WithParamInterface<LeaveCase>
 TEST_P(HudLeave, LeavingFromPauseStartsTheNextSceneAtFullSpeedAndVolume) {
   const LeaveCase& c = GetParam();
   add_scene("Mode1", mission_scene({{}}));
-  prefs().set_int(keys::SelectLevel, 1);
+  prefs().set(keys::SelectLevel, 1);
   start(c.mission);
   run_frames(1);
   hud().pause();
@@ -145,12 +145,12 @@ TEST_F(HudTest, MinimapToggleSwapsItsButtons) {
 }
 
 TEST_F(HudTest, HealthBoxSpentFillsTheBar) {
-  prefs().set_int(keys::TotalHealthBox, 2);
+  prefs().set(keys::TotalHealthBox, 2);
   start_mission({{}});
   run_frames(1);
   get<fl::Image>("Canvas/health_slider").set_fill_amount(0.2f);
   hud().add_health();
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
   EXPECT_FLOAT_EQ(get<fl::Image>("Canvas/health_slider").fill_amount(), 1);
   EXPECT_EQ(speed(), 1);
@@ -162,21 +162,21 @@ TEST_F(HudTest, NoBoxStopsTheGameUntilAVideoEarnsOneWhichStaysUnspent) {
   hud().add_health();
   EXPECT_EQ(speed(), 0);
   EXPECT_TRUE(active("Canvas/HealthPopUp"));
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 0);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 0);
 
   hud().HealthAddonVideo();
   EXPECT_EQ(speed(), 1);
   EXPECT_FALSE(active("Canvas/HealthPopUp"));
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
 }
 
 TEST_F(HudTest, AVideoAtTheTopOfTheBoxCountKeepsTheCountInsteadOfWrapping) {
-  prefs().set_int(keys::TotalHealthBox, std::numeric_limits<int>::max());
+  prefs().set(keys::TotalHealthBox, std::numeric_limits<int>::max());
   start_mission({{}});
   run_frames(1);
   hud().HealthAddonVideo();
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), std::numeric_limits<int>::max());
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), std::numeric_limits<int>::max());
   EXPECT_EQ(text("Canvas/HealthBoxes"), std::to_string(std::numeric_limits<int>::max()));
   EXPECT_EQ(speed(), 1);
 }
@@ -193,14 +193,14 @@ TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
     "components": [{"type": "RewardedVideoPanel", "panel": "Video/Panel", "countdown": "Video/Panel"}],
     "children": [{"name": "Panel", "active": false, "components": [{"type": "Text"}]}]})"));
   add_scene("Mode1", scene.dump());
-  prefs().set_int(keys::SelectLevel, 1);
+  prefs().set(keys::SelectLevel, 1);
   start("Mode1");
   run_for(1);  // the first video loads
   hud().add_health();
   ASSERT_EQ(speed(), 0);
   press("Canvas/HealthPopUp/WatchVideo");
   run_for(6);  // videos play in real time, the game stands still meanwhile
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   EXPECT_EQ(speed(), 1);
   EXPECT_FALSE(active("Canvas/HealthPopUp"));
 }
@@ -214,7 +214,7 @@ TEST_F(HudTest, NoBoxThenCloseRestartsTheGameWithNothingEarned) {
   hud().back_from_health();
   EXPECT_EQ(speed(), 1);
   EXPECT_FALSE(active("Canvas/HealthPopUp"));
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 0);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 0);
 }
 
 }  // namespace

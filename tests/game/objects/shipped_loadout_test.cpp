@@ -21,8 +21,8 @@ struct GunSpec {
 class ShippedLoadout : public fl::testing::AppTest {
  protected:
   void start_mission() {
-    prefs().set_int(keys::SelectMode, 1);
-    prefs().set_int(keys::SelectLevel, 1);
+    prefs().set(keys::SelectMode, 1);
+    prefs().set(keys::SelectLevel, 1);
     start("Mode1");
     run_frames(1);
   }
@@ -43,8 +43,8 @@ TEST_F(ShippedLoadout, EverySlotIsTheShopsGunWithTheFiguresItShows) {
     shop.push_back({shop_number(k + 1, "damage"), shop_number(k + 1, "rate"), shop_number(k + 1, "magazine")});
 
   app->scenes().load("Mode1");
-  prefs().set_int(keys::SelectMode, 1);
-  prefs().set_int(keys::SelectLevel, 1);
+  prefs().set(keys::SelectMode, 1);
+  prefs().set(keys::SelectLevel, 1);
   run_frames(2);
   ASSERT_EQ(app->scenes().active_scene_name(), "Mode1");
   for (int k = 0; k < kSlots; ++k) {
@@ -60,8 +60,8 @@ TEST_F(ShippedLoadout, EverySlotIsTheShopsGunWithTheFiguresItShows) {
 }
 
 TEST_F(ShippedLoadout, TheHudsGunButtonCyclesThroughTheGunsBought) {
-  prefs().set_int(keys::BuyItem(3), 1);
-  prefs().set_int(keys::BuyItem(9), 1);
+  prefs().set(keys::BuyItem(3), 1);
+  prefs().set(keys::BuyItem(9), 1);
   start_mission();
   EXPECT_EQ(weapons().current_slot(), 0);
   EXPECT_FALSE(active("Canvas/img_plus")) << "the first gun is owned";

@@ -53,7 +53,7 @@ TEST_F(WeaponLoadoutTest, GunChangeCyclesThroughOwnedSlotsInShopOrder) {
   for (auto& c : cases) {
     app = nullptr;
     app = std::make_unique<fl::Application>();
-    for (int item : c.owned_items) prefs().set_int(keys::BuyItem(item), 1);
+    for (int item : c.owned_items) prefs().set(keys::BuyItem(item), 1);
     begin();
     std::vector<int> got;
     for (size_t i = 0; i < c.slots.size(); ++i) got.push_back(change());
@@ -62,8 +62,8 @@ TEST_F(WeaponLoadoutTest, GunChangeCyclesThroughOwnedSlotsInShopOrder) {
 }
 
 TEST_F(WeaponLoadoutTest, OnlyAKeyHoldingExactlyOneCountsAsOwned) {
-  prefs().set_int(keys::BuyItem(3), 2);
-  prefs().set_int(keys::BuyItem(6), 1);
+  prefs().set(keys::BuyItem(3), 2);
+  prefs().set(keys::BuyItem(6), 1);
   begin();
   EXPECT_EQ(change(), 5);
   EXPECT_EQ(list().count, 5);
@@ -85,7 +85,7 @@ TEST_F(WeaponLoadoutTest, StartingWeaponIsTheFirstSlotWhenOwnedElseSlotZeroWithT
 }
 
 TEST_F(WeaponLoadoutTest, AmmoTextFollowsTheGunInHandEvenWhilePaused) {
-  prefs().set_int(keys::BuyItem(5), 1);
+  prefs().set(keys::BuyItem(5), 1);
   begin();
   EXPECT_EQ(text("t_bullet"), "30/10");
   change();

@@ -47,33 +47,33 @@ class AdsManagerTest : public services_testing::ServicesTest {
 
 TEST_F(AdsManagerTest, FirstStartHandsOutThreeHealthBoxesOnceAndDrawsTheCounters) {
   start("main_menu");
-  EXPECT_EQ(prefs().get_int(keys::FirstStart), 1);
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 3);
+  EXPECT_EQ(prefs().get(keys::FirstStart), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 3);
   EXPECT_EQ(text("Canvas/boxes"), "3");
   EXPECT_EQ(text("Canvas/coins1"), "0");
   EXPECT_EQ(text("Canvas/coins2"), "0");
 
-  prefs().set_int(keys::TotalHealthBox, 1);
+  prefs().set(keys::TotalHealthBox, 1);
   load("main_menu");
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox), 1);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   EXPECT_EQ(text("Canvas/boxes"), "1");
 }
 
 TEST_F(AdsManagerTest, CoinsAddUpFromTheStoredBalanceAndRedrawEveryCounter) {
   start("main_menu");
   AdManager::Instance->show_coin_text(500);
-  prefs().set_int(keys::TotalCash, prefs().get_int(keys::TotalCash) + 7);  // paid elsewhere meanwhile
+  prefs().set(keys::TotalCash, prefs().get(keys::TotalCash) + 7);  // paid elsewhere meanwhile
   AdManager::Instance->show_coin_text(40);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 547);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 547);
   EXPECT_EQ(text("Canvas/coins1"), "547");
   EXPECT_EQ(text("Canvas/coins2"), "547");
 }
 
 TEST_F(AdsManagerTest, AHugeAmountStopsAtTheLargestBalanceInsteadOfWrapping) {
   start("main_menu");
-  prefs().set_int(keys::TotalCash, 2'000'000'000);
+  prefs().set(keys::TotalCash, 2'000'000'000);
   AdManager::Instance->show_coin_text(500'000'000);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 2'147'483'647);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 2'147'483'647);
 }
 
 struct RewardCase {
@@ -90,14 +90,14 @@ TEST_P(RewardByScene, AVideoWatchedToTheEndPaysWhatTheActiveSceneGrants) {
   if (c.scene != "main_menu") load(c.scene);
   bool mission = c.boxes_added > 0;
   if (mission) app->clock().set_game_speed(0);  // the no-box pop-up pauses the mission
-  int coins = prefs().get_int(keys::TotalCash), boxes = prefs().get_int(keys::TotalHealthBox);
+  int coins = prefs().get(keys::TotalCash), boxes = prefs().get(keys::TotalHealthBox);
   wait_for_video();
   AdsManager::Instance->ShowRewardedAd();
   ASSERT_TRUE(fl::sdk::AdNetwork::showing());
   run_for(fl::sdk::AdNetwork::config().video_seconds + 0.1);  // real time: plays on while paused
   ASSERT_FALSE(fl::sdk::AdNetwork::showing());
-  EXPECT_EQ(prefs().get_int(keys::TotalCash) - coins, c.coins_added);
-  EXPECT_EQ(prefs().get_int(keys::TotalHealthBox) - boxes, c.boxes_added);
+  EXPECT_EQ(prefs().get(keys::TotalCash) - coins, c.coins_added);
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox) - boxes, c.boxes_added);
   if (c.scene == "main_menu") {
     EXPECT_EQ(text("Canvas/coins1"), std::to_string(coins + 500));
   }
@@ -118,7 +118,7 @@ TEST_F(AdsManagerTest, AfterAPaidVideoTheNextOneLoads) {
   wait_for_video();
   AdsManager::Instance->ShowRewardedAd();
   fl::sdk::AdNetwork::showing()->finish();
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 500);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 500);
   EXPECT_FALSE(AdsManager::Instance->rewardedAd->is_loaded());
   wait_for_video();
   EXPECT_TRUE(AdsManager::Instance->rewardedAd->is_loaded());
@@ -141,7 +141,7 @@ TEST_F(AdsManagerTest, AVideoClosedEarlyPaysNothingAndLoadsAnother) {
   wait_for_video();
   get<AdManager>("GameObject").ShowAd();
   fl::sdk::AdNetwork::showing()->close();
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 0);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 0);
   wait_for_video();
   EXPECT_TRUE(AdsManager::Instance->rewardedAd->is_loaded());
 }
@@ -152,7 +152,7 @@ TEST_F(AdsManagerTest, AskingBeforeAVideoHasLoadedDoesNothing) {
   AdsManager::Instance->ShowRewardedAd();
   EXPECT_FALSE(fl::sdk::AdNetwork::showing());
   run_for(10);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 0);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 0);
 }
 
 TEST_F(AdsManagerTest, AFailedLoadIsLoggedAndTriedAgainLater) {
@@ -208,10 +208,10 @@ TEST_F(AdsManagerTest, VolumeFollowsTheStoredValueAndStopLeavesItStored) {
   AdsManager::Instance->play_bgMusic();
   EXPECT_EQ(source.volume, 0.0f);  // nothing stored yet
   AdsManager::Instance->set_vol_bgMusic(0.4f);
-  EXPECT_FLOAT_EQ(prefs().get_float(keys::Volume), 0.4f);
+  EXPECT_FLOAT_EQ(prefs().get(keys::Volume), 0.4f);
   AdsManager::Instance->stop_bgMusic();
   EXPECT_EQ(source.volume, 0.0f);
-  EXPECT_FLOAT_EQ(prefs().get_float(keys::Volume), 0.4f);
+  EXPECT_FLOAT_EQ(prefs().get(keys::Volume), 0.4f);
   AdsManager::Instance->play_bgMusic();
   EXPECT_FLOAT_EQ(source.volume, 0.4f);
 }

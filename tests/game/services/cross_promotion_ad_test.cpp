@@ -50,7 +50,7 @@ class CrossPromotionAdTest : public fl::testing::AppTest {
     object("Tile")->set_active(false);
     object("Tile")->set_active(true);
   }
-  std::string stored() { return prefs().get_text(keys::cpaGames); }
+  std::string stored() { return prefs().get(keys::cpaGames); }
 };
 
 TEST_F(CrossPromotionAdTest, AnEmptyStoreStartsAtTheFirstAppAndStoresTheNext) {
@@ -63,7 +63,7 @@ TEST_F(CrossPromotionAdTest, AnEmptyStoreStartsAtTheFirstAppAndStoresTheNext) {
 }
 
 TEST_F(CrossPromotionAdTest, TheIndexWrapsFromTheLastAppToTheFirst) {
-  prefs().set_text(keys::cpaGames, "Nw==");
+  prefs().set(keys::cpaGames, "Nw==");
   start("main_menu");
   EXPECT_EQ(tile().appName, "Pebble Orbit");
   EXPECT_EQ(stored(), "OA==");
@@ -88,7 +88,7 @@ struct UnusableIndexCase {
 class UnusableIndex : public CrossPromotionAdTest, public ::testing::WithParamInterface<UnusableIndexCase> {};
 
 TEST_P(UnusableIndex, IsLoggedAndTheTileStartsAgainFromTheFirstApp) {
-  prefs().set_text(keys::cpaGames, GetParam().stored);
+  prefs().set(keys::cpaGames, GetParam().stored);
   start("main_menu");
   EXPECT_TRUE(fl::log().contains(
       fmt::format("promotion tile: stored index \"{}\" {}; starting from 0", GetParam().stored, GetParam().why)));
@@ -110,7 +110,7 @@ struct AnimationCase {
 class Animation : public CrossPromotionAdTest, public ::testing::WithParamInterface<AnimationCase> {};
 
 TEST_P(Animation, AnAnimatedIconRunsThroughItsFramesAndStartsAgain) {
-  prefs().set_text(keys::cpaGames, GetParam().stored);
+  prefs().set(keys::cpaGames, GetParam().stored);
   start("main_menu");
   const int n = GetParam().frames;
   for (int frame = 1; frame <= n + 1; ++frame) {
@@ -145,7 +145,7 @@ TEST_F(CrossPromotionAdTest, AMissingFrameLeavesTheIconWithoutAPicture) {
 }
 
 TEST_F(CrossPromotionAdTest, ATapLogsTheAppsTagAndOpensItsStoreLink) {
-  prefs().set_text(keys::cpaGames, "Mg==");
+  prefs().set(keys::cpaGames, "Mg==");
   start("main_menu");
   run_frames(1);  // the analytics service starts before the tile can be tapped
   tile().tapOnAd();

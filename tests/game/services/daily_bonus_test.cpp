@@ -88,10 +88,10 @@ TEST_F(DailyBonusTest, AFreshStoreOffersTheFirstBonusOneSecondAfterThePanelStart
 TEST_F(DailyBonusTest, ClaimingACashBonusRecordsItAndNothingMoreIsOfferedThisRun) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
-  EXPECT_EQ(prefs().get_int(keys::CashPref), 50);
-  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 1);
-  EXPECT_EQ(prefs().get_int(keys::DONT_SHOW_AGAIN_, 1), 0);
-  EXPECT_EQ(prefs().get_text(keys::DAILY_BONUS_LAST_TIME_), claim_time::encode_text(kFirstDay));
+  EXPECT_EQ(prefs().get(keys::CashPref), 50);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 1);
+  EXPECT_EQ(prefs().get(keys::DONT_SHOW_AGAIN_), 0);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_LAST_TIME_), claim_time::encode_text(kFirstDay));
   EXPECT_FALSE(get<fl::Button>("Bonus/UI/B0").interactable);
   EXPECT_FALSE(offered());
 
@@ -136,13 +136,13 @@ TEST_F(DailyBonusTest, ASequenceOverDaysEndsWithTheLastBonusAndStartsAgain) {
   run_at(kFirstDay + 25h);
   expect_offered(1);
   bonus().GiveBonus(1);  // gold: no saved amount changes
-  EXPECT_EQ(prefs().get_int(keys::CashPref), 50);
+  EXPECT_EQ(prefs().get(keys::CashPref), 50);
   quit();
   run_at(kFirstDay + 50h);
   expect_offered(2);
   bonus().GiveBonus(2);
-  EXPECT_EQ(prefs().get_int(keys::CashPref), 150);
-  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  EXPECT_EQ(prefs().get(keys::CashPref), 150);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 0);
   EXPECT_FALSE(prefs().has(keys::DAILY_BONUS_LAST_TIME_));
   quit();
   run_at(kFirstDay + 51h);
@@ -151,11 +151,11 @@ TEST_F(DailyBonusTest, ASequenceOverDaysEndsWithTheLastBonusAndStartsAgain) {
 
 TEST_F(DailyBonusTest, AStoredClaimTimeThatDoesNotDecodeCountsAsNoClaim) {
   restart();
-  prefs().set_text(keys::DAILY_BONUS_LAST_TIME_, "yesterday");
+  prefs().set(keys::DAILY_BONUS_LAST_TIME_, "yesterday");
   run_at(kFirstDay);
   expect_offered(0);
   EXPECT_TRUE(fl::log().contains("daily bonus: stored claim time \"yesterday\" does not decode; taken as no claim"));
-  EXPECT_EQ(prefs().get_text(keys::DAILY_BONUS_LAST_TIME_), "yesterday");  // kept until the next claim
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_LAST_TIME_), "yesterday");  // kept until the next claim
 }
 
 // A claim time that cannot count (undecodable, or far ahead of now) restarts the series at day 1,
@@ -165,11 +165,11 @@ class UnusableClaim : public DailyBonusTest, public ::testing::WithParamInterfac
 TEST_P(UnusableClaim, RestartsTheSeriesAtTheFirstBonus) {
   restart();
   const std::string stored = std::string(GetParam()) == "ahead" ? claim_time::encode_text(kFirstDay + 24h * 400) : "yesterday";
-  prefs().set_text(keys::DAILY_BONUS_LAST_TIME_, stored);
-  prefs().set_int(keys::DAILY_BONUS_NUMBER_, 1);
+  prefs().set(keys::DAILY_BONUS_LAST_TIME_, stored);
+  prefs().set(keys::DAILY_BONUS_NUMBER_, 1);
   run_at(kFirstDay);
   expect_offered(0);
-  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 0);
   bonus().GiveBonus(0);
   quit();
   run_at(kFirstDay + 25h);
@@ -182,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(DailyBonus, UnusableClaim, ::testing::Values("undecodab
 TEST_F(DailyBonusTest, AStoredBonusNumberOutsideTheSequenceStartsItAgain) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
-  prefs().set_int(keys::DAILY_BONUS_NUMBER_, 9);
+  prefs().set(keys::DAILY_BONUS_NUMBER_, 9);
   quit();
   run_at(kFirstDay + 25h);
   expect_offered(0);
-  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 0);
   bonus().GiveBonus(0);
   quit();
   run_at(kFirstDay + 50h);
@@ -197,16 +197,16 @@ TEST_F(DailyBonusTest, QuittingAllowsTheNextBonusAgain) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
   quit();
-  EXPECT_EQ(prefs().get_int(keys::DONT_SHOW_AGAIN_, 0), 1);
+  EXPECT_EQ(prefs().find(keys::DONT_SHOW_AGAIN_), 1);
 }
 
 TEST_F(DailyBonusTest, ResetStartsTheSequenceAgainASecondLater) {
   run_at(kFirstDay);
   bonus().GiveBonus(0);
   bonus().GiveBonus(1);
-  prefs().set_int(keys::DONT_SHOW_AGAIN_, 1);
+  prefs().set(keys::DONT_SHOW_AGAIN_, 1);
   bonus().ResetDailyBonus();
-  EXPECT_EQ(prefs().get_int(keys::DAILY_BONUS_NUMBER_), 0);
+  EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 0);
   EXPECT_FALSE(prefs().has(keys::DAILY_BONUS_LAST_TIME_));
   run_for(1.1);
   expect_offered(0);

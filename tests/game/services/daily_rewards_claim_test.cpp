@@ -45,7 +45,7 @@ TEST_F(DailyRewardsClaimTest, ADayWithCoinsPaysThemAndAnnouncesThePrize) {
   EXPECT_TRUE(active("Calendar/Prize"));
   EXPECT_EQ(text("Calendar/Prize/Text"), "Congrates You have got 100 Coins!");
   EXPECT_EQ(get<fl::Image>("Calendar/Prize/Image").picture, "ui/coins");
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 100);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 100);
   EXPECT_EQ(text("Canvas/Coins"), "100");
 }
 
@@ -55,25 +55,25 @@ TEST_F(DailyRewardsClaimTest, ADayOfAmountZeroAnnouncesTheGiftAndPaysNothing) {
   EXPECT_TRUE(fl::log().contains("Day : 2"));
   EXPECT_TRUE(fl::log().contains("Reward2 : 0"));
   EXPECT_EQ(text("Calendar/Prize/Text"), "You got Mystery Gift!");
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 100);
-  EXPECT_EQ(prefs().get_int(keys::deathcash), 100);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 100);
+  EXPECT_EQ(prefs().get(keys::deathcash), 100);
 }
 
 TEST_F(DailyRewardsClaimTest, TheSecondListenerKeepsItsOwnTotalWhileEnabled) {
   calendar().claim();
   EXPECT_EQ(text("Listener/Text"), "You got 100 Coins!");
-  EXPECT_EQ(prefs().get_int(keys::deathcash), 100);
+  EXPECT_EQ(prefs().get(keys::deathcash), 100);
 
   object("Listener")->set_active(false);
   fl::WallClock::advance(49h);  // back to day 1
   calendar().claim();
-  EXPECT_EQ(prefs().get_int(keys::deathcash), 100);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 200);
+  EXPECT_EQ(prefs().get(keys::deathcash), 100);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 200);
 
   object("Listener")->set_active(true);
   fl::WallClock::advance(49h);
   calendar().claim();
-  EXPECT_EQ(prefs().get_int(keys::deathcash), 200);
+  EXPECT_EQ(prefs().get(keys::deathcash), 200);
 }
 
 TEST_F(DailyRewardsClaimTest, WithoutTheMenuCountersThePrizeIsAnnouncedAndTheMissingPayerLogged) {

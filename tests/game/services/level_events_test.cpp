@@ -45,7 +45,7 @@ TEST_F(LevelEventsTest, PickingLevel12SendsItsSelectedEvent) {
 
 TEST_F(LevelEventsTest, ACompletedLevel3SendsItsCompletedEventOnceAndAFailureNothing) {
   start("main_menu");
-  prefs().set_int(keys::SelectLevel, 3);
+  prefs().set(keys::SelectLevel, 3);
   level_handeling::is_complete = true;
   load("level_end");
   run_frames(2);

@@ -40,7 +40,7 @@ TEST_F(MenuTemplatesTest, TheDailyBonusPanelOffersTheFirstDayAndItsButtonClaimsI
   ASSERT_TRUE(active("DailyBonus/Panel"));
   EXPECT_FALSE(get<fl::Button>("DailyBonus/Panel/box/bonus_2").interactable);
   press("DailyBonus/Panel/box/bonus_1");
-  EXPECT_EQ(prefs().get_int(keys::CashPref), 50);
+  EXPECT_EQ(prefs().get(keys::CashPref), 50);
   EXPECT_FALSE(active("DailyBonus/Panel"));
 }
 
@@ -63,22 +63,22 @@ TEST_F(MenuTemplatesTest, TheCoinOfferPlaysAVideoThatCanBeClosedEarlyOrWatchedFo
   press("Services/VideoPanel/close");
   run_frames(1);
   EXPECT_FALSE(active("Services/VideoPanel"));
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 0);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 0);
 
   wait_for_video();
   get<AdManager>("GameObject").ShowAd();
   run_for(5.2);
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 500);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 500);
   EXPECT_EQ(text("Overlay/coin_text"), "500");
   EXPECT_FALSE(active("Services/VideoPanel"));
 }
 
 TEST_F(MenuTemplatesTest, TheRatingPopUpOpensTheStorePageAndCloses) {
-  prefs().set_int(keys::ShowPopUp, 2);
+  prefs().set(keys::ShowPopUp, 2);
   get<show_pop_Ups>("PopUps").show_pop_ups();
   ASSERT_TRUE(active("PopUps/rateUS_popUp"));
   press("PopUps/rateUS_popUp/box/rate");
-  EXPECT_EQ(prefs().get_int(keys::ShowRate_us), 1);
+  EXPECT_EQ(prefs().get(keys::ShowRate_us), 1);
   EXPECT_FALSE(active("PopUps/rateUS_popUp"));
 }
 
@@ -87,8 +87,8 @@ TEST_F(MenuTemplatesTest, TheCalendarPaysItsFirstDayAnnouncesItAndCloses) {
   EXPECT_EQ(text("Overlay/daily_reward_landscape/DailyRewards/box/day_4/label"), "Day 4");
   EXPECT_EQ(text("Overlay/daily_reward_landscape/DailyRewards/box/status"), "You can claim your reward!");
   press("Overlay/daily_reward_landscape/DailyRewards/box/claim");
-  EXPECT_EQ(prefs().get_int(keys::TotalCash), 100);
-  EXPECT_EQ(prefs().get_int(keys::deathcash), 100);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 100);
+  EXPECT_EQ(prefs().get(keys::deathcash), 100);
   EXPECT_EQ(text("Overlay/daily_reward_landscape/DailyRewards/Prize/box/text"), "Congrates You have got 100 Coins!");
   press("Overlay/daily_reward_landscape/DailyRewards/Prize/box/ok");
   EXPECT_FALSE(active("Overlay/daily_reward_landscape/DailyRewards/Prize"));

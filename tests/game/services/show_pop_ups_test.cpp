@@ -38,33 +38,33 @@ TEST_F(ShowPopUpsTest, FourteenCallsOfferCoinsRatingAndHealthThenTheCycleStartsA
 
 TEST_F(ShowPopUpsTest, TheFirstCallsStepAndAlternateTheCounter) {
   EXPECT_EQ(call(), "Coin");
-  EXPECT_EQ(prefs().get_int(keys::CheckCounter), 1);
-  EXPECT_EQ(prefs().get_int(keys::ShowPopUp), 1);
+  EXPECT_EQ(prefs().get(keys::CheckCounter), 1);
+  EXPECT_EQ(prefs().get(keys::ShowPopUp), 1);
   EXPECT_EQ(call(), "");
-  EXPECT_EQ(prefs().get_int(keys::CheckCounter), 0);
+  EXPECT_EQ(prefs().get(keys::CheckCounter), 0);
   EXPECT_EQ(call(), "");
-  EXPECT_EQ(prefs().get_int(keys::ShowPopUp), 2);
+  EXPECT_EQ(prefs().get(keys::ShowPopUp), 2);
 }
 
 TEST_F(ShowPopUpsTest, AfterRatingTheRatingStepShowsNothingButStillAdvances) {
   get<show_pop_Ups>("Popups").rate_us();
-  EXPECT_EQ(prefs().get_int(keys::ShowRate_us), 1);
+  EXPECT_EQ(prefs().get(keys::ShowRate_us), 1);
   auto& s = app->host().settings();
   EXPECT_EQ(app->host().opened_links().back(), s.store_web_details_link + s.package_id);
-  prefs().set_int(keys::ShowPopUp, 2);
+  prefs().set(keys::ShowPopUp, 2);
   EXPECT_EQ(call(), "");
-  EXPECT_EQ(prefs().get_int(keys::ShowPopUp), 3);
+  EXPECT_EQ(prefs().get(keys::ShowPopUp), 3);
 }
 
 class UnknownStep : public ShowPopUpsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UnknownStep, AStoredStepOutsideTheScheduleNeverChangesAndShowsNothing) {
-  prefs().set_int(keys::ShowPopUp, GetParam());
+  prefs().set(keys::ShowPopUp, GetParam());
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(call(), "");
-    EXPECT_EQ(prefs().get_int(keys::CheckCounter), i % 2 == 0 ? 1 : 0);
+    EXPECT_EQ(prefs().get(keys::CheckCounter), i % 2 == 0 ? 1 : 0);
   }
-  EXPECT_EQ(prefs().get_int(keys::ShowPopUp), GetParam());
+  EXPECT_EQ(prefs().get(keys::ShowPopUp), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UnknownStep, ::testing::Values(-1, 7, 100));

@@ -22,16 +22,16 @@ TEST_F(SoundManagerTest, FirstManagerSurvivesReloadsAndEveryStartTurnsMusicOff) 
   run_frames(1);
   SoundManager* first = SoundManager::Instance;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(prefs().get_int(keys::Sound), 1);
+  EXPECT_EQ(prefs().get(keys::Sound), 1);
 
-  prefs().set_int(keys::Sound, 0);
+  prefs().set(keys::Sound, 0);
   first->PlayBGMusic();
   app->scenes().load("sound_check");
   run_frames(2);
   EXPECT_EQ(SoundManager::Instance, first);
   EXPECT_EQ(objects_named("SoundManager"), 1);
   EXPECT_TRUE(source("menu_music").is_playing()) << "music keeps playing across the load";
-  EXPECT_EQ(prefs().get_int(keys::Sound), 1) << "the discarded copy still turns music off";
+  EXPECT_EQ(prefs().get(keys::Sound), 1) << "the discarded copy still turns music off";
 }
 
 TEST_F(SoundManagerTest, SoundSettingSilencesPlayButNotStop) {
@@ -45,13 +45,13 @@ TEST_F(SoundManagerTest, SoundSettingSilencesPlayButNotStop) {
   EXPECT_FALSE(source("mission_music").is_playing());
   EXPECT_FALSE(source("click").is_playing());
 
-  prefs().set_int(keys::Sound, 0);
+  prefs().set(keys::Sound, 0);
   m->PlayBGMusic();
   m->PlayGamePlayMusic();
   m->ClickSound();
   EXPECT_TRUE(source("menu_music").is_playing());
   EXPECT_TRUE(source("click").is_playing());
-  prefs().set_int(keys::Sound, 1);
+  prefs().set(keys::Sound, 1);
   m->StopBGMusic();
   m->StopGamePlayMusic();
   EXPECT_FALSE(source("menu_music").is_playing());
