@@ -22,6 +22,7 @@ BENCHMARK_CAPTURE(BM_BuildScene, mission, "Mode1");
 // One headless frame of a running scene (physics steps, hooks, scheduler).
 void BM_Frame(benchmark::State& state, const char* name) {
   fl::Application app;
+  app.scenes().library().add_folder(fl::game_root() / "tests" / "scenes");
   app.start(name);
   app.run_frames(5);
   for (auto _ : state) app.run_frame();

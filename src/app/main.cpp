@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   script->add_flag("--commands", list_commands, "List the commands a script may use");
   script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
+  script->add_option("--scenes", script_options.scene_folders, "Another folder of scene files to search after scenes/");
 
   cli.add_subcommand("validate", "Check every shipped scene file");
   cli.add_subcommand("prefs", "List the stored keys, kinds and values");

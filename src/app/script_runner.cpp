@@ -397,6 +397,7 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
       out << e.what() << "\n";
       return 2;
     }
+    for (const std::string& folder : options.scene_folders) app->scenes().library().add_folder(folder);
     std::shared_ptr<void> attached = options.attach ? options.attach(*app) : nullptr;
     tally = run_steps(*app, steps, options.file, out);
   }

@@ -38,6 +38,8 @@ struct ScriptOptions {
   std::string file;
   std::string data_dir;  // empty: the default data directory
   bool temp_data_dir = false;
+  // Further folders of scene files the script may start (tests/scenes for the end-to-end scripts).
+  std::vector<std::string> scene_folders;
   bool verbose = false;
   // Called once the game is set up, before the first step; what it returns lives until the last
   // step (the windowed demo's window).

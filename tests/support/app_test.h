@@ -1,20 +1,25 @@
 #pragma once
 // Fixture for tests that run the game: an Application with an in-memory store and silent audio,
-// scenes from scenes/ or inline JSON, stepped frame by frame.
+// scenes from scenes/, tests/scenes/ or inline JSON, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/scene_library.h"
 #include "engine/ui/widgets.h"
 
 namespace fl::testing {
 
 class AppTest : public ::testing::Test {
  protected:
-  AppTest() : app(std::make_unique<Application>()) {}
+  AppTest() : app(std::make_unique<Application>()) {
+    app->scenes().library().add_folder(std::filesystem::path(FIRELINE_SOURCE_DIR) / "tests" / "scenes");
+  }
 
   void add_scene(const std::string& name, const std::string& json) { app->scenes().library().add_inline(name, json); }
   void start(const std::string& scene) { app->start(scene); }

@@ -26,7 +26,7 @@ struct PendingRef {
 // Builds one document's objects; collects references and resolves them at the end.
 class Builder : public LoadContext {
  public:
-  Builder(const std::filesystem::path& dir, std::string source) : dir_(dir), source_(std::move(source)) {}
+  Builder(const SceneLibrary& library, std::string source) : library_(library), source_(std::move(source)) {}
 
   std::shared_ptr<SceneObject> build_object(const Json& j, const std::string& parent_path, int depth);
   void resolve(const std::vector<std::shared_ptr<SceneObject>>& roots);
@@ -45,7 +45,7 @@ class Builder : public LoadContext {
   void add_components(SceneObject& o, const Json& list, const std::string& path);
   void set_fields(SceneObject& o, Component& c, const Json& fields, const std::string& path);
 
-  const std::filesystem::path& dir_;
+  const SceneLibrary& library_;
   std::string source_;
   SceneObject* self_ = nullptr;
   std::string where_;
@@ -74,7 +74,7 @@ bool is_inside_path(const std::string& rel) {
 Json Builder::read_template(const std::string& rel, const std::string& object_path) const {
   if (!is_inside_path(rel))
     fail(object_path, "template \"" + rel + "\" is not a path inside the scenes folder (relative, without \"..\")");
-  std::filesystem::path file = dir_ / rel;
+  std::filesystem::path file = library_.file_of(rel);
   std::ifstream in(file);
   if (!in) fail(object_path, "template \"" + rel + "\" is missing");
   try {
@@ -241,14 +241,22 @@ void Builder::resolve(const std::vector<std::shared_ptr<SceneObject>>& roots) {
 
 }  // namespace
 
-SceneLibrary::SceneLibrary(std::filesystem::path scenes_dir) : dir_(std::move(scenes_dir)) {}
+SceneLibrary::SceneLibrary(std::filesystem::path scenes_dir) : folders_{std::move(scenes_dir)} {}
+
+void SceneLibrary::add_folder(std::filesystem::path dir) { folders_.push_back(std::move(dir)); }
+
+std::filesystem::path SceneLibrary::file_of(const std::filesystem::path& rel) const {
+  for (const auto& folder : folders_)
+    if (std::filesystem::exists(folder / rel)) return folder / rel;
+  return dir() / rel;
+}
 
 std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_document(const Json& doc, const std::string& source) const {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw SceneError(source + ": expected {\"objects\": [ ... ]} at the top");
   for (auto& [key, value] : doc.items())
     if (key != "objects") throw SceneError(source + ": unknown top-level key \"" + key + "\"");
-  Builder b(dir_, source);
+  Builder b(*this, source);
   std::vector<std::shared_ptr<SceneObject>> roots;
   for (auto& j : doc["objects"]) roots.push_back(b.build_object(j, "", 0));
   b.resolve(roots);
@@ -266,8 +274,10 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view n
   }
   if (!is_plain_scene_name(name))
     throw SceneError("no scene \"" + std::string(name) + "\": a scene is named by its file in the scenes folder, without folders");
-  std::filesystem::path file = dir_ / (std::string(name) + ".json");
-  std::string source = "scenes/" + std::string(name) + ".json";
+  const std::string rel = std::string(name) + ".json";
+  std::filesystem::path file = file_of(rel);
+  // Shipped scenes are named as the game's own files; others by their full path.
+  std::string source = file.parent_path() == dir() ? "scenes/" + rel : file.string();
   std::ifstream in(file);
   if (!in) throw SceneError("no scene \"" + std::string(name) + "\" (" + file.string() + " is missing)");
   try {
@@ -279,7 +289,7 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view n
 
 std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& template_path) const {
   Json j = {{"template", template_path}};
-  Builder b(dir_, "scenes/" + template_path);
+  Builder b(*this, "scenes/" + template_path);
   auto o = b.build_object(j, "", 0);
   b.resolve({o});
   return o;
@@ -287,14 +297,14 @@ std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& tem
 
 bool SceneLibrary::exists(std::string_view name) const {
   if (inline_.count(name)) return true;
-  return is_plain_scene_name(name) && std::filesystem::exists(dir_ / (std::string(name) + ".json"));
+  return is_plain_scene_name(name) && std::filesystem::exists(file_of(std::string(name) + ".json"));
 }
 
 std::vector<std::string> SceneLibrary::scene_names() const {
   std::vector<std::string> names;
   for (auto& [name, text] : inline_) names.push_back(name);
   std::error_code ec;
-  for (auto& entry : std::filesystem::directory_iterator(dir_, ec))
+  for (auto& entry : std::filesystem::directory_iterator(dir(), ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -33,12 +33,18 @@ class SceneLibrary {
   std::vector<std::string> scene_names() const;
   // Registers a scene given as JSON text, under `name` (tests and fixtures).
   void add_inline(std::string name, std::string json_text);
+  // Another folder of scene files and templates, searched after the shipped one (the scenes that
+  // only tests play, in tests/scenes).
+  void add_folder(std::filesystem::path dir);
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folders_.front(); }
+  // `rel` (a scene file or template) in the first folder that holds it, shipped first; in the
+  // shipped folder when none does.
+  std::filesystem::path file_of(const std::filesystem::path& rel) const;
 
  private:
   std::vector<std::shared_ptr<SceneObject>> build_document(const nlohmann::json& doc, const std::string& source) const;
-  std::filesystem::path dir_;
+  std::vector<std::filesystem::path> folders_;
   std::map<std::string, std::string, std::less<>> inline_;
 };
 

@@ -2,8 +2,6 @@
 // their UiRects put them. The same scene run headless says where that is.
 #include <gtest/gtest.h>
 
-#ifdef FIRELINE_WINDOWED_TESTS
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +13,8 @@
 #include "engine/data/scene_library.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
-#include "render/display.h"
-#include "render/picture_check.h"
+#include "support/sdl/display.h"
+#include "support/sdl/picture_check.h"
 
 namespace fl::testing {
 namespace {
@@ -111,5 +109,3 @@ TEST_F(ScreenshotTest, PlayWithoutADisplaySaysSoAndStops) {
 
 }  // namespace
 }  // namespace fl::testing
-
-#endif

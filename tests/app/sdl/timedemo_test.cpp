@@ -2,8 +2,6 @@
 // its one line of frame times.
 #include <gtest/gtest.h>
 
-#ifdef FIRELINE_WINDOWED_TESTS
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +10,7 @@
 #include <regex>
 
 #include "engine/host/host.h"
-#include "render/display.h"
+#include "support/sdl/display.h"
 
 namespace fl::testing {
 namespace {
@@ -42,5 +40,3 @@ TEST(Timedemo, PrintsFramesSecondsAndFrameTimesThatAddUp) {
 
 }  // namespace
 }  // namespace fl::testing
-
-#endif

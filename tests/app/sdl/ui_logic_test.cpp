@@ -1,8 +1,6 @@
 // What the windowed game shows of the UI, and its saved settings; no display needed.
 #include <gtest/gtest.h>
 
-#ifdef FIRELINE_WINDOWED_TESTS
-
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "engine/core/log.h"
@@ -66,5 +64,3 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
 
 }  // namespace
 }  // namespace fl::testing
-
-#endif

@@ -1,6 +1,4 @@
-#include "render/display.h"
-
-#ifdef FIRELINE_WINDOWED_TESTS
+#include "support/sdl/display.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -99,5 +97,3 @@ int run_program(const std::vector<std::string>& args, const std::string& log_fil
 }
 
 }  // namespace fl::testing
-
-#endif  // FIRELINE_WINDOWED_TESTS

@@ -2,8 +2,6 @@
 // sizes, fills, greyed buttons, canvases that do not draw, cameras by priority, the crosshair.
 #include <gtest/gtest.h>
 
-#ifdef FIRELINE_WINDOWED_TESTS
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,8 +14,8 @@
 #include "framework/minimap.h"
 #include "framework/player_controller.h"
 #include "game/state/keys.h"
-#include "render/display.h"
-#include "render/picture_check.h"
+#include "support/sdl/display.h"
+#include "support/sdl/picture_check.h"
 #include "support/app_test.h"
 
 namespace fl::testing {
@@ -259,9 +257,3 @@ TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
 
 }  // namespace
 }  // namespace fl::testing
-
-#else
-
-TEST(Render, NeedsTheWindowedBuild) { GTEST_SKIP() << "built without the windowed front end"; }
-
-#endif
