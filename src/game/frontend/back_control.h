@@ -17,11 +17,3 @@ class back_control : public fl::Component {
  protected:
   void on_frame() override;
 };
-
-// The practice range's way back to the main menu.
-class practice_range : public fl::Component {
- public:
-  void load_main_menu();
-
-  static void describe(fl::TypeBuilder<practice_range>& t) { t.op("load_main_menu", &practice_range::load_main_menu); }
-};

@@ -74,14 +74,3 @@ void gun_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
 void gun_selection::got_to_next() { call_later("LoadNext", 4.0); }
 
 void gun_selection::LoadNext() { scenes().load("game_play"); }
-
-void gun_name::describe(fl::TypeBuilder<gun_name>& t) {
-  t.field("xAngle", &gun_name::xAngle);
-  t.field("yAngle", &gun_name::yAngle);
-  t.field("zAngle", &gun_name::zAngle);
-}
-FL_REGISTER_COMPONENT(gun_name)
-
-void gun_name::on_frame() {
-  transform().rotate_local({static_cast<float>(xAngle), static_cast<float>(yAngle), static_cast<float>(zAngle)});
-}

@@ -1,6 +1,5 @@
 #pragma once
-// The five-gun shop with fixed prices, whose next step opens the practice range; and the turning
-// display of a gun model.
+// The five-gun shop with fixed prices, whose next step opens the practice range.
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -33,17 +32,4 @@ class gun_selection : public fl::Component {
 
  private:
   void show_owned(int gun, bool owned);
-};
-
-// Turns its object by fixed degrees every frame (not scaled by the frame time).
-class gun_name : public fl::Component {
- public:
-  int xAngle = 0;
-  int yAngle = 0;
-  int zAngle = 0;
-
-  static void describe(fl::TypeBuilder<gun_name>& t);
-
- protected:
-  void on_frame() override;
 };

@@ -103,9 +103,6 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
 }
 FL_REGISTER_COMPONENT(main_UI)
 
-void maim_menu_UI::loadNext() { scenes().load("game_play"); }
-FL_REGISTER_COMPONENT(maim_menu_UI)
-
 void main_UI::on_first_frame() {
   scene = "main_menu";
   mode_counter = 0;

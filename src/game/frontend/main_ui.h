@@ -96,10 +96,3 @@ class main_UI : public fl::Component {
   void show_mode_button(int step);
   void refresh_level_list();
 };
-
-// Loads the practice range.
-class maim_menu_UI : public fl::Component {
- public:
-  void loadNext();
-  static void describe(fl::TypeBuilder<maim_menu_UI>& t) { t.op("loadNext", &maim_menu_UI::loadNext); }
-};

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "game/mission/level_handling.h"
 #include "game/mission/scene_lookup.h"
-#include "game/objects/path_movers.h"
+#include "game/objects/soldier_running.h"
 
 using n_level_handeling::level_handeling;
 

@@ -4,7 +4,7 @@
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
 #include "game/mission/play_ui.h"
-#include "game/objects/weapon_loadout.h"
+#include "game/objects/mission_weapon_list.h"
 
 void mission_keys::describe(fl::TypeBuilder<mission_keys>& t) { t.field("hud", &mission_keys::hud); }
 FL_REGISTER_COMPONENT(mission_keys)

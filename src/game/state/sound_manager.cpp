@@ -4,7 +4,6 @@
 #include "game/state/keys.h"
 
 fw::KeepFirst<SoundManager> SoundManager::Instance;
-fw::KeepFirst<DontDestroyOnLoader> DontDestroyOnLoader::thisSingleObject;
 
 void SoundManager::describe(fl::TypeBuilder<SoundManager>& t) {
   t.field("mainmenuBgMusic", &SoundManager::mainmenuBgMusic);
@@ -44,17 +43,4 @@ void SoundManager::ClickSound() {
 
 void SoundManager::click() {
   if (Instance) Instance->ClickSound();
-}
-
-void DontDestroyOnLoader::describe(fl::TypeBuilder<DontDestroyOnLoader>& t) {
-  t.field("isSingleton", &DontDestroyOnLoader::isSingleton);
-}
-FL_REGISTER_COMPONENT(DontDestroyOnLoader)
-
-void DontDestroyOnLoader::on_first_frame() {
-  if (isSingleton) {
-    thisSingleObject.keep(*this);
-  } else {
-    object().keep_across_loads();
-  }
 }

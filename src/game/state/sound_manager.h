@@ -29,15 +29,3 @@ class SoundManager : public fl::Component {
  private:
   bool sound_on() const;
 };
-
-// Marks its object to survive scene loads; with isSingleton, keeps only the first such object.
-class DontDestroyOnLoader : public fl::Component {
- public:
-  bool isSingleton = true;
-  static fw::KeepFirst<DontDestroyOnLoader> thisSingleObject;
-
-  static void describe(fl::TypeBuilder<DontDestroyOnLoader>& t);
-
- protected:
-  void on_first_frame() override;
-};

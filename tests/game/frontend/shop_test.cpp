@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/gun_selection.h"
+#include "game/frontend/gun_name.h"
 #include "game/frontend/item_selection.h"
 #include "game/state/keys.h"
 #include "menu_fixture.h"

@@ -8,7 +8,7 @@
 #include "game/mission/mission_fader.h"
 #include "game/mission/mission_health_readout.h"
 #include "game/mission/play_ui.h"
-#include "game/objects/path_movers.h"
+#include "game/objects/soldier_running.h"
 #include "mission_fixture.h"
 
 namespace mission_test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/objects/weapon_loadout.h"
+#include "game/objects/mission_weapon_list.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
 

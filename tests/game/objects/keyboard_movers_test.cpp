@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigid_body.h"
-#include "game/objects/keyboard_movers.h"
+#include "game/objects/charactercontroller.h"
+#include "game/objects/charactercontroller_sidescroller.h"
 #include "support/app_test.h"
 
 namespace {

@@ -3,7 +3,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/mission/level_handling.h"
-#include "game/objects/objective_triggers.h"
+#include "game/objects/diffuse_bomb.h"
+#include "game/objects/hostage_save.h"
+#include "game/objects/player_enter.h"
+#include "game/objects/soldier_enter.h"
 #include "support/app_test.h"
 
 namespace {

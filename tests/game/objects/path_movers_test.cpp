@@ -2,8 +2,11 @@
 
 #include "engine/ui/widgets.h"
 #include "game/mission/level_handling.h"
+#include "game/objects/char_walk.h"
+#include "game/objects/move_towasdssss.h"
+#include "game/objects/path_follower.h"
+#include "game/objects/soldier_running.h"
 #include "game/objects/tank_movement.h"
-#include "game/objects/path_movers.h"
 #include "support/app_test.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // the specifications the shop shows, and the HUD's gun button cycles through the ones bought.
 #include <gtest/gtest.h>
 
-#include "game/objects/weapon_loadout.h"
+#include "game/objects/mission_weapon.h"
+#include "game/objects/mission_weapon_list.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/mission/level_handling.h"
-#include "game/objects/weapon_loadout.h"
+#include "game/objects/bullet_counter.h"
+#include "game/objects/mission_weapon.h"
+#include "game/objects/mission_weapon_list.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
 

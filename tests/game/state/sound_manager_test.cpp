@@ -2,6 +2,7 @@
 
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
+#include "game/state/dont_destroy_on_loader.h"
 #include "support/app_test.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "game/objects/weapon_loadout.h"
+#include "game/objects/mission_weapon_list.h"
 
-#include "engine/ui/widgets.h"
-#include "game/mission/level_handling.h"
+#include "engine/store/preference_store.h"
 #include "game/state/keys.h"
 
 void mission_weapon_list::describe(fl::TypeBuilder<mission_weapon_list>& t) {
@@ -42,27 +41,3 @@ void mission_weapon_list::gun_change() {
   count = 0;
   select_weapon(0);
 }
-
-void mission_weapon::describe(fl::TypeBuilder<mission_weapon>& t) { t.base<fw::Weapon>(); }
-FL_REGISTER_COMPONENT(mission_weapon)
-
-void mission_weapon::on_late_frame() {
-  if (fl::SceneObject* o = find("t_bullet"))
-    if (auto* text = o->get_component<fl::Text>()) text->text = fmt::format("{}/{}", spare_ammo, rounds_in_clip);
-  fw::Weapon::on_late_frame();
-}
-
-void Bullet_counter::describe(fl::TypeBuilder<Bullet_counter>& t) { t.field("gun", &Bullet_counter::gun); }
-FL_REGISTER_COMPONENT(Bullet_counter)
-
-void Bullet_counter::on_first_frame() {
-  gun->spare_ammo = n_level_handeling::level_handeling::i_bullet;
-  gun->clip_size = 10;
-}
-
-void EdgeClimbTriggerActivate::describe(fl::TypeBuilder<EdgeClimbTriggerActivate>& t) {
-  t.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
-}
-FL_REGISTER_COMPONENT(EdgeClimbTriggerActivate)
-
-void EdgeClimbTriggerActivate::on_trigger_enter(fl::Collider&) { triggerToActivate->set_enabled(true); }
