@@ -15,16 +15,23 @@
 
 namespace {
 
+template <typename... Key>
+void add_names(std::vector<std::string>& names, const Key&... key) {
+  (names.push_back(key.name), ...);
+}
+
+// Names only: the fuzzer writes any kind under them, whatever kind the game declares.
 std::vector<std::string> known_keys() {
-  std::vector<std::string> k = {
-      keys::TotalCash, keys::TotalHealthBox, keys::FirstStart, keys::HighestLevelM1, keys::HighestLevelM2,
-      keys::HighestLevelM3, keys::Mode2_Open, keys::Mode3_Open, keys::SelectMode, keys::SelectLevel,
-      keys::SelectMap, keys::SelectStory, keys::SelectIem, keys::Sound, keys::Volume, keys::ShowGDPR,
-      keys::ShowPopUp, keys::CheckCounter, keys::ShowRate_us, keys::DAILY_BONUS_LAST_TIME_,
-      keys::DAILY_BONUS_NUMBER_, keys::DONT_SHOW_AGAIN_, keys::CashPref, keys::deathcash, keys::cpaGames,
-      fl::daily_reward_keys::LastReward, fl::daily_reward_keys::LastRewardTime, fl::daily_reward_keys::DebugTime};
-  for (int i = 0; i <= 16; ++i) k.push_back(keys::BuyItem(i));
-  for (int i = 0; i <= 6; ++i) k.push_back(keys::UnlockGun(i));
+  std::vector<std::string> k;
+  add_names(k, keys::TotalCash, keys::TotalHealthBox, keys::FirstStart, keys::Mode2_Open, keys::Mode3_Open,
+            keys::SelectMode, keys::SelectLevel, keys::SelectMap, keys::SelectStory, keys::SelectIem, keys::Sound,
+            keys::Volume, keys::ShowGDPR, keys::ShowPopUp, keys::CheckCounter, keys::ShowRate_us,
+            keys::DAILY_BONUS_LAST_TIME_, keys::DAILY_BONUS_NUMBER_, keys::DONT_SHOW_AGAIN_, keys::CashPref,
+            keys::deathcash, keys::cpaGames, fl::daily_reward_keys::LastReward, fl::daily_reward_keys::LastRewardTime,
+            fl::daily_reward_keys::DebugTime);
+  for (int i = 1; i <= 3; ++i) add_names(k, keys::HighestLevelM(i));
+  for (int i = 0; i <= 16; ++i) add_names(k, keys::BuyItem(i));
+  for (int i = 0; i <= 6; ++i) add_names(k, keys::UnlockGun(i));
   return k;
 }
 
@@ -57,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   app.start("main_menu");
   app.run_frames(90);  // the daily bonus and the pop-ups wait a second
-  run_scene(app, prefs.get_int(keys::SelectMode, 1) == 2 ? "Mode2" : "Mode1", 30);
+  run_scene(app, prefs.get(keys::SelectMode) == 2 ? "Mode2" : "Mode1", 30);
   run_scene(app, "level_end", 30);
   return 0;
 }
