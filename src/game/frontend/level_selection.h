@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
-#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
+#include "framework/class_instance.h"
 
 class level_selection : public fl::Component {
  public:

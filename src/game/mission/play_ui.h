@@ -1,12 +1,12 @@
 #pragma once
 // The mission HUD: instruction panel and its OK button, pause, retry, menu, the minimap toggle
 // and health boxes. Registers itself as the class-wide Instance so the waves objective can show
-// the OK button and the rewarded-video service can grant a health box.
+// the OK button, and registers the health box that a finished video grants in a mission.
 #include <string>
 
 #include "engine/core/component_type.h"
-#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
+#include "framework/class_instance.h"
 #include "framework/player_controller.h"
 
 class playUI : public fl::Component {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
-#include "framework/class_instance.h"
 #include "engine/ui/widgets.h"
+#include "framework/class_instance.h"
 
 class AdManager : public fl::Component {
  public:
