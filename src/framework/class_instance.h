@@ -22,10 +22,6 @@ class ClassInstance {
   ClassInstance& operator=(const ClassInstance&) = delete;
 
   void set(T& component) { instance_ = fl::Ref<T>(&component.object(), &component); }
-  // Registers `component` unless a live one is registered already.
-  void set_if_empty(T& component) {
-    if (!instance_) set(component);
-  }
 
   T* get() const {
     T* instance = instance_.get();
