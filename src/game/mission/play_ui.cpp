@@ -54,7 +54,8 @@ FL_REGISTER_COMPONENT(playUI)
 void playUI::on_create() {
   if (Instance) return;
   Instance.set(*this);
-  for (const char* mission : {"Mode1", "Mode2"}) AdsManager::register_reward(mission, *this, [this] { HealthAddonVideo(); });
+  for (const char* mission : {"Mode1", "Mode2"})
+    AdsManager::register_reward(mission, *this, [this] { HealthAddonVideo(); });
 }
 
 void playUI::on_first_frame() {
