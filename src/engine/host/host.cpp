@@ -93,6 +93,14 @@ std::filesystem::path default_data_dir() {
 
 std::filesystem::path game_root() {
   if (const char* h = std::getenv("FIRELINE_HOME"); h && *h) return h;
+  // An installed program finds its data at a fixed place beside its own folder, wherever the
+  // prefix is; a program in the build tree has none there and reads the sources.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path installed = (program.parent_path() / FIRELINE_INSTALLED_DATA_DIR).lexically_normal();
+    if (std::filesystem::is_directory(installed / "scenes", error)) return installed;
+  }
   return FIRELINE_SOURCE_DIR;
 }
 

@@ -55,7 +55,8 @@ class Host {
 
 // $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline, else ~/.local/share/fireline.
 std::filesystem::path default_data_dir();
-// The folder holding scenes/ and assets/: $FIRELINE_HOME, else the source tree it was built from.
+// The folder holding scenes/ and assets/: $FIRELINE_HOME, else the installed data folder beside
+// the program (../share/fireline from its bin folder), else the source tree it was built from.
 std::filesystem::path game_root();
 
 }  // namespace fl
