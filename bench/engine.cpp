@@ -1,9 +1,10 @@
-// How long the engine takes for the things a frame and a scene change do.
+// How long the engine takes for the things a frame and a scene change do, for every shipped scene.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/data/scene_library.h"
 #include "engine/store/preference_store.h"
 
@@ -12,23 +13,27 @@ namespace {
 const std::filesystem::path kScenes = std::filesystem::path(fl::game_root()) / "scenes";
 
 // Building a scene file into objects (parse, bind fields, resolve references).
-void BM_BuildScene(benchmark::State& state, const char* name) {
+void BM_BuildScene(benchmark::State& state, const std::string& name) {
   fl::SceneLibrary library(kScenes);
   for (auto _ : state) benchmark::DoNotOptimize(library.build(name));
 }
-BENCHMARK_CAPTURE(BM_BuildScene, main_menu, "main_menu");
-BENCHMARK_CAPTURE(BM_BuildScene, mission, "Mode1");
 
-// One headless frame of a running scene (physics steps, hooks, scheduler).
-void BM_Frame(benchmark::State& state, const char* name) {
+// One headless frame of a running scene (physics steps, hooks, scheduler), a few frames in.
+void BM_Frame(benchmark::State& state, const std::string& name) {
   fl::Application app;
   app.scenes().library().add_folder(fl::game_root() / "tests" / "scenes");
   app.start(name);
   app.run_frames(5);
   for (auto _ : state) app.run_frame();
 }
-BENCHMARK_CAPTURE(BM_Frame, test_range, "test_range");
-BENCHMARK_CAPTURE(BM_Frame, mission, "Mode1");
+
+const bool registered = [] {
+  for (const std::string& name : fl::SceneLibrary(kScenes).scene_names()) {
+    benchmark::RegisterBenchmark(("BM_BuildScene/" + name).c_str(), BM_BuildScene, name)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 // A durable store write (its own transaction, synced).
 void BM_StoreWrite(benchmark::State& state) {

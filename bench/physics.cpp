@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/physics/physics_world.h"
 
 namespace {

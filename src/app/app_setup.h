@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 
 namespace fl {
 

@@ -1,10 +1,12 @@
 // The autopilot of the demo and of end-to-end scripts: it aims at every living enemy in turn and
 // shoots until none is left, every other one in the head. It plays through the weapon like a
 // player would (fire rate, clip, reloads); when a wall stands in the way it steps up to the enemy.
+#include "app/autopilot.h"
+
 #include <algorithm>
 
 #include "app/script_runner.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "framework/body_part.h"
@@ -48,9 +50,20 @@ bool in_sight(Application& app, fw::PlayerController& player, fw::EnemyHealth& e
   return false;
 }
 
-std::string autopilot(Application& app, const std::vector<std::string>& a) {
+std::string check_seconds(const std::vector<std::string>& a) {
+  float s;
+  return a.empty() || (parse_float(a[0], s) && s > 0) ? "" : "expected a number of seconds, got \"" + a[0] + "\"";
+}
+
+std::string autopilot_command(Application& app, const std::vector<std::string>& a) {
   float seconds = 180;
   if (!a.empty()) parse_float(a[0], seconds);
+  return run_autopilot(app, seconds);
+}
+
+}  // namespace
+
+std::string run_autopilot(Application& app, float seconds) {
   const std::string scene = app.scenes().active_scene_name();
   double give_up = app.clock().real_time() + seconds;
   int kills = 0, quiet = 0;
@@ -92,13 +105,6 @@ std::string autopilot(Application& app, const std::vector<std::string>& a) {
   return std::to_string(living_enemies(app).size()) + " enemies still alive after " + std::to_string(seconds) + " s";
 }
 
-std::string check_seconds(const std::vector<std::string>& a) {
-  float s;
-  return a.empty() || (parse_float(a[0], s) && s > 0) ? "" : "expected a number of seconds, got \"" + a[0] + "\"";
-}
-
-}  // namespace
-
-FL_SCRIPT_COMMAND(autopilot, {"autopilot", 0, 1, "autopilot [SECONDS]", check_seconds, autopilot})
+FL_SCRIPT_COMMAND(autopilot, {"autopilot", 0, 1, "autopilot [SECONDS]", check_seconds, autopilot_command})
 
 }  // namespace fl

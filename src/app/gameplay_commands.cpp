@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/script_runner.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "framework/enemy_health.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics_world.h"

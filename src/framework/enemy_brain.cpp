@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

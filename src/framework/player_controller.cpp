@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
 #include "engine/input/input.h"

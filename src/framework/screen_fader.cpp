@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
-#include "engine/core/scene_manager.h"
+#include "engine/app/scene_manager.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 
 namespace fw {

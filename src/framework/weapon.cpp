@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/app/application.h"
 #include "engine/audio/audio.h"
-#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/component.h"
-#include "engine/core/scene_manager.h"
+#include "engine/app/scene_manager.h"
 #include "engine/data/scene_library.h"
 #include "engine/ui/widgets.h"
 

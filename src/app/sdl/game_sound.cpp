@@ -1,7 +1,7 @@
 #include "app/sdl/game_sound.h"
 
 #include "engine/audio/openal/openal_backend.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/scene_renderer.h"
 

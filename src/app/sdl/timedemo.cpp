@@ -13,7 +13,7 @@
 #include "app/script_runner.h"
 #include "app/sdl/game_view.h"
 #include "app/windowed.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
 

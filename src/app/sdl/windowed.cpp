@@ -14,7 +14,7 @@
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "app/sdl/settings_overlay.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl/sdl_input.h"
 #include "engine/render/mesh_renderer.h"

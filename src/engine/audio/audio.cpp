@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/clip_file.h"
-#include "engine/core/application.h"
 #include "engine/core/component_type.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
 
 namespace fl {
@@ -118,11 +118,11 @@ void AudioSource::on_disable() { stop(); }
 
 void AudioSource::on_late_frame() {
   if (voice_ && group == kGroupNames[0] && is_playing())
-    if (auto* b = app().audio().backend()) b->set_position(voice_, object().transform.position());
+    if (auto* b = engine().audio->backend()) b->set_position(voice_, object().transform.position());
 }
 
 void AudioSource::play() {
-  auto& audio = app().audio();
+  auto& audio = *engine().audio;
   if (!voice_) voice_ = audio.new_voice();
   float p = std::max(pitch, 0.01f);
   const Clip* c = audio.clip(clip);
@@ -142,7 +142,7 @@ void AudioSource::play() {
 
 void AudioSource::stop() {
   if (playing_ && voice_)
-    if (auto* b = app().audio().backend()) b->stop(voice_);
+    if (auto* b = engine().audio->backend()) b->stop(voice_);
   playing_ = false;
 }
 
@@ -154,7 +154,7 @@ bool AudioSource::is_playing() const {
 void AudioSource::set_volume(float v) {
   volume = v;
   if (voice_)
-    if (auto* b = app().audio().backend()) b->set_volume(voice_, v);
+    if (auto* b = engine().audio->backend()) b->set_volume(voice_, v);
 }
 
 }  // namespace fl

@@ -1,8 +1,12 @@
 #include "engine/core/component.h"
 
-#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/component_hooks.h"
 #include "engine/core/component_type.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/world.h"
 #include "engine/store/preference_store.h"
 
 namespace fl {
@@ -47,7 +51,7 @@ ArgKind kind_of(const OpArg& arg) {
 
 void Component::set_enabled(bool enabled) {
   enabled_ = enabled;
-  if (object_->live()) object_->refresh_component_states();
+  if (object_->live()) object_->refresh_component_states(engine_key());
 }
 
 void Component::call(std::string_view operation, const OpArg& arg) {
@@ -68,20 +72,20 @@ void Component::call(std::string_view operation, const OpArg& arg) {
 }
 
 void Component::call_later(std::string_view operation, double delay) {
-  app().scheduler().call_later(*this, std::string(operation), clock().game_time() + delay);
+  engine().scheduler->call_later(*this, std::string(operation), clock().game_time() + delay);
 }
 
 void Component::start_routine(Routine routine) {
   if (!object_->live() || !object_->active_in_hierarchy()) return;  // an inactive object runs no routine
-  app().scheduler().start(*this, std::move(routine), clock().game_time());
+  engine().scheduler->start(*this, std::move(routine), clock().game_time());
 }
 
-Application& Component::app() { return Application::current(); }
-PreferenceStore& Component::prefs() { return app().prefs(); }
-Clock& Component::clock() { return app().clock(); }
-SceneManager& Component::scenes() { return app().scenes(); }
-Host& Component::host() { return app().host(); }
-SceneObject* Component::find(std::string_view name) { return app().scenes().find(name); }
+Application& Component::app() { return *engine().app; }
+PreferenceStore& Component::prefs() { return *engine().prefs; }
+Clock& Component::clock() { return *engine().clock; }
+SceneManager& Component::scenes() { return *engine().scenes; }
+Host& Component::host() { return *engine().host; }
+SceneObject* Component::find(std::string_view name) { return engine().world->find(name); }
 
 void ComponentHooks::create(Component& c) {
   if (c.created_) return;
@@ -93,6 +97,7 @@ void ComponentHooks::update_live(Component& c, bool live) {
   live = live && c.created_;
   if (c.live_ == live) return;
   c.live_ = live;
+  if (engine_running()) engine().world->live_changed();
   if (live)
     guarded(c, "on_enable", [&] { c.on_enable(); });
   else

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/component_hooks.h"
 #include "engine/core/component_type.h"
+#include "engine/core/engine_internal.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/world.h"
 
 namespace fl {
 
@@ -14,9 +18,34 @@ std::shared_ptr<SceneObject> handle_of(SceneObject* object) {
 
 // ---- Transform ----
 
+void Transform::moved() {
+  // A fresh transform has fresh parents, so a stale one has a stale subtree: nothing more to mark.
+  if (stale_) return;
+  stale_ = true;
+  if (owner_.watcher_) owner_.watcher_->transform_moved(owner_);
+  for (auto& c : owner_.children_) c->transform.moved();
+}
+
+void Transform::refresh() const {
+  if (!stale_) return;
+  if (SceneObject* p = owner_.parent_) {
+    world_position_ = p->transform.transform_point(local_position);
+    world_rotation_ = p->transform.rotation() * local_rotation;
+  } else {
+    world_position_ = local_position;
+    world_rotation_ = local_rotation;
+  }
+  stale_ = false;
+}
+
 Vec3 Transform::position() const {
-  SceneObject* p = owner_.parent_;
-  return p ? p->transform.transform_point(local_position) : local_position;
+  refresh();
+  return world_position_;
+}
+
+Quat Transform::rotation() const {
+  refresh();
+  return world_rotation_;
 }
 
 void Transform::set_position(const Vec3& world) {
@@ -29,12 +58,7 @@ void Transform::set_position(const Vec3& world) {
   inv = Quat{inv.w, -inv.x, -inv.y, -inv.z};
   Vec3 d = inv.rotate(world - p->transform.position());
   Vec3 s = p->transform.local_scale;
-  local_position = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
-}
-
-Quat Transform::rotation() const {
-  SceneObject* p = owner_.parent_;
-  return p ? p->transform.rotation() * local_rotation : local_rotation;
+  local_position = Vec3{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 void Transform::set_rotation(const Quat& world) {
@@ -76,58 +100,64 @@ bool SceneObject::active_in_hierarchy() const {
 void SceneObject::set_active(bool active) {
   if (active_ == active) return;
   active_ = active;
-  if (live_) refresh_component_states();
+  if (live_) refresh_component_states(engine_key());
 }
 
 void SceneObject::destroy(double delay) {
   if (destroyed_) return;
   if (!live_) {
-    mark_destroyed();
+    mark_destroyed(engine_key());
     return;
   }
-  Application::current().scenes().destroy(*this, delay);
+  engine().world->destroy(*this, delay, engine().clock->game_time());
 }
 
-void SceneObject::mark_destroyed() {
+void SceneObject::mark_destroyed(EngineKey key) {
   destroyed_ = true;
-  for (auto& c : children_) c->mark_destroyed();
+  for (auto& c : children_) c->mark_destroyed(key);
 }
 
 void SceneObject::keep_across_loads() {
-  if (live_) Application::current().scenes().keep(*this);
+  if (live_) engine().world->keep(*this);
 }
 
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
   if (parent == parent_) return;
+  EngineKey key = engine_key();
   Vec3 pos = transform.position();
   Quat rot = transform.rotation();
-  auto self = detach();
+  auto self = detach(key);
   if (!self) self = shared_from_this();
   if (parent) {
-    parent->attach_child(self);
+    parent->attach_child(self, key);
   } else if (live_) {
-    Application::current().scenes().add_root(self);
+    engine().world->add_root(self);
   }
   if (keep_world) {
     transform.set_position(pos);
     transform.set_rotation(rot);
   }
-  if (live_) refresh_component_states();
+  if (live_) {
+    engine().world->live_changed();  // tree order changed
+    refresh_component_states(key);
+  }
 }
 
-void SceneObject::attach_child(std::shared_ptr<SceneObject> child) {
+void SceneObject::attach_child(std::shared_ptr<SceneObject> child, EngineKey) {
   child->parent_ = this;
+  child->transform.moved();
   children_.push_back(std::move(child));
 }
 
-std::shared_ptr<SceneObject> SceneObject::detach() {
+std::shared_ptr<SceneObject> SceneObject::detach(EngineKey) {
   std::shared_ptr<SceneObject> self = shared_from_this();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     parent_ = nullptr;
+    transform.moved();
   } else if (live_) {
-    Application::current().scenes().remove_root(*this);
+    engine().world->remove_root(*this);
   }
   return self;
 }
@@ -161,12 +191,12 @@ Component& SceneObject::add_component(const ComponentType& type) {
   components_.push_back(std::move(c));
   if (live_) {
     ComponentHooks::create(ref);
-    refresh_component_states();
+    refresh_component_states(engine_key());
   }
   return ref;
 }
 
-void SceneObject::bring_to_life(const std::vector<std::shared_ptr<SceneObject>>& roots) {
+void SceneObject::bring_to_life(const std::vector<std::shared_ptr<SceneObject>>& roots, EngineKey key) {
   // Every component is created before any is enabled, so on_enable may rely on on_create.
   std::vector<SceneObject*> all;
   auto gather = [&all](auto& self, SceneObject& o) -> void {
@@ -177,33 +207,33 @@ void SceneObject::bring_to_life(const std::vector<std::shared_ptr<SceneObject>>&
   for (auto* o : all) o->live_ = true;
   for (auto* o : all)
     for (size_t i = 0; i < o->components_.size(); ++i) ComponentHooks::create(*o->components_[i]);
-  for (auto& r : roots) r->refresh_component_states();
+  for (auto& r : roots) r->refresh_component_states(key);
 }
 
-void SceneObject::set_live(bool live) {
+void SceneObject::set_live(bool live, EngineKey key) {
   if (live) {
-    bring_to_life({shared_from_this()});
+    bring_to_life({shared_from_this()}, key);
     return;
   }
   live_ = false;
-  for (auto& c : children_) c->set_live(false);
+  for (auto& c : children_) c->set_live(false, key);
   for (auto& c : components_) {
     ComponentHooks::update_live(*c, false);
-    Application::current().scheduler().drop_routines(*c);
+    engine().scheduler->drop_routines(*c);
   }
 }
 
-void SceneObject::refresh_component_states() {
+void SceneObject::refresh_component_states(EngineKey key) {
   // Hooks may add components or move children: walk by index and over a copy.
   bool active = live_ && !destroyed_ && active_in_hierarchy();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     ComponentHooks::update_live(c, active && c.enabled());
-    if (!active) Application::current().scheduler().drop_routines(c);
+    if (!active) engine().scheduler->drop_routines(c);
   }
   auto children = children_;
   for (auto& ch : children)
-    if (ch->parent_ == this) ch->refresh_component_states();
+    if (ch->parent_ == this) ch->refresh_component_states(key);
 }
 
 }  // namespace fl

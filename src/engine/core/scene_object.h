@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/engine_key.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -15,13 +16,39 @@ class Component;
 class ComponentType;
 class SceneObject;
 
-// Position, rotation and scale relative to the parent object.
+class Transform;
+
+// One of a transform's local values. It reads as the value; assigning a whole new value marks
+// the transform moved, so the cached world values are recomputed when next read.
+template <typename T>
+class LocalValue : public T {
+ public:
+  LocalValue(Transform& owner, const T& value) : T(value), owner_(owner) {}
+  LocalValue(const LocalValue&) = delete;
+  LocalValue& operator=(const LocalValue& v) { return *this = static_cast<const T&>(v); }
+  LocalValue& operator=(const T& v);
+
+ private:
+  Transform& owner_;
+};
+
+// Told when an object's world transform changes (it, or a parent, moved or was re-parented).
+class TransformWatcher {
+ public:
+  virtual void transform_moved(SceneObject& object) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
+// Position, rotation and scale relative to the parent object. The world position and rotation
+// are cached and recomputed only after this transform or one of its parents changed.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
 
-  Vec3 local_position, local_scale{1, 1, 1};
-  Quat local_rotation;
+  LocalValue<Vec3> local_position{*this, {}}, local_scale{*this, {1, 1, 1}};
+  LocalValue<Quat> local_rotation{*this, {}};
 
   Vec3 position() const;  // world
   void set_position(const Vec3& world);
@@ -40,9 +67,23 @@ class Transform {
 
   SceneObject& object() const { return owner_; }
 
+  // The world values are stale for this transform and everything below it.
+  void moved();
+
  private:
+  void refresh() const;
   SceneObject& owner_;
+  mutable Vec3 world_position_;
+  mutable Quat world_rotation_;
+  mutable bool stale_ = true;
 };
+
+template <typename T>
+LocalValue<T>& LocalValue<T>::operator=(const T& v) {
+  T::operator=(v);
+  owner_.moved();
+  return *this;
+}
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
@@ -108,17 +149,21 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     else return Ref<T>(this, get_component<T>());
   }
 
-  // Engine internals: attach a child / detach from the tree, run lifecycle propagation.
-  void attach_child(std::shared_ptr<SceneObject> child);
-  std::shared_ptr<SceneObject> detach();
+  // Whether the object belongs to the running world (its hooks may run).
   bool live() const { return live_; }
-  void set_live(bool live);  // the object belongs to the running world (hooks may run)
-  static void bring_to_life(const std::vector<std::shared_ptr<SceneObject>>& roots);
-  void refresh_component_states();
-  void mark_destroyed();
+
+  // Engine internals.
+  void attach_child(std::shared_ptr<SceneObject> child, EngineKey);
+  std::shared_ptr<SceneObject> detach(EngineKey);
+  void set_live(bool live, EngineKey);
+  static void bring_to_life(const std::vector<std::shared_ptr<SceneObject>>& roots, EngineKey);
+  void refresh_component_states(EngineKey);
+  void mark_destroyed(EngineKey);
+  void set_transform_watcher(TransformWatcher* watcher, EngineKey) { watcher_ = watcher; }
 
  private:
   friend class Transform;
+  TransformWatcher* watcher_ = nullptr;
   bool active_ = true;
   bool destroyed_ = false;
   bool live_ = false;

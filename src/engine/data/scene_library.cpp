@@ -5,7 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/component_hooks.h"
 #include "engine/core/component_type.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/scene_object.h"
 
 namespace fl {
@@ -125,7 +127,7 @@ std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::str
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) fail(path, "field \"children\": expected a list of objects");
-    for (auto& child : j["children"]) o->attach_child(build_object(child, path, depth));
+    for (auto& child : j["children"]) o->attach_child(build_object(child, path, depth), engine_key());
   }
   return o;
 }

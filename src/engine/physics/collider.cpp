@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
+#include "engine/core/engine_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -35,10 +35,10 @@ void Collider::describe(TypeBuilder<Collider>& t) {
   t.field("center", &Collider::center);
 }
 
-void Collider::on_enable() { app().physics().add(*this); }
+void Collider::on_enable() { engine().physics->add(*this); }
 
 void Collider::on_disable() {
-  if (Application::exists()) app().physics().remove(*this);
+  if (engine_running()) engine().physics->remove(*this);
 }
 
 ShapeSize BoxCollider::shape_size() const {

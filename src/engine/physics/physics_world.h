@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/application.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/math.h"
 

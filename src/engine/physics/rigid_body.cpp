@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
+#include "engine/core/engine_internal.h"
 #include "engine/physics/physics_world.h"
 
 namespace fl {
@@ -35,10 +35,10 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
 }
 FL_REGISTER_COMPONENT(RigidBody)
 
-void RigidBody::on_enable() { app().physics().body_changed(object()); }
+void RigidBody::on_enable() { engine().physics->body_changed(object()); }
 
 void RigidBody::on_disable() {
-  if (Application::exists()) app().physics().body_changed(object());
+  if (engine_running()) engine().physics->body_changed(object());
 }
 
 }  // namespace fl

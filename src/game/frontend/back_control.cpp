@@ -1,6 +1,6 @@
 #include "game/frontend/back_control.h"
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 
 FL_REGISTER_COMPONENT(back_control)
 

@@ -1,6 +1,6 @@
 #include "game/frontend/main_ui.h"
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "game/frontend/level_selection.h"

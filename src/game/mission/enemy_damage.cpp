@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "game/mission/level_handling.h"
 #include "game/mission/scene_lookup.h"

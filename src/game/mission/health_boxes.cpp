@@ -1,5 +1,6 @@
 #include "game/mission/health_boxes.h"
 
+#include "engine/store/preference_store.h"
 #include "game/state/keys.h"
 
 namespace mission {

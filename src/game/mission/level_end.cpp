@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_handling.h"

@@ -1,6 +1,6 @@
 #include "game/mission/level_handling.h"
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"

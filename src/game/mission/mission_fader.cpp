@@ -1,6 +1,6 @@
 #include "game/mission/mission_fader.h"
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 
 FL_REGISTER_COMPONENT(MissionFader)
 

@@ -1,6 +1,6 @@
 #include "game/mission/mission_keys.h"
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
 #include "game/mission/play_ui.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

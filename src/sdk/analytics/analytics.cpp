@@ -8,7 +8,7 @@
 #include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/host/private_files.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/windowed.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/data/scene_library.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"

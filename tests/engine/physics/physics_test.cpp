@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/application.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "sdk/ads/rewarded_ad.h"
 #include "support/app_test.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "sdk/analytics/analytics.h"
 

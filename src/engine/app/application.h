@@ -13,7 +13,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
-#include "engine/core/scene_manager.h"
+#include "engine/app/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/host/host.h"
 #include "engine/host/private_files.h"
@@ -23,6 +23,8 @@
 namespace fl {
 
 class PhysicsWorld;
+class World;
+struct EngineParts;
 
 struct AppConfig {
   std::filesystem::path root = game_root();  // holds scenes/ and assets/
@@ -71,7 +73,6 @@ class Application {
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  void for_each_live(const std::function<void(Component&)>& f);
   void step_physics(double game_dt);
   void finish_quit();
 
@@ -84,7 +85,9 @@ class Application {
   Input input_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<EngineParts> parts_;
   std::function<void()> render_;
   std::vector<std::string> errors_;
   double accumulator_ = 0;

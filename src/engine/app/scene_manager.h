@@ -13,11 +13,11 @@ namespace fl {
 
 class Component;
 class SceneObject;
+class World;
 
 class SceneManager {
  public:
-  explicit SceneManager(SceneLibrary library) : library_(std::move(library)) {}
-  ~SceneManager();
+  SceneManager(SceneLibrary library, World& world) : library_(std::move(library)), world_(world) {}
 
   void load(std::string name);  // request
   const std::string& active_scene_name() const { return active_name_; }
@@ -38,7 +38,8 @@ class SceneManager {
   SceneObject& instantiate(const std::string& template_path, SceneObject* parent = nullptr);
 
   SceneLibrary& library() { return library_; }
-  // Every live component, in tree order (scene first, then kept objects), as handles.
+  // Every live component, in tree order (scene first, then kept objects), as handles: for tools
+  // and tests that look the running world over.
   struct ComponentHandle {
     std::weak_ptr<SceneObject> object;
     Component* component;
@@ -47,27 +48,11 @@ class SceneManager {
   std::vector<ComponentHandle> live_components() const;
   std::vector<std::shared_ptr<SceneObject>> roots() const;
 
-  // Engine internals used by SceneObject.
-  void destroy(SceneObject& object, double delay);
-  void flush_destroyed(double game_time);
-  void keep(SceneObject& object);
-  bool is_kept(const SceneObject& root) const;
-  void add_root(std::shared_ptr<SceneObject> root);
-  void remove_root(const SceneObject& root);
-  void clear();
-
  private:
-  void add_live_root(std::shared_ptr<SceneObject> root, bool kept);
-  SceneObject& attach_new(std::shared_ptr<SceneObject> object, SceneObject* parent);
   SceneLibrary library_;
-  std::vector<std::shared_ptr<SceneObject>> scene_roots_, kept_roots_;
+  World& world_;
   std::optional<std::string> pending_;
   std::string active_name_;
-  struct PendingDestroy {
-    std::weak_ptr<SceneObject> object;
-    double due;  // game time; 0 = at the end of the current step
-  };
-  std::vector<PendingDestroy> destroys_;
 };
 
 }  // namespace fl

@@ -1,11 +1,13 @@
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "engine/core/class_reset.h"
-#include "engine/core/component.h"
+#include "engine/core/component_hooks.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/interaction.h"
 
@@ -34,14 +36,20 @@ Application::Application(AppConfig config) : root_(std::move(config.root)) {
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets");
   physics_ = std::make_unique<PhysicsWorld>();
-  scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"));
+  world_ = std::make_unique<World>(scheduler_);
+  scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"), *world_);
+  parts_ = std::make_unique<EngineParts>(EngineParts{this, &clock_, store_.get(), scenes_.get(), host_.get(),
+                                                     &scheduler_, world_.get(), physics_.get(), audio_.get()});
+  set_engine(parts_.get());
 }
 
 Application::~Application() {
-  scenes_->clear();
+  world_->clear();
   scheduler_.clear();
   scenes_.reset();
+  world_.reset();
   physics_.reset();  // after the scene: colliders leave the world as their objects go
+  set_engine(nullptr);
   log().set_listener(nullptr);
   g_current = nullptr;
 }
@@ -51,20 +59,15 @@ void Application::start(const std::string& scene) {
   scenes_->apply_pending_load();
 }
 
-void Application::for_each_live(const std::function<void(Component&)>& f) {
-  for (auto& h : scenes_->live_components())
-    if (Component* c = h.get(); c && c->active_and_enabled()) f(*c);
-}
-
 void Application::step_physics(double game_dt) {
   if (clock_.game_speed() <= 0) return;
   accumulator_ += game_dt;
   constexpr double step = Clock::kFixedStep;
   while (accumulator_ >= step - 1e-9) {
     accumulator_ -= step;
-    for_each_live([](Component& c) { ComponentHooks::physics_step(c); });
+    world_->for_each_live([](Component& c) { ComponentHooks::physics_step(c); });
     physics_->fixed_step(step);
-    scenes_->flush_destroyed(clock_.game_time());
+    world_->flush_destroyed(clock_.game_time());
   }
 }
 
@@ -80,20 +83,21 @@ void Application::run_frame(double real_dt) {
   clock_.advance(real_dt);
   step_physics(clock_.frame_time());
 
-  for (auto& h : scenes_->live_components())
-    if (Component* c = h.get(); c && ComponentHooks::needs_first_frame(*c)) ComponentHooks::first_frame(*c);
-  scenes_->flush_destroyed(clock_.game_time());
+  world_->for_each_live([](Component& c) {
+    if (ComponentHooks::needs_first_frame(c)) ComponentHooks::first_frame(c);
+  });
+  world_->flush_destroyed(clock_.game_time());
 
-  for_each_live([](Component& c) {
+  world_->for_each_live([](Component& c) {
     if (ComponentHooks::started(c)) ComponentHooks::frame(c);
   });
   scheduler_.run_due(clock_.game_time());
-  scenes_->flush_destroyed(clock_.game_time());
+  world_->flush_destroyed(clock_.game_time());
 
-  for_each_live([](Component& c) {
+  world_->for_each_live([](Component& c) {
     if (ComponentHooks::started(c)) ComponentHooks::late_frame(c);
   });
-  scenes_->flush_destroyed(clock_.game_time());
+  world_->flush_destroyed(clock_.game_time());
 
   if (render_) render_();
   input_.end_frame();
@@ -102,8 +106,10 @@ void Application::run_frame(double real_dt) {
 
 void Application::finish_quit() {
   quitting_ = true;
-  for (auto& h : scenes_->live_components())
-    if (Component* c = h.get()) ComponentHooks::quit(*c);
+  std::vector<Component*> live;
+  world_->collect_live(live);
+  for (Component* c : live)
+    if (!c->object().is_destroyed()) ComponentHooks::quit(*c);
 }
 
 void Application::run_frames(int n, double real_dt) {
