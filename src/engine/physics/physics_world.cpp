@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/component_hooks.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -63,7 +65,7 @@ RigidBody* driver_of(const Collider& c) {
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
   struct Entry {
     Collider* collider = nullptr;
     ShapeSize size;
@@ -95,9 +97,42 @@ struct PhysicsWorld::Impl {
   std::map<PairKey, Contact> contacts;     // touching at the last step
   std::uint64_t next_serial = 1;
   Vec3 gravity;
+  // The objects that carry colliders, and those of them that moved since their bodies were placed:
+  // queries place just those, so a frame of many queries does not walk every body each time.
+  struct Carrier {
+    std::vector<Entry*> entries;
+    bool moved = false;
+  };
+  std::unordered_map<SceneObject*, Carrier> carriers;
+  std::vector<SceneObject*> moved;
 
   ~Impl() {
+    for (auto& [object, carrier] : carriers) object->set_transform_watcher(nullptr, engine_key());
     for (auto& [serial, e] : entries) detach(e);
+  }
+
+  void transform_moved(SceneObject& object) override {
+    Carrier& c = carriers.at(&object);
+    if (c.moved) return;
+    c.moved = true;
+    moved.push_back(&object);
+  }
+
+  void carry(Entry& e) {
+    SceneObject& o = e.collider->object();
+    carriers[&o].entries.push_back(&e);
+    o.set_transform_watcher(this, engine_key());
+  }
+
+  void drop(Entry& e) {
+    SceneObject& o = e.collider->object();
+    auto it = carriers.find(&o);
+    if (it == carriers.end()) return;
+    std::erase(it->second.entries, &e);
+    if (!it->second.entries.empty()) return;
+    if (it->second.moved) std::erase(moved, &o);
+    carriers.erase(it);
+    o.set_transform_watcher(nullptr, engine_key());
   }
 
   void attach(Entry& e) {
@@ -158,22 +193,39 @@ struct PhysicsWorld::Impl {
     attach(e);
   }
 
-  // Puts every body where its object is, when code moved the object since the last sync (a step
-  // moves dynamic bodies' objects itself). Steps also rebuild entries whose shape or body changed.
-  void sync_from_objects(bool rebuild_changed) {
-    for (auto& [serial, e] : entries) {
-      if (rebuild_changed) refresh(e);
-      Collider& c = *e.collider;
-      Vec3 position = c.transform().position();
-      Quat rotation = c.transform().rotation();
-      if (position == e.written_position && rotation == e.written_rotation) continue;
-      btTransform t(bt(rotation), bt(c.world_center()));
-      e.body->setWorldTransform(t);
-      if (auto* rb = btRigidBody::upcast(e.body.get())) rb->setInterpolationWorldTransform(t);
-      world.updateSingleAabb(e.body.get());
-      e.written_position = position;
-      e.written_rotation = rotation;
+  // Puts the body where its object is, when code moved the object since the last sync (a step
+  // moves dynamic bodies' objects itself).
+  void place(Entry& e) {
+    Collider& c = *e.collider;
+    Vec3 position = c.transform().position();
+    Quat rotation = c.transform().rotation();
+    if (position == e.written_position && rotation == e.written_rotation) return;
+    btTransform t(bt(rotation), bt(c.world_center()));
+    e.body->setWorldTransform(t);
+    if (auto* rb = btRigidBody::upcast(e.body.get())) rb->setInterpolationWorldTransform(t);
+    world.updateSingleAabb(e.body.get());
+    e.written_position = position;
+    e.written_rotation = rotation;
+  }
+
+  // Before a query: the bodies of objects that moved.
+  void place_moved() {
+    for (SceneObject* o : moved) {
+      Carrier& c = carriers.at(o);
+      c.moved = false;
+      for (Entry* e : c.entries) place(*e);
     }
+    moved.clear();
+  }
+
+  // Before a step: every entry, rebuilt first when its shape or body changed.
+  void place_all() {
+    for (auto& [serial, e] : entries) {
+      refresh(e);
+      place(e);
+    }
+    for (SceneObject* o : moved) carriers.at(o).moved = false;
+    moved.clear();
   }
 
   void prepare_dynamic(Entry& e) {
@@ -202,7 +254,7 @@ struct PhysicsWorld::Impl {
   }
 
   void step(double dt) {
-    sync_from_objects(true);
+    place_all();
     std::vector<Entry*> dynamic;
     for (auto& [serial, e] : entries)
       if (e.dynamic) dynamic.push_back(&e);
@@ -377,25 +429,27 @@ void PhysicsWorld::add(Collider& collider) {
   auto& e = impl_->entries[collider.serial_];
   e.collider = &collider;
   impl_->attach(e);
+  impl_->carry(e);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
   auto it = impl_->entries.find(collider.serial_);
   if (it == impl_->entries.end() || it->second.collider != &collider) return;
+  impl_->drop(it->second);
   impl_->detach(it->second);
   impl_->entries.erase(it);
 }
 
 void PhysicsWorld::body_changed(SceneObject& object) {
-  for (auto& [serial, e] : impl_->entries)
-    if (&e.collider->object() == &object) impl_->refresh(e);
+  if (auto it = impl_->carriers.find(&object); it != impl_->carriers.end())
+    for (Impl::Entry* e : it->second.entries) impl_->refresh(*e);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                                 LayerMask mask, const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0) return std::nullopt;
-  impl_->sync_from_objects(false);
+  impl_->place_moved();
   btVector3 from = bt(origin), to = bt(origin + dir * max_distance);
   RayFilter cb(from, to, mask, ignore);
   impl_->world.rayTest(from, to, cb);
@@ -409,7 +463,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float ra
                                                     float max_distance, LayerMask mask, const SceneObject* ignore) {
   Vec3 dir = direction.normalized();
   if (dir.length() == 0 || max_distance <= 0 || radius <= 0) return std::nullopt;
-  impl_->sync_from_objects(false);
+  impl_->place_moved();
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), bt(origin)),
       to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
@@ -425,7 +479,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
                                                     bool include_triggers) {
   std::vector<Collider*> out;
   if (radius <= 0) return out;
-  impl_->sync_from_objects(false);
+  impl_->place_moved();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
