@@ -12,12 +12,11 @@ void MapSystem::on_frame() {
   fl::Transform& eye = player->transform();
   fl::Quat r = eye.rotation();
   fl::Quat inverse{r.w, -r.x, -r.y, -r.z};
-  for (auto& h : scenes().live_components()) {
-    auto* marker = dynamic_cast<MapMarker*>(h.get());
-    if (!marker) continue;
-    fl::Vec3 offset = inverse.rotate(marker->transform().position() - eye.position());
+  for (MapMarker& marker : scenes().live<MapMarker>()) {
+    if (marker.object().is_destroyed()) continue;
+    fl::Vec3 offset = inverse.rotate(marker.transform().position() - eye.position());
     offset.y = 0;
-    if (offset.length() <= range) blips_.push_back({marker->color, offset});
+    if (offset.length() <= range) blips_.push_back({marker.color, offset});
   }
 }
 

@@ -49,4 +49,6 @@ std::vector<SceneManager::ComponentHandle> SceneManager::live_components() const
 
 std::vector<std::shared_ptr<SceneObject>> SceneManager::roots() const { return world_.roots(); }
 
+const std::vector<Component*>& SceneManager::live_of(const std::type_info& type) const { return world_.live_of(type); }
+
 }  // namespace fl

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/live_list.h"
 #include "engine/data/scene_library.h"
 
 namespace fl {
@@ -47,8 +49,14 @@ class SceneManager {
   };
   std::vector<ComponentHandle> live_components() const;
   std::vector<std::shared_ptr<SceneObject>> roots() const;
+  // The live components of exactly class T, in the order they came to life; no walk of the tree.
+  template <typename T>
+  LiveList<T> live() const {
+    return LiveList<T>(live_of(typeid(T)));
+  }
 
  private:
+  const std::vector<Component*>& live_of(const std::type_info& type) const;
   SceneLibrary library_;
   World& world_;
   std::optional<std::string> pending_;

@@ -97,7 +97,7 @@ void ComponentHooks::update_live(Component& c, bool live) {
   live = live && c.created_;
   if (c.live_ == live) return;
   c.live_ = live;
-  if (engine_running()) engine().world->live_changed();
+  if (engine_running()) engine().world->set_live(c, live);
   if (live)
     guarded(c, "on_enable", [&] { c.on_enable(); });
   else

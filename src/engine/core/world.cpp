@@ -107,6 +107,15 @@ void World::rebuild_live() {
   live_stale_ = false;
 }
 
+void World::set_live(Component& c, bool live) {
+  live_changed();
+  auto& list = by_type_[typeid(c)];
+  if (live)
+    list.push_back(&c);
+  else
+    std::erase(list, &c);
+}
+
 void World::destroy(SceneObject& object, double delay, double now) {
   double due = delay > 0 ? now + delay : -1;
   if (delay <= 0) object.mark_destroyed(engine_key());
@@ -164,6 +173,7 @@ void World::clear() {
   }
   destroys_.clear();
   live_.clear();
+  by_type_.clear();
   live_stale_ = true;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_internal.h"
@@ -42,6 +44,10 @@ class World {
       if (still_live(*c)) f(*c);
   }
   void live_changed() { live_stale_ = true; }
+  // A component came to life or stopped being live.
+  void set_live(Component& c, bool live);
+  // The live components of exactly this class, in the order they came to life.
+  const std::vector<Component*>& live_of(const std::type_info& type) { return by_type_[type]; }
   // The same components, freshly gathered (safe while hooks run).
   void collect_live(std::vector<Component*>& out) const;
 
@@ -67,6 +73,7 @@ class World {
   std::vector<PendingDestroy> destroys_;
   std::vector<std::shared_ptr<SceneObject>> flushing_;  // reused by flush_destroyed
   std::vector<Component*> live_;
+  std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
   bool live_stale_ = true;
 };
 
