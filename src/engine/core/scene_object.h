@@ -80,6 +80,7 @@ class Transform {
 
 template <typename T>
 LocalValue<T>& LocalValue<T>::operator=(const T& v) {
+  if (static_cast<const T&>(*this) == v) return *this;  // turning to face where it already faces moves nothing
   T::operator=(v);
   owner_.moved();
   return *this;
