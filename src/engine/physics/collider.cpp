@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine_internal.h"
+#include "engine/core/mesh_shape.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/mesh_renderer.h"
 
 namespace fl {
 
@@ -12,13 +12,6 @@ namespace {
 
 Vec3 scaled(const Vec3& v, const Vec3& s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-// Half extents of the engine's unit meshes (see the renderer): capsules and cylinders stand 2 tall.
-Vec3 mesh_half_extents(const std::string& mesh) {
-  if (mesh == "capsule" || mesh == "cylinder") return {0.5f, 1, 0.5f};
-  if (mesh == "plane") return {5, 0.01f, 5};
-  return {0.5f, 0.5f, 0.5f};
-}
 
 }  // namespace
 
@@ -85,10 +78,10 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
 FL_REGISTER_COMPONENT(CapsuleCollider)
 
 ShapeSize MeshCollider::shape_size() const {
-  auto* mesh = object().get_component<MeshRenderer>();
+  auto* mesh = object().get_component<MeshSource>();
   ShapeSize s;
   s.kind = ShapeSize::Kind::Box;
-  s.half_extents = scaled(mesh_half_extents(mesh ? mesh->mesh : "box"), world_scale());
+  s.half_extents = scaled(mesh_shape(mesh ? mesh->mesh_name() : "box").half_extents, world_scale());
   return s;
 }
 

@@ -81,7 +81,7 @@ class CapsuleCollider : public Collider {
   static void describe(TypeBuilder<CapsuleCollider>& t);
 };
 
-// The box around the object's MeshRenderer mesh at the object's scale (a unit box without one).
+// The box around the object's visible mesh at the object's scale (a unit box without one).
 class MeshCollider : public Collider {
  public:
   ShapeSize shape_size() const override;

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/core/component_type.h"
+#include "engine/core/mesh_shape.h"
 
 namespace fl {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public MeshSource {
  public:
-  std::string mesh = "box";  // box, sphere, cylinder, capsule, plane
+  std::string mesh = "box";  // a name in the table of mesh shapes
   Color color{0.7f, 0.7f, 0.7f, 1};
+  const std::string& mesh_name() const override { return mesh; }
   static void describe(TypeBuilder<MeshRenderer>& t);
 };
 
