@@ -24,9 +24,8 @@ constexpr int kQuietFrames = 90;       // frames with no living enemy before the
 
 std::vector<fw::EnemyHealth*> living_enemies(Application& app) {
   std::vector<fw::EnemyHealth*> out;
-  for (auto& root : app.scenes().roots())
-    for (auto* e : root->get_components_in_children<fw::EnemyHealth>())
-      if (!e->dead()) out.push_back(e);
+  for (fw::EnemyHealth& e : app.scenes().live<fw::EnemyHealth>())
+    if (!e.dead() && !e.object().is_destroyed()) out.push_back(&e);
   return out;
 }
 

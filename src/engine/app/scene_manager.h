@@ -49,7 +49,8 @@ class SceneManager {
   };
   std::vector<ComponentHandle> live_components() const;
   std::vector<std::shared_ptr<SceneObject>> roots() const;
-  // The live components of exactly class T, in the order they came to life; no walk of the tree.
+  // The live components of class T (or of a component class describing T as its base), in the
+  // order they came to life; no walk of the tree.
   template <typename T>
   LiveList<T> live() const {
     return LiveList<T>(live_of(typeid(T)));

@@ -23,6 +23,7 @@ ComponentType& ComponentType::add(std::string name, const std::type_info& type,
   auto t = std::make_unique<ComponentType>();
   t->name_ = name;
   t->type_ = std::type_index(type);
+  t->kinds_ = {t->type_};
   t->factory_ = std::move(factory);
   ComponentType& ref = *t;
   r.by_type[t->type_] = &ref;

@@ -103,6 +103,9 @@ class ComponentType {
   std::vector<OperationInfo>& mutable_ops() { return ops_; }
   using Check = std::function<std::string(const Component&)>;
   std::vector<Check>& mutable_checks() { return checks_; }
+  // The class itself, then the bases it describes with `base<B>()`.
+  const std::vector<std::type_index>& kinds() const { return kinds_; }
+  std::vector<std::type_index>& mutable_kinds() { return kinds_; }
   // Runs the type's load checks on a fully built component: "" when it is sound, else why not.
   std::string check(const Component& c) const;
 
@@ -113,18 +116,20 @@ class ComponentType {
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> ops_;
   std::vector<Check> checks_;
+  std::vector<std::type_index> kinds_;
 };
 
 template <typename T>
 class TypeBuilder {
  public:
-  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& ops, std::vector<ComponentType::Check>& checks)
-      : fields_(fields), ops_(ops), checks_(checks) {}
+  explicit TypeBuilder(ComponentType& type)
+      : fields_(type.mutable_fields()), ops_(type.mutable_ops()), checks_(type.mutable_checks()), type_(type) {}
 
   // The fields, operations and checks of a base component class, described by that class.
   template <typename B>
   void base() {
-    TypeBuilder<B> b(fields_, ops_, checks_);
+    type_.mutable_kinds().push_back(typeid(B));
+    TypeBuilder<B> b(type_);
     B::describe(b);
   }
 
@@ -178,13 +183,14 @@ class TypeBuilder {
   std::vector<FieldInfo>& fields_;
   std::vector<OperationInfo>& ops_;
   std::vector<ComponentType::Check>& checks_;
+  ComponentType& type_;
 };
 
 template <typename T>
 bool register_component(std::string name) {
   auto& type =
       ComponentType::add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
-  TypeBuilder<T> b(type.mutable_fields(), type.mutable_ops(), type.mutable_checks());
+  TypeBuilder<T> b(type);
   T::describe(b);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/scene_object.h"
 
 namespace fl {
@@ -109,11 +110,13 @@ void World::rebuild_live() {
 
 void World::set_live(Component& c, bool live) {
   live_changed();
-  auto& list = by_type_[typeid(c)];
-  if (live)
-    list.push_back(&c);
-  else
-    std::erase(list, &c);
+  for (const std::type_index& kind : c.type().kinds()) {
+    auto& list = by_type_[kind];
+    if (live)
+      list.push_back(&c);
+    else
+      std::erase(list, &c);
+  }
 }
 
 void World::destroy(SceneObject& object, double delay, double now) {

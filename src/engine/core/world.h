@@ -46,7 +46,8 @@ class World {
   void live_changed() { live_stale_ = true; }
   // A component came to life or stopped being live.
   void set_live(Component& c, bool live);
-  // The live components of exactly this class, in the order they came to life.
+  // The live components of this class or a class that describes it as its base, in the order
+  // they came to life.
   const std::vector<Component*>& live_of(const std::type_info& type) { return by_type_[type]; }
   // The same components, freshly gathered (safe while hooks run).
   void collect_live(std::vector<Component*>& out) const;

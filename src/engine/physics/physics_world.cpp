@@ -63,6 +63,19 @@ RigidBody* driver_of(const Collider& c) {
   return nullptr;
 }
 
+// Each substep refreshes the boxes of the bodies Bullet moves and of the code-moved bodies that
+// ever moved; scenery that never moves is left alone, so it settles in the broadphase.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    for (btCollisionObject* body : movers) updateSingleAabb(body);
+  }
+  std::vector<btCollisionObject*> movers;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : TransformWatcher {
@@ -75,6 +88,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     bool dynamic = false;
     float mass = 0;
     bool trigger = false;
+    bool mover = false;  // code-moved and has moved: among the world's movers
     Vec3 written_position;  // the object's transform when the body was last placed or written back
     Quat written_rotation;
   };
@@ -92,7 +106,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::map<std::uint64_t, Entry> entries;  // by serial
   std::map<PairKey, Contact> contacts;     // touching at the last step
   std::uint64_t next_serial = 1;
@@ -107,7 +121,6 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<SceneObject*> moved;
 
   ~Impl() {
-    for (auto& [object, carrier] : carriers) object->set_transform_watcher(nullptr, engine_key());
     for (auto& [serial, e] : entries) detach(e);
   }
 
@@ -120,8 +133,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void carry(Entry& e) {
     SceneObject& o = e.collider->object();
-    carriers[&o].entries.push_back(&e);
+    Carrier& carrier = carriers[&o];
+    carrier.entries.push_back(&e);
     o.set_transform_watcher(this, engine_key());
+    for (Entry* other : carrier.entries)
+      if (other != &e) refresh(*other, true);  // the body may now drive another collider
   }
 
   void drop(Entry& e) {
@@ -129,7 +145,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     auto it = carriers.find(&o);
     if (it == carriers.end()) return;
     std::erase(it->second.entries, &e);
-    if (!it->second.entries.empty()) return;
+    if (!it->second.entries.empty()) {
+      for (Entry* other : it->second.entries) refresh(*other, true);
+      return;
+    }
     if (it->second.moved) std::erase(moved, &o);
     carriers.erase(it);
     o.set_transform_watcher(nullptr, engine_key());
@@ -173,6 +192,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void detach(Entry& e) {
     if (!e.body) return;
+    if (e.mover) std::erase(world.movers, e.body.get());
+    e.mover = false;
     if (auto* rb = btRigidBody::upcast(e.body.get()))
       world.removeRigidBody(rb);
     else
@@ -182,9 +203,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   }
 
   // Rebuilds the entry when its shape, its driving body or its kind changed since it was built.
-  void refresh(Entry& e) {
+  // Which body drives it changes only as bodies and colliders on its object come and go; each
+  // step checks the rest.
+  void refresh(Entry& e, bool driver_may_change) {
     Collider& c = *e.collider;
-    RigidBody* driver = driver_of(c);
+    RigidBody* driver = driver_may_change ? driver_of(c) : e.driver;
     bool dynamic = driver && driver->dynamic();
     if (c.shape_size() == e.size && driver == e.driver && dynamic == e.dynamic && c.is_trigger == e.trigger &&
         (!dynamic || driver->mass == e.mass))
@@ -202,7 +225,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     if (position == e.written_position && rotation == e.written_rotation) return;
     btTransform t(bt(rotation), bt(c.world_center()));
     e.body->setWorldTransform(t);
-    if (auto* rb = btRigidBody::upcast(e.body.get())) rb->setInterpolationWorldTransform(t);
+    if (auto* rb = btRigidBody::upcast(e.body.get())) {
+      rb->setInterpolationWorldTransform(t);
+    } else if (!e.mover) {
+      e.mover = true;
+      world.movers.push_back(e.body.get());
+    }
     world.updateSingleAabb(e.body.get());
     e.written_position = position;
     e.written_rotation = rotation;
@@ -221,7 +249,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   // Before a step: every entry, rebuilt first when its shape or body changed.
   void place_all() {
     for (auto& [serial, e] : entries) {
-      refresh(e);
+      refresh(e, false);
       place(e);
     }
     for (SceneObject* o : moved) carriers.at(o).moved = false;
@@ -442,7 +470,7 @@ void PhysicsWorld::remove(Collider& collider) {
 
 void PhysicsWorld::body_changed(SceneObject& object) {
   if (auto it = impl_->carriers.find(&object); it != impl_->carriers.end())
-    for (Impl::Entry* e : it->second.entries) impl_->refresh(*e);
+    for (Impl::Entry* e : it->second.entries) impl_->refresh(*e, true);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
