@@ -138,8 +138,11 @@ void World::flush_destroyed(double now) {
   });
   for (auto& o : flushing_) {
     o->mark_destroyed(key);
-    if (o->live()) o->set_live(false, key);
-    o->detach(key);
+    if (o->live()) o->set_live(false, key);  // its hooks still see it in its place
+    if (o->parent())
+      o->detach(key);
+    else
+      remove_root(*o);
   }
   flushing_.clear();
 }
