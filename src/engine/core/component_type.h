@@ -10,22 +10,24 @@
 //     }
 //   };
 //   FL_REGISTER_COMPONENT(SoundManager)          // in the .cpp
+//
+// Field descriptions read scene values through FieldValue; the codecs of the plain kinds are
+// defined in engine/data, so component headers never see the JSON library.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
+#include "engine/core/field_value.h"
 #include "engine/core/layer_mask.h"
 
 namespace fl {
-
-using Json = nlohmann::json;
 
 // A field value that does not fit its description; `expected` says what would.
 struct FieldError : std::runtime_error {
@@ -47,7 +49,7 @@ class LoadContext {
 struct FieldInfo {
   std::string name;
   std::function<std::string()> kind;  // for messages and tools; computed late, types register in any order
-  std::function<void(void* owner, const Json&, LoadContext&)> load;
+  std::function<void(void* owner, const FieldValue&, LoadContext&)> load;
 };
 
 struct OperationInfo {
@@ -56,13 +58,8 @@ struct OperationInfo {
   std::function<void(Component&, const OpArg&)> invoke;
 };
 
-template <typename T, typename = void>
-struct FieldCodec;  // load(T&, const Json&, LoadContext&) and kind()
-
-namespace detail {
-template <typename T, typename = void>
-struct is_record : std::false_type {};
-}  // namespace detail
+template <typename T>
+struct FieldCodec;  // load(T&, const FieldValue&, LoadContext&) and kind()
 
 // Fields of a plain record held in a component (a list of bonuses, say).
 template <typename R>
@@ -71,7 +68,7 @@ class RecordBuilder {
   explicit RecordBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
   template <typename V>
   void field(std::string name, V R::*member) {
-    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const Json& j, LoadContext& ctx) {
+    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const FieldValue& j, LoadContext& ctx) {
                          FieldCodec<V>::load(static_cast<R*>(owner)->*member, j, ctx);
                        }});
   }
@@ -141,7 +138,7 @@ class TypeBuilder {
 
   template <typename V, typename C>
   void field(std::string name, V C::*member) {
-    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const Json& j, LoadContext& ctx) {
+    fields_.push_back({std::move(name), [] { return std::string(FieldCodec<V>::kind()); }, [member](void* owner, const FieldValue& j, LoadContext& ctx) {
                          auto& self = static_cast<T&>(*static_cast<Component*>(owner));
                          FieldCodec<V>::load(self.*member, j, ctx);
                        }});
@@ -206,102 +203,43 @@ T& SceneObject::add_component() {
 
 // ---- field codecs ----
 
-template <>
-struct FieldCodec<int> {
-  static const char* kind() { return "integer"; }
-  static void load(int& out, const Json& j, LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError("an integer");
-    auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) throw FieldError("an integer within 32 bits");
-    out = static_cast<int>(v);
-  }
-};
-template <>
-struct FieldCodec<float> {
-  static const char* kind() { return "number"; }
-  static void load(float& out, const Json& j, LoadContext&) {
-    if (!j.is_number()) throw FieldError("a number");
-    out = j.get<float>();
-  }
-};
-template <>
-struct FieldCodec<bool> {
-  static const char* kind() { return "boolean"; }
-  static void load(bool& out, const Json& j, LoadContext&) {
-    if (!j.is_boolean()) throw FieldError("true or false");
-    out = j.get<bool>();
-  }
-};
-template <>
-struct FieldCodec<std::string> {
-  static const char* kind() { return "text"; }
-  static void load(std::string& out, const Json& j, LoadContext&) {
-    if (!j.is_string()) throw FieldError("a text");
-    out = j.get<std::string>();
-  }
-};
-template <>
-struct FieldCodec<Vec3> {
-  static const char* kind() { return "vector [x, y, z]"; }
-  static void load(Vec3& out, const Json& j, LoadContext&) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-      throw FieldError("a vector [x, y, z]");
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  }
-};
-template <>
-struct FieldCodec<Color> {
-  static const char* kind() { return "colour [r, g, b] or [r, g, b, a]"; }
-  static void load(Color& out, const Json& j, LoadContext&) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError(kind());
-    for (auto& v : j)
-      if (!v.is_number()) throw FieldError(kind());
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
-  }
-};
-template <>
-struct FieldCodec<LayerMask> {
-  static const char* kind() { return "list of layers (0..31)"; }
-  static void load(LayerMask& out, const Json& j, LoadContext&) {
-    if (!j.is_array()) throw FieldError(kind());
-    out.bits = 0;
-    for (auto& v : j) {
-      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) throw FieldError(kind());
-      out.bits |= 1u << v.get<int>();
-    }
-  }
-};
+// The plain kinds; their loaders are in engine/data/field_codecs.cpp.
+#define FL_PLAIN_FIELD_CODEC(Type, Kind)                              \
+  template <>                                                         \
+  struct FieldCodec<Type> {                                           \
+    static const char* kind() { return Kind; }                        \
+    static void load(Type& out, const FieldValue& j, LoadContext&); \
+  };
+FL_PLAIN_FIELD_CODEC(int, "integer")
+FL_PLAIN_FIELD_CODEC(float, "number")
+FL_PLAIN_FIELD_CODEC(bool, "boolean")
+FL_PLAIN_FIELD_CODEC(std::string, "text")
+FL_PLAIN_FIELD_CODEC(Vec3, "vector [x, y, z]")
+FL_PLAIN_FIELD_CODEC(Color, "colour [r, g, b] or [r, g, b, a]")
+FL_PLAIN_FIELD_CODEC(LayerMask, "list of layers (0..31)")
+FL_PLAIN_FIELD_CODEC(Ref<SceneObject>, "object path")
+#undef FL_PLAIN_FIELD_CODEC
+
 template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  requires std::is_enum_v<E>
+struct FieldCodec<E> {
   static const char* kind() { return "integer (enumeration)"; }
-  static void load(E& out, const Json& j, LoadContext& ctx) {
+  static void load(E& out, const FieldValue& j, LoadContext& ctx) {
     int v = 0;
     FieldCodec<int>::load(v, j, ctx);
     out = static_cast<E>(v);
   }
 };
-template <>
-struct FieldCodec<Ref<SceneObject>> {
-  static const char* kind() { return "object path"; }
-  static void load(Ref<SceneObject>& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      out = nullptr;
-      return;
-    }
-    if (!j.is_string()) throw FieldError("an object path");
-    ctx.defer(j.get<std::string>(), [&out](SceneObject& o) { out = Ref<SceneObject>(&o, &o); });
-  }
-};
-template <typename C>
-struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+template <std::derived_from<Component> C>
+struct FieldCodec<Ref<C>> {
   static std::string kind() { return "path to an object with " + ComponentType::of<C>().name(); }
-  static void load(Ref<C>& out, const Json& j, LoadContext& ctx) {
+  static void load(Ref<C>& out, const FieldValue& j, LoadContext& ctx) {
     if (j.is_null()) {
       out = nullptr;
       return;
     }
     if (!j.is_string()) throw FieldError(kind());
-    ctx.defer(j.get<std::string>(), [&out](SceneObject& o) {
+    ctx.defer(j.as_string(), [&out](SceneObject& o) {
       C* c = o.get_component<C>();
       if (!c) throw FieldError("an object with " + ComponentType::of<C>().name() + " (\"" + o.path() + "\" has none)");
       out = Ref<C>(&o, c);
@@ -311,7 +249,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <typename V>
 struct FieldCodec<std::vector<V>> {
   static std::string kind() { return std::string("list of ") + FieldCodec<V>::kind(); }
-  static void load(std::vector<V>& out, const Json& j, LoadContext& ctx) {
+  static void load(std::vector<V>& out, const FieldValue& j, LoadContext& ctx) {
     if (!j.is_array()) throw FieldError(kind());
     out.clear();
     out.resize(j.size());  // sized once: deferred references point into it
@@ -326,7 +264,9 @@ struct FieldCodec<std::vector<V>> {
 };
 // Plain records with `static void describe(RecordBuilder<R>&)`.
 template <typename R>
-struct FieldCodec<R, std::void_t<decltype(R::describe(std::declval<RecordBuilder<R>&>()))>> {
+concept Record = requires(RecordBuilder<R>& b) { R::describe(b); };
+template <Record R>
+struct FieldCodec<R> {
   static const char* kind() { return "record"; }
   static const std::vector<FieldInfo>& fields() {
     static const std::vector<FieldInfo> f = [] {
@@ -337,9 +277,9 @@ struct FieldCodec<R, std::void_t<decltype(R::describe(std::declval<RecordBuilder
     }();
     return f;
   }
-  static void load(R& out, const Json& j, LoadContext& ctx) {
+  static void load(R& out, const FieldValue& j, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError("a record (object)");
-    for (auto& [key, value] : j.items()) {
+    for (auto& [key, value] : j.members()) {
       const FieldInfo* info = nullptr;
       for (auto& f : fields())
         if (f.name == key) info = &f;

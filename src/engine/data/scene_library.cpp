@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component_hooks.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine_internal.h"
@@ -190,7 +192,7 @@ void Builder::set_fields(SceneObject& o, Component& c, const Json& fields, const
     self_ = &o;
     where_ = "object \"" + path + "\": component " + c.type().name() + ": field \"" + key + "\"";
     try {
-      f->load(&c, value, *this);
+      f->load(&c, FieldValue(value), *this);
     } catch (const FieldError& e) {
       throw SceneError(source_ + ": " + where_ + ": expected " + e.expected);
     }

@@ -94,13 +94,14 @@ void Button::press() {
   }
 }
 
-void FieldCodec<OpArg>::load(OpArg& out, const Json& j, LoadContext& ctx) {
+void FieldCodec<OpArg>::load(OpArg& out, const FieldValue& j, LoadContext& ctx) {
+  auto object = j.is_object() && j.size() == 1 ? j.member("object") : std::nullopt;
   if (j.is_null()) out = std::monostate{};
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string())
-    ctx.defer(j["object"].get<std::string>(), [&out](SceneObject& o) { out = &o; });
+  else if (j.is_integer()) out = static_cast<int>(j.as_integer());
+  else if (j.is_number()) out = j.as_float();
+  else if (j.is_string()) out = j.as_string();
+  else if (object && object->is_string())
+    ctx.defer(object->as_string(), [&out](SceneObject& o) { out = &o; });
   else throw FieldError(kind());
 }
 

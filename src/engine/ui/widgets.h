@@ -81,7 +81,7 @@ class Button : public Component {
 template <>
 struct FieldCodec<OpArg> {
   static const char* kind() { return "an argument: integer, number, text, or {\"object\": path}"; }
-  static void load(OpArg& out, const Json& j, LoadContext& ctx);
+  static void load(OpArg& out, const FieldValue& j, LoadContext& ctx);
 };
 
 }  // namespace fl
