@@ -1,12 +1,30 @@
-// How long the engine takes for the things a frame and a scene change do, for every shipped scene.
+// How long the engine takes for the things a frame and a scene change do, for every shipped scene;
+// a frame also reports how many heap allocations it made (a steady frame should make none).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "engine/app/application.h"
 #include "engine/data/scene_library.h"
 #include "engine/store/preference_store.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// g++ cannot see that the replaced new above is malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -24,7 +42,10 @@ void BM_Frame(benchmark::State& state, const std::string& name) {
   app.scenes().library().add_folder(fl::game_root() / "tests" / "scenes");
   app.start(name);
   app.run_frames(5);
+  long before = g_allocations;
   for (auto _ : state) app.run_frame();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 }
 
 const bool registered = [] {

@@ -14,6 +14,7 @@ struct NetworkState {
   int failures_to_come = 0;
   long last_step_frame = -1;
   std::vector<std::weak_ptr<RewardedAd>> ads;
+  std::vector<std::shared_ptr<RewardedAd>> stepping;  // reused every frame
 };
 
 NetworkState& network() {
@@ -96,10 +97,11 @@ void AdNetwork::step(long frame, double real_dt) {
   auto& net = network();
   if (frame == net.last_step_frame) return;
   net.last_step_frame = frame;
-  std::vector<std::shared_ptr<RewardedAd>> live;  // held: events may create and drop ads
+  auto& live = net.stepping;  // held: events may create and drop ads
   for (auto& w : net.ads)
     if (auto ad = w.lock()) live.push_back(std::move(ad));
   for (auto& ad : live) ad->step(real_dt);
+  live.clear();
 }
 
 std::shared_ptr<RewardedAd> AdNetwork::showing() {
