@@ -65,7 +65,7 @@ void Application::step_physics(double game_dt) {
   constexpr double step = Clock::kFixedStep;
   while (accumulator_ >= step - 1e-9) {
     accumulator_ -= step;
-    world_->for_each_live([](Component& c) { ComponentHooks::physics_step(c); });
+    world_->for_each_live(World::Hook::PhysicsStep, [](Component& c) { ComponentHooks::physics_step(c); });
     physics_->fixed_step(step);
     world_->flush_destroyed(clock_.game_time());
   }
@@ -83,18 +83,18 @@ void Application::run_frame(double real_dt) {
   clock_.advance(real_dt);
   step_physics(clock_.frame_time());
 
-  world_->for_each_live([](Component& c) {
+  world_->for_each_awaiting_first_frame([](Component& c) {
     if (ComponentHooks::needs_first_frame(c)) ComponentHooks::first_frame(c);
   });
   world_->flush_destroyed(clock_.game_time());
 
-  world_->for_each_live([](Component& c) {
+  world_->for_each_live(World::Hook::Frame, [](Component& c) {
     if (ComponentHooks::started(c)) ComponentHooks::frame(c);
   });
   scheduler_.run_due(clock_.game_time());
   world_->flush_destroyed(clock_.game_time());
 
-  world_->for_each_live([](Component& c) {
+  world_->for_each_live(World::Hook::LateFrame, [](Component& c) {
     if (ComponentHooks::started(c)) ComponentHooks::late_frame(c);
   });
   world_->flush_destroyed(clock_.game_time());

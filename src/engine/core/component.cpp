@@ -80,6 +80,10 @@ void Component::start_routine(Routine routine) {
   engine().scheduler->start(*this, std::move(routine), clock().game_time());
 }
 
+void Component::on_frame() { engine().world->hook_is_empty(*type_, World::Hook::Frame); }
+void Component::on_late_frame() { engine().world->hook_is_empty(*type_, World::Hook::LateFrame); }
+void Component::on_physics_step() { engine().world->hook_is_empty(*type_, World::Hook::PhysicsStep); }
+
 Application& Component::app() { return *engine().app; }
 PreferenceStore& Component::prefs() { return *engine().prefs; }
 Clock& Component::clock() { return *engine().clock; }
@@ -97,7 +101,10 @@ void ComponentHooks::update_live(Component& c, bool live) {
   live = live && c.created_;
   if (c.live_ == live) return;
   c.live_ = live;
-  if (engine_running()) engine().world->set_live(c, live);
+  if (engine_running()) {
+    engine().world->set_live(c, live);
+    if (live && !c.first_frame_done_) engine().world->first_frame_due();
+  }
   if (live)
     guarded(c, "on_enable", [&] { c.on_enable(); });
   else

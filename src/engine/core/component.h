@@ -11,6 +11,8 @@
 //   on_late_frame    every frame after every on_frame
 //   on_disable       whenever it stops being active and enabled
 //   on_quit          when the application quits
+// A class that leaves on_physics_step, on_frame or on_late_frame empty is skipped for that hook
+// after its first call, so an override calls its own base class's hook, never Component's.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,9 +67,9 @@ class Component {
   virtual void on_enable() {}
   virtual void on_disable() {}
   virtual void on_first_frame() {}
-  virtual void on_frame() {}
-  virtual void on_late_frame() {}
-  virtual void on_physics_step() {}
+  virtual void on_frame();
+  virtual void on_late_frame();
+  virtual void on_physics_step();
   virtual void on_trigger_enter(Collider&) {}
   virtual void on_trigger_stay(Collider&) {}
   virtual void on_trigger_leave(Collider&) {}

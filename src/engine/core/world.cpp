@@ -105,7 +105,19 @@ void World::collect_live(std::vector<Component*>& out) const {
 
 void World::rebuild_live() {
   collect_live(live_);
+  for (auto& list : hook_live_) list.clear();
+  for (Component* c : live_) {
+    auto empty = empty_hooks_.find(&c->type());
+    unsigned skip = empty == empty_hooks_.end() ? 0 : empty->second;
+    for (int h = 0; h < static_cast<int>(Hook::Count); ++h)
+      if (!(skip & (1u << h))) hook_live_[h].push_back(c);
+  }
   live_stale_ = false;
+}
+
+void World::hook_is_empty(const ComponentType& type, Hook hook) {
+  empty_hooks_[&type] |= 1u << static_cast<int>(hook);
+  live_changed();
 }
 
 void World::set_live(Component& c, bool live) {
@@ -179,6 +191,7 @@ void World::clear() {
   }
   destroys_.clear();
   live_.clear();
+  for (auto& list : hook_live_) list.clear();
   by_type_.clear();
   live_stale_ = true;
 }

@@ -15,6 +15,7 @@
 namespace fl {
 
 class Component;
+class ComponentType;
 class SceneObject;
 
 class World {
@@ -35,14 +36,25 @@ class World {
   SceneObject* find_path(std::string_view path, bool include_inactive) const;
   std::vector<std::shared_ptr<SceneObject>> roots() const;
 
-  // Every live component in tree order, scene first, then kept objects.
+  // The per-frame hooks, each dispatched to the live components whose class has something there.
+  enum class Hook { PhysicsStep, Frame, LateFrame, Count };
+
+  // The live components in tree order (scene first, then kept objects) that may do something in
+  // `hook`.
   template <typename F>
-  void for_each_live(F&& f) {
-    if (live_stale_) rebuild_live();
-    // Hooks may destroy objects or switch components off: each is checked as its turn comes.
-    for (Component* c : live_)
-      if (still_live(*c)) f(*c);
+  void for_each_live(Hook hook, F&& f) {
+    each_live(hook_live_[static_cast<int>(hook)], f);
   }
+  // Every live component in tree order, when one came to life without having had its first frame.
+  template <typename F>
+  void for_each_awaiting_first_frame(F&& f) {
+    if (!first_frames_due_) return;
+    first_frames_due_ = false;
+    each_live(live_, f);
+  }
+  void first_frame_due() { first_frames_due_ = true; }
+  // A class's own hook turned out to be the empty one of Component.
+  void hook_is_empty(const ComponentType& type, Hook hook);
   void live_changed() { live_stale_ = true; }
   // A component came to life or stopped being live.
   void set_live(Component& c, bool live);
@@ -64,6 +76,13 @@ class World {
  private:
   static bool still_live(const Component& c);
   void rebuild_live();
+  template <typename F>
+  void each_live(const std::vector<Component*>& list, F& f) {
+    if (live_stale_) rebuild_live();
+    // Hooks may destroy objects or switch components off: each is checked as its turn comes.
+    for (Component* c : list)
+      if (still_live(*c)) f(*c);
+  }
 
   Scheduler& scheduler_;
   std::vector<std::shared_ptr<SceneObject>> scene_roots_, kept_roots_;
@@ -74,6 +93,9 @@ class World {
   std::vector<PendingDestroy> destroys_;
   std::vector<std::shared_ptr<SceneObject>> flushing_;  // reused by flush_destroyed
   std::vector<Component*> live_;
+  std::vector<Component*> hook_live_[static_cast<int>(Hook::Count)];
+  std::unordered_map<const ComponentType*, unsigned> empty_hooks_;  // bits by Hook
+  bool first_frames_due_ = false;
   std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
   bool live_stale_ = true;
 };
