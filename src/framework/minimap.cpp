@@ -1,6 +1,6 @@
 #include "framework/minimap.h"
 
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "framework/player_controller.h"
 
 namespace fw {

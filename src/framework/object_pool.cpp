@@ -2,7 +2,7 @@
 
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 
 namespace fw {
 

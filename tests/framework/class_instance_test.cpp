@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_type.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "support/app_test.h"
 
 namespace {

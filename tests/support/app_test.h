@@ -9,7 +9,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/component.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/data/scene_library.h"
 #include "engine/ui/widgets.h"
 

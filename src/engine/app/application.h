@@ -13,10 +13,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
-#include "engine/app/scene_manager.h"
+#include "engine/core/private_files.h"
 #include "engine/core/scheduler.h"
+#include "engine/data/scene_manager.h"
 #include "engine/host/host.h"
-#include "engine/host/private_files.h"
 #include "engine/input/input.h"
 #include "engine/store/preference_store.h"
 

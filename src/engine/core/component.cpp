@@ -4,22 +4,22 @@
 #include "engine/core/component_hooks.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine_internal.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/world.h"
-#include "engine/store/preference_store.h"
 
 namespace fl {
 
 namespace {
 
-// A failing hook or operation is logged with where it failed; the frame goes on. A store that
-// cannot be written stops the run instead: going on would report progress that was not saved.
+// A failing hook or operation is logged with where it failed; the frame goes on. A fatal error
+// (a store that cannot be written) stops the run instead: going on would report unsaved progress.
 template <typename F>
 void guarded(Component& c, const char* what, F&& f) {
   try {
     f();
-  } catch (const StoreError&) {
+  } catch (const FatalError&) {
     throw;
   } catch (const std::exception& e) {
     log().error(fmt::format("{} of {} on \"{}\": {}", what, c.type().name(), c.object().path(), e.what()));

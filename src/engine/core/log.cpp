@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/host/private_files.h"
+#include "engine/core/private_files.h"
 
 namespace fl {
 

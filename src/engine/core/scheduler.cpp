@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/log.h"
-#include "engine/store/preference_store.h"
 
 namespace fl {
 
@@ -42,7 +42,7 @@ void Scheduler::resume(Entry& e, double now) {
     e.routine.destroy();
     try {
       std::rethrow_exception(err);
-    } catch (const StoreError&) {
+    } catch (const FatalError&) {
       throw;  // an unsaved write stops the run, as it does in a hook
     } catch (const std::exception& ex) {
       log().error(std::string("routine of ") + e.owner->object().path() + ": " + ex.what());

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/host/private_files.h"
+#include "engine/core/private_files.h"
 
 namespace fl {
 

@@ -11,14 +11,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/fatal_error.h"
 #include "engine/store/pref_key.h"
 
 namespace fl {
 
 // The store file cannot be used (corrupt, locked, not a database, unreadable). The message
 // names the file. The file is never overwritten or emptied when this is thrown.
-struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct StoreError : FatalError {
+  using FatalError::FatalError;
 };
 
 enum class PrefKind { Int, Float, Text };

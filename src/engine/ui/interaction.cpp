@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/component.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/ui/widgets.h"
 
 namespace fl {

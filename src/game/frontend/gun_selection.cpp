@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/class_reset.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/store/preference_store.h"
 #include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"

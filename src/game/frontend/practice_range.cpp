@@ -1,6 +1,6 @@
 #include "game/frontend/practice_range.h"
 
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "game/state/sound_manager.h"
 
 FL_REGISTER_COMPONENT(practice_range)

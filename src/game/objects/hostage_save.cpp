@@ -1,6 +1,6 @@
 #include "game/objects/hostage_save.h"
 
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "game/mission/level_handling.h"
 #include "game/objects/objective_progress.h"

@@ -1,6 +1,6 @@
 #include "game/objects/player_enter.h"
 
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/minimap.h"

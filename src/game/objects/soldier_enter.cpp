@@ -1,6 +1,6 @@
 #include "game/objects/soldier_enter.h"
 
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "game/objects/objective_progress.h"
 

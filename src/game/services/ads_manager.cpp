@@ -4,7 +4,7 @@
 
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
 #include "game/state/keys.h"

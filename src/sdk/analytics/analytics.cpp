@@ -11,7 +11,7 @@
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
-#include "engine/host/private_files.h"
+#include "engine/core/private_files.h"
 
 namespace fl::sdk {
 

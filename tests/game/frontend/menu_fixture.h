@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/main_ui.h"
 #include "support/app_test.h"

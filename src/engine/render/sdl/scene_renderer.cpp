@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/gl_math.h"
 #include "engine/render/sdl/gl_program.h"

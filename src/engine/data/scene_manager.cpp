@@ -1,4 +1,4 @@
-#include "engine/app/scene_manager.h"
+#include "engine/data/scene_manager.h"
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/host/private_files.h"
+#include "engine/core/private_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
