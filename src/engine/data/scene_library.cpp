@@ -44,7 +44,8 @@ class Builder : public LoadContext {
   [[noreturn]] void fail(const std::string& object_path, const std::string& what) const {
     throw SceneError(source_ + ": object \"" + object_path + "\": " + what);
   }
-  Json read_template(const std::string& rel, const std::string& object_path) const;
+  // A template file, read and parsed once per build however many objects stamp it out.
+  const Json& read_template(const std::string& rel, const std::string& object_path);
   void apply_common(SceneObject& o, const Json& j, const std::string& path);
   void add_components(SceneObject& o, const Json& list, const std::string& path);
   void set_fields(SceneObject& o, Component& c, const Json& fields, const std::string& path);
@@ -54,6 +55,7 @@ class Builder : public LoadContext {
   SceneObject* self_ = nullptr;
   std::string where_;
   std::vector<PendingRef> pending_;
+  std::map<std::string, Json, std::less<>> templates_;
 };
 
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
@@ -75,14 +77,15 @@ bool is_inside_path(const std::string& rel) {
   return true;
 }
 
-Json Builder::read_template(const std::string& rel, const std::string& object_path) const {
+const Json& Builder::read_template(const std::string& rel, const std::string& object_path) {
+  if (auto it = templates_.find(rel); it != templates_.end()) return it->second;
   if (!is_inside_path(rel))
     fail(object_path, "template \"" + rel + "\" is not a path inside the scenes folder (relative, without \"..\")");
   std::filesystem::path file = library_.file_of(rel);
   std::ifstream in(file);
   if (!in) fail(object_path, "template \"" + rel + "\" is missing");
   try {
-    return Json::parse(in);
+    return templates_.emplace(rel, Json::parse(in)).first->second;
   } catch (const Json::parse_error& e) {
     fail(object_path, "template \"" + rel + "\" is not valid JSON: " + e.what());
   }
@@ -101,7 +104,7 @@ std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::str
   if (j.contains("template")) {
     if (!j["template"].is_string()) fail(path, "field \"template\": expected a template path");
     if (depth >= kMaxTemplateDepth) fail(path, "templates nest too deeply (a template that includes itself?)");
-    Json t = read_template(j["template"].get<std::string>(), path);
+    const Json& t = read_template(j["template"].get<std::string>(), path);
     o = build_object(t, parent_path, depth + 1);
   } else {
     if (name.empty()) fail(path, "field \"name\": expected a non-empty text");
