@@ -90,8 +90,8 @@ std::string battle_scene(int soldiers) {
 struct Battle {
   explicit Battle(int soldiers) {
     app.scenes().library().add_inline("Battle", battle_scene(soldiers));
-    app.prefs().set_int(keys::SelectMode, 2);
-    app.prefs().set_int(keys::SelectLevel, kLevel);
+    app.prefs().set(keys::SelectMode, 2);
+    app.prefs().set(keys::SelectLevel, kLevel);
     app.start("Battle");
     app.run_for(1);  // the one-word briefing
     if (std::string why = app.press("Canvas/InstructionPanel/OK"); !why.empty()) throw std::runtime_error(why);

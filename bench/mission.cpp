@@ -16,8 +16,8 @@ namespace {
 // Plays the mission once; returns the game seconds it took.
 double play_mission() {
   fl::Application app;
-  app.prefs().set_int(keys::SelectMode, 2);
-  app.prefs().set_int(keys::SelectLevel, 10);
+  app.prefs().set(keys::SelectMode, 2);
+  app.prefs().set(keys::SelectLevel, 10);
   app.start("Mode2");
   app.run_for(25);  // the briefing types itself out
   if (std::string why = app.press("Canvas/InstructionPanel/OK"); !why.empty()) throw std::runtime_error(why);
