@@ -18,8 +18,9 @@ class SceneObject;
 
 class Transform;
 
-// One of a transform's local values. It reads as the value; assigning a whole new value marks
-// the transform moved, so the cached world values are recomputed when next read.
+// One of a transform's local values. It reads as the value; assigning a whole new value (also
+// with += and -=) marks the transform moved, so the cached world values are recomputed when next
+// read. Setting one coordinate alone (`.x = `) would bypass that: assign the whole value.
 template <typename T>
 class LocalValue : public T {
  public:
@@ -27,6 +28,8 @@ class LocalValue : public T {
   LocalValue(const LocalValue&) = delete;
   LocalValue& operator=(const LocalValue& v) { return *this = static_cast<const T&>(v); }
   LocalValue& operator=(const T& v);
+  LocalValue& operator+=(const T& v) { return *this = static_cast<const T&>(*this) + v; }
+  LocalValue& operator-=(const T& v) { return *this = static_cast<const T&>(*this) - v; }
 
  private:
   Transform& owner_;

@@ -51,6 +51,9 @@ TEST_F(SceneTreeTest, WorldTransformsFollowEveryChangeUpTheChain) {
 
   at("Root").local_position = Vec3{0, 5, 0};  // moving the root moves everything under it
   expect_near(at("Root/Arm/Hand").position(), {3, 5, 0});
+  at("Root").local_position += Vec3{0, 1, 0};
+  expect_near(at("Root/Arm/Hand").position(), {3, 6, 0});
+  at("Root").local_position -= Vec3{0, 1, 0};
 
   at("Root").set_rotation(Quat{});  // as does turning it
   expect_near(at("Root/Arm/Hand").position(), {0, 5, 3});
