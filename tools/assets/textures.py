@@ -66,7 +66,7 @@ def ground_gravel(n, rng):
     near, second, ident = p.cells(s, (32, 32), rng)
     stone = p.smoothstep(0.0, 0.25, second - near)
     tone = p.per_cell(ident, rng, 32 * 32)
-    albedo = p.mix(p.rgb("#6f6a62"), p.rgb("#aaa296"), p.posterise(tone, 5))
+    albedo = p.mix(p.rgb("#6f6a63"), p.rgb("#aaa296"), p.posterise(tone, 5))
     albedo = p.mix(p.rgb("#4e4942"), albedo, p.posterise(stone, 3))
     albedo = p.shade(albedo, p.posterise(wear(s, rng, n / 3, 0.1) - 0.5, 6) + 0.5)
     return albedo, stone * (0.6 + 0.4 * tone), 3.0
