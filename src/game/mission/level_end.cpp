@@ -1,19 +1,24 @@
 #include "game/mission/level_end.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/app/application.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_handling.h"
 #include "game/services/ads_manager.h"
+#include "game/state/coins.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
 using n_level_handeling::level_handeling;
+
+namespace {
+// A result row as the sum it is: "4 × 20 = 80".
+std::string sum_row(int count, int coins_each, int total) { return fmt::format("{} \u00d7 {} = {}", count, coins_each, total); }
+}  // namespace
 
 void level_end::describe(fl::TypeBuilder<level_end>& t) {
   t.field("level_complete", &level_end::level_complete);
@@ -54,17 +59,15 @@ void level_end::on_first_frame() {
   unlock();
 
   i_head_shot = level_handeling::i_tot_headShot * kCoinsPerHeadShot;
-  t_head_shot->text = std::to_string(level_handeling::i_tot_headShot) + " x 20 " + std::to_string(i_head_shot);
+  t_head_shot->text = sum_row(level_handeling::i_tot_headShot, kCoinsPerHeadShot, i_head_shot);
   i_sol = level_handeling::i_TotalLevelSoldires * kCoinsPerSoldier;
-  t_soldiers->text = std::to_string(level_handeling::i_TotalLevelSoldires) + " x 10 " + std::to_string(i_sol);
+  t_soldiers->text = sum_row(level_handeling::i_TotalLevelSoldires, kCoinsPerSoldier, i_sol);
   levelScore = level_handeling::i_score;
   t_levelScore->text = std::to_string(levelScore);
   const int reward = i_head_shot + i_sol + levelScore;
   t_totalLevelScore->text = std::to_string(reward);
 
-  // A balance near the top of the range stops there rather than wrapping to a negative one.
-  const std::int64_t balance = std::int64_t{prefs().get(keys::TotalCash)} + reward;
-  i_total = static_cast<int>(std::min<std::int64_t>(balance, std::numeric_limits<std::int32_t>::max()));
+  i_total = coins::capped_sum(prefs().get(keys::TotalCash), reward);
   show_balance();
   prefs().set(keys::TotalCash, i_total);
 }

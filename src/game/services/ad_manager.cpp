@@ -1,11 +1,8 @@
 #include "game/services/ad_manager.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "engine/store/preference_store.h"
 #include "game/services/ads_manager.h"
+#include "game/state/coins.h"
 #include "game/state/keys.h"
 
 fw::ClassInstance<AdManager> AdManager::Instance;
@@ -40,10 +37,7 @@ void AdManager::ShowAd() {
 }
 
 void AdManager::show_coin_text(int amount) {
-  // Summed wide and kept within the stored integer's range, so a huge amount cannot wrap the balance.
-  std::int64_t sum = std::int64_t{prefs().get(keys::TotalCash)} + amount;
-  i_cash = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max()));
+  i_cash = coins::capped_sum(prefs().get(keys::TotalCash), amount);
   draw_cash();
   prefs().set(keys::TotalCash, i_cash);
 }

@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "framework/daily_rewards/wall_clock.h"
+#include "game/services/ad_manager.h"
 #include "game/services/claim_time.h"
 #include "game/services/time_management.h"
+#include "game/state/coins.h"
 #include "game/state/keys.h"
 
 FL_REGISTER_COMPONENT(DailyBonus)
@@ -87,8 +89,14 @@ void DailyBonus::SetColor(bool, int bonusIndex, fl::Color color) {
 
 void DailyBonus::GiveBonus(int bonusID) {
   Bonus& bonus = dailyBonuses.at(bonusID);
-  if (bonus.bonusType == BonusType::Cash)
-    prefs().set(keys::CashPref, prefs().get(keys::CashPref) + bonus.bonusAmount);
+  if (bonus.bonusType == BonusType::Cash) {
+    prefs().set(keys::CashPref, coins::capped_sum(prefs().get(keys::CashPref), bonus.bonusAmount));
+    // The bonus is announced in coins, so it is paid into the balance too.
+    if (AdManager::Instance)
+      AdManager::Instance->show_coin_text(bonus.bonusAmount);
+    else
+      fl::log().error("daily bonus: no AdManager; the bonus was not paid");
+  }
   bonus.bonusButton->interactable = false;
   prefs().set(keys::DONT_SHOW_AGAIN_, 0);
   prefs().set(keys::DAILY_BONUS_LAST_TIME_, claim_time::encode_text(fl::WallClock::now()));

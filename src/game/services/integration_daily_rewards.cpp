@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "game/services/calendar_claims.h"
+#include "game/state/coins.h"
 #include "game/state/keys.h"
 
 FL_REGISTER_COMPONENT(IntegrationDailyRewards)
@@ -31,6 +32,6 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   fl::log().write(std::to_string(reward->reward));
   if (reward->reward > 0) {
     textReward->text = fmt::format("You got {0} {1}!", reward->reward, reward->unit);
-    prefs().set(keys::deathcash, prefs().get(keys::deathcash) + reward->reward);
+    prefs().set(keys::deathcash, coins::capped_sum(prefs().get(keys::deathcash), reward->reward));
   }
 }

@@ -19,8 +19,10 @@ using namespace std::chrono_literals;
 using std::chrono::sys_days;
 using std::chrono::system_clock;
 
-// Three bonuses: cash 50, gold 5, cash 100.
+// Three bonuses: cash 50, gold 5, cash 100; the coin counter shows the balance.
 const std::string kMenu = std::string(R"({"objects": [)") + services_testing::kAdsObject + R"(,
+  {"name": "GameObject", "components": [{"type": "AdManager", "total_cash": ["GameObject/Coins"], "total_health_box": "GameObject/Health"}],
+   "children": [{"name": "Coins", "components": [{"type": "Text"}]}, {"name": "Health", "components": [{"type": "Text"}]}]},
   {"name": "Bonus", "components": [{"type": "DailyBonus", "dailyBonusUIObject": "Bonus/UI", "dailyBonuses": [
       {"bonusType": 0, "bonusAmount": 50, "bonusAmountText": "Bonus/UI/B0/Amount", "bonusButton": "Bonus/UI/B0"},
       {"bonusType": 1, "bonusAmount": 5, "bonusAmountText": "Bonus/UI/B1/Amount", "bonusButton": "Bonus/UI/B1"},
@@ -87,8 +89,11 @@ TEST_F(DailyBonusTest, AFreshStoreOffersTheFirstBonusOneSecondAfterThePanelStart
 
 TEST_F(DailyBonusTest, ClaimingACashBonusRecordsItAndNothingMoreIsOfferedThisRun) {
   run_at(kFirstDay);
+  prefs().set(keys::TotalCash, 30);
   bonus().GiveBonus(0);
   EXPECT_EQ(prefs().get(keys::CashPref), 50);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 80);
+  EXPECT_EQ(text("GameObject/Coins"), "80");
   EXPECT_EQ(prefs().get(keys::DAILY_BONUS_NUMBER_), 1);
   EXPECT_EQ(prefs().get(keys::DONT_SHOW_AGAIN_), 0);
   EXPECT_EQ(prefs().get(keys::DAILY_BONUS_LAST_TIME_), claim_time::encode_text(kFirstDay));
@@ -100,6 +105,15 @@ TEST_F(DailyBonusTest, ClaimingACashBonusRecordsItAndNothingMoreIsOfferedThisRun
   object("Bonus")->set_active(true);
   run_for(1.1);
   EXPECT_FALSE(offered());
+}
+
+TEST_F(DailyBonusTest, TheBalanceAndTheRunningTotalStopAtTheTopOfTheirRange) {
+  run_at(kFirstDay);
+  prefs().set(keys::TotalCash, 2147483600);
+  prefs().set(keys::CashPref, 2147483620);
+  bonus().GiveBonus(0);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 2147483647);
+  EXPECT_EQ(prefs().get(keys::CashPref), 2147483647);
 }
 
 struct NextRunCase {
@@ -137,6 +151,7 @@ TEST_F(DailyBonusTest, ASequenceOverDaysEndsWithTheLastBonusAndStartsAgain) {
   expect_offered(1);
   bonus().GiveBonus(1);  // gold: no saved amount changes
   EXPECT_EQ(prefs().get(keys::CashPref), 50);
+  EXPECT_EQ(prefs().get(keys::TotalCash), 50);
   quit();
   run_at(kFirstDay + 50h);
   expect_offered(2);

@@ -49,6 +49,14 @@ TEST_F(DailyRewardsClaimTest, ADayWithCoinsPaysThemAndAnnouncesThePrize) {
   EXPECT_EQ(text("Canvas/Coins"), "100");
 }
 
+TEST_F(DailyRewardsClaimTest, TheBalanceAndTheRunningTotalStopAtTheTopOfTheirRange) {
+  prefs().set(keys::TotalCash, 2147483600);
+  prefs().set(keys::deathcash, 2147483647);
+  calendar().claim();
+  EXPECT_EQ(prefs().get(keys::TotalCash), 2147483647);
+  EXPECT_EQ(prefs().get(keys::deathcash), 2147483647);
+}
+
 TEST_F(DailyRewardsClaimTest, ADayOfAmountZeroAnnouncesTheGiftAndPaysNothing) {
   calendar().claim();
   claim_next_day();
