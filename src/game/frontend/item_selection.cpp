@@ -13,6 +13,7 @@
 namespace {
 constexpr int kItemCount = 15;
 constexpr const char* kInUse = "IN USE";
+constexpr const char* kOwned = "OWNED";
 }  // namespace
 
 int item_selection::item_counter = 0;
@@ -76,8 +77,16 @@ void item_selection::on_first_frame() {
   buyBtn->set_active(false);
   select->set_active(true);
   prefs().set(item_data.front(), 1);
-  for (size_t i = 0; i < GunText.size() && i < item_data.size(); ++i)
-    GunText[i]->text = owned(static_cast<int>(i)) ? kInUse : std::to_string(item_val.at(i));
+  int chosen = prefs().get(keys::SelectIem);
+  in_use = chosen >= 0 && chosen < static_cast<int>(item_data.size()) && owned(chosen) ? chosen : 0;
+  label_items();
+}
+
+void item_selection::label_items() {
+  for (size_t i = 0; i < GunText.size() && i < item_data.size(); ++i) {
+    auto item = static_cast<int>(i);
+    GunText[i]->text = item == in_use ? kInUse : owned(item) ? kOwned : std::to_string(item_val.at(i));
+  }
 }
 
 void item_selection::SelectGun(int val) {
@@ -97,6 +106,10 @@ void item_selection::SelectGun(int val) {
   bool is_owned = owned(val);
   buyBtn->set_active(!is_owned);
   select->set_active(is_owned);
+  if (is_owned) {
+    in_use = val;
+    label_items();
+  }
 }
 
 void item_selection::buy_item() {
@@ -116,7 +129,8 @@ void item_selection::purchase_item(int red_coin) {
   SoundManager::click();
   buyBtn->set_active(false);
   show_only(GunSeleted, item_counter);
-  if (static_cast<size_t>(item_counter) < GunText.size()) GunText[static_cast<size_t>(item_counter)]->text = kInUse;
+  in_use = item_counter;
+  label_items();
   int balance = prefs().get(keys::TotalCash) - red_coin;
   prefs().set(keys::TotalCash, balance);
   for (auto& label : total_cash) label->text = std::to_string(balance);
@@ -128,7 +142,7 @@ void item_selection::got_to_next() {
   next_panel->set_active(true);
   main_UI::show_gun_selection(false);
   main_UI::scene = "map_selection";
-  title_text->text = "MAP SELECTION";
+  title_text->text = titles::maps;
 }
 
 void item_selection::click_sound() { SoundManager::click(); }

@@ -45,6 +45,9 @@ class item_selection : public fl::Component {
   void on_first_frame() override;
 
  private:
+  // The owned item chosen last: the one labelled "IN USE"; other owned items read "OWNED".
+  int in_use = 0;
   bool owned(int index) const;
+  void label_items();
   void show_only(std::vector<fl::Ref<fl::SceneObject>>& list, int index);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/frontend/gun_selection.h"
 #include "game/frontend/gun_name.h"
@@ -39,11 +40,23 @@ TEST_F(ItemShop, PricesRiseWithTheGunsPower) {
   for (int i = 1; i < 15; ++i) EXPECT_GT(price(i), price(i - 1)) << "item " << i;
 }
 
-TEST_F(ItemShop, OwnedItemsAreLabelledInUseWhenTheShopStarts) {
+TEST_F(ItemShop, OnlyTheOwnedItemChosenLastIsInUseTheOtherOwnedOnesReadOwned) {
+  prefs().set(keys::BuyItem(3), 1);
   prefs().set(keys::BuyItem(5), 1);
-  start_menu();
-  EXPECT_EQ(text(gun_label(4)), "IN USE");
-  EXPECT_EQ(text(gun_label(5)), std::to_string(price(5)));
+  prefs().set(keys::SelectIem, 4);
+  open_shop();
+  auto labels = [&] {
+    std::vector<std::string> v;
+    for (int i = 0; i < 6; ++i) v.push_back(text(gun_label(i)));
+    return v;
+  };
+  EXPECT_EQ(labels(), (std::vector<std::string>{"OWNED", std::to_string(price(1)), "OWNED", std::to_string(price(3)), "IN USE",
+                                                std::to_string(price(5))}));
+  press("GunSelection/Grid/gun_3");
+  EXPECT_EQ(text(gun_label(2)), "IN USE");
+  EXPECT_EQ(text(gun_label(4)), "OWNED");
+  press("GunSelection/Grid/gun_2");  // not owned: what is in use stays
+  EXPECT_EQ(text(gun_label(2)), "IN USE");
 }
 
 TEST_F(ItemShop, SelectingShowsOnlyThatItemAndSavesItsIndexOwnedOrNot) {
@@ -81,6 +94,7 @@ TEST_F(ItemShop, ExactBalanceBuysTheItemAndLeavesNoCoins) {
   EXPECT_EQ(prefs().get(keys::TotalCash), 0);
   EXPECT_EQ(prefs().get(keys::BuyItem(4)), 1);
   EXPECT_EQ(text(gun_label(3)), "IN USE");
+  EXPECT_EQ(text(gun_label(0)), "OWNED");
   EXPECT_EQ(text("Overlay/TopBar/coins/coin_text"), "0");
   EXPECT_FALSE(active("GunSelection/buyBtn"));
   EXPECT_TRUE(active("GunSelection/select"));
