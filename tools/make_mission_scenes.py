@@ -321,7 +321,7 @@ def brief_text(mode, level, plan, kind):
     """The instruction text: what the level asks, in the player's words."""
     n = plan["soldiers"]
     waves = len(plan["sizes"])
-    more = f" Reinforcements come in {waves - 1} more waves." if waves > 1 else ""
+    more = f" Reinforcements come in {waves - 1} more wave{'s' if waves > 2 else ''}." if waves > 1 else ""
     kill = f"Kill all {n} soldiers.{more}"
     asks = {
         "soldiers": kill,

@@ -71,11 +71,11 @@ TEST_P(Reward, SuccessItemisesThePayAndAddsItToTheBalance) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Result, Reward,
-    ::testing::Values(RewardCase{3, 12, 100, 0, "3 x 20 60", "12 x 10 120", "100", "280", 280},
-                      RewardCase{0, 5, 50, 1000, "0 x 20 0", "5 x 10 50", "50", "100", 1100},
-                      RewardCase{2, 0, 300, 7, "2 x 20 40", "0 x 10 0", "300", "340", 347},
-                      RewardCase{25, 40, 1500, 123456, "25 x 20 500", "40 x 10 400", "1500", "2400", 125856},
-                      RewardCase{1, 1, 100, 2147483600, "1 x 20 20", "1 x 10 10", "100", "130", 2147483647}));
+    ::testing::Values(RewardCase{3, 12, 100, 0, "3 \u00d7 20 = 60", "12 \u00d7 10 = 120", "100", "280", 280},
+                      RewardCase{0, 5, 50, 1000, "0 \u00d7 20 = 0", "5 \u00d7 10 = 50", "50", "100", 1100},
+                      RewardCase{2, 0, 300, 7, "2 \u00d7 20 = 40", "0 \u00d7 10 = 0", "300", "340", 347},
+                      RewardCase{25, 40, 1500, 123456, "25 \u00d7 20 = 500", "40 \u00d7 10 = 400", "1500", "2400", 125856},
+                      RewardCase{1, 1, 100, 2147483600, "1 \u00d7 20 = 20", "1 \u00d7 10 = 10", "100", "130", 2147483647}));
 
 TEST_F(LevelEndTest, FailureShowsAndSavesTheUnchangedBalance) {
   lh::i_tot_headShot = 5;
