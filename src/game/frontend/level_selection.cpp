@@ -3,13 +3,25 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/preference_store.h"
+#include "game/frontend/main_ui.h"
 #include "game/frontend/scene_checks.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
+
+namespace {
+// Only modes 1 and 2 have missions.
+const char* mission_scene(int mode) {
+  if (mode == 1) return "Mode1";
+  if (mode == 2) return "Mode2";
+  return nullptr;
+}
+}  // namespace
 
 fw::ClassInstance<level_selection> level_selection::Instance;
 
@@ -78,21 +90,23 @@ void level_selection::level_select(int level_no) {
   SoundManager::click();
   if (AdsManager::Instance) AdsManager::Instance->SetEvent("Level " + std::to_string(level_no) + " Selected");
   prefs().set(keys::SelectLevel, level_no);
+  int mode = prefs().get(keys::SelectMode);
+  if (!mission_scene(mode)) {
+    // Said at once, before the loading screen and the music change, so the menu stays as it was.
+    fl::SceneObject* menu_object = find("Menu");
+    main_UI* menu = menu_object ? menu_object->get_component<main_UI>() : nullptr;
+    if (menu) menu->show_notice(fmt::format("Mode {} has no missions yet: choose mode 1 or 2", mode));
+    fl::log().info("No mission scene for mode {}: staying on the level selection", mode);
+    return;
+  }
   loading->set_active(true);
   start_routine(loadNext());
 }
 
 fl::Routine level_selection::loadNext() {
-  int mode = prefs().get(keys::SelectMode);
+  const char* mission = mission_scene(prefs().get(keys::SelectMode));
+  if (!mission) co_return;
   if (SoundManager::Instance) SoundManager::Instance->StopBGMusic();
   co_await fl::wait(0.5);
-  if (mode == 2) {
-    scenes().load("Mode2");
-  } else if (mode == 1) {
-    scenes().load("Mode1");
-  } else {
-    // Only modes 1 and 2 have a mission scene: leave the player on the level list.
-    fl::log().info("No mission scene for mode {}: staying on the level selection", mode);
-    loading->set_active(false);
-  }
+  scenes().load(mission);
 }

@@ -144,11 +144,16 @@ void main_UI::show_gun_selection(bool shown) {
 
 void main_UI::set_title(const std::string& text) { title_text->text = text; }
 
+void main_UI::show_notice(const std::string& text) {
+  mode_pop_up->set_active(true);
+  mode_text->text = text;
+}
+
 void main_UI::play() {
   main_menu_panel->set_active(false);
   mode_selection_pannel->set_active(true);
   scene = "item_selection";
-  set_title("GUN STORE");
+  set_title(titles::modes);
   SoundManager::click();
 }
 
@@ -159,15 +164,14 @@ void main_UI::exit() {
     set_title("EXIT GAME");
   } else if (scene == "item_selection") {
     back_from_Shop();
-    set_title("");
     scene = "main_menu";
   } else if (scene == "map_selection") {
     back_from_modeSelection();
-    set_title("GUN STORE");
+    // The map screen was opened over the modes by the shop; back leaves the main menu alone.
+    map_selection_pannel->set_active(false);
     scene = "item_selection";
   } else if (scene == "level_select") {
     back_fromlevel_Selection();
-    set_title("MAP SELECTION");
     scene = "map_selection";
   }
 }
@@ -188,24 +192,30 @@ void main_UI::goToShop() {
   SoundManager::click();
   main_menu_panel->set_active(false);
   show_gun_selection(true);
+  set_title(titles::item_shop);
+  // A fresh save has chosen no mode yet: the shop's way to the levels plays the first open one.
+  if (prefs().get(keys::SelectMode) == 0) prefs().set(keys::SelectMode, 1);
 }
 
 void main_UI::back_from_Shop() {
   SoundManager::click();
   mode_selection_pannel->set_active(true);
   show_gun_selection(false);
+  set_title(titles::modes);
 }
 
 void main_UI::back_from_modeSelection() {
   SoundManager::click();
   mode_selection_pannel->set_active(false);
   main_menu_panel->set_active(true);
+  set_title("");
 }
 
 void main_UI::back_fromlevel_Selection() {
   SoundManager::click();
   level_selection->set_active(false);
   show_gun_selection(true);
+  set_title(titles::item_shop);
 }
 
 void main_UI::showSetting() {
@@ -298,30 +308,30 @@ void main_UI::mode_select(int mode_val) {
   SoundManager::click();
   if (mode_val == 3) {
     if (prefs().get(keys::Mode3_Open) == 0) {
-      mode_pop_up->set_active(true);
-      mode_text->text = "Complete 5 Level of Mode 2 to unlock this map";
+      show_notice("Complete 5 Level of Mode 2 to unlock this map");
       return;
     }
     mode_selection_pannel->set_active(false);
     show_gun_selection(true);
+    set_title(titles::item_shop);
   } else if (mode_val == 2) {
     if (prefs().get(keys::Mode2_Open) == 0) {
-      mode_pop_up->set_active(true);
-      mode_text->text = "Complete 5 Level of Mode 1 to unlock this map";
+      show_notice("Complete 5 Level of Mode 1 to unlock this map");
       return;
     }
     mode_selection_pannel->set_active(false);
     level_selection->set_active(true);
+    set_title(titles::levels);
   } else if (mode_val == 1) {
     mode_selection_pannel->set_active(false);
     show_gun_selection(true);
+    set_title(titles::item_shop);
   } else {
     return;
   }
   prefs().set(keys::SelectMode, mode_val);
   refresh_level_list();
   scene = "level_select";
-  set_title("LEVEL SELECTION");
 }
 
 void main_UI::show_mode_button(int step) {
@@ -341,6 +351,7 @@ void main_UI::map_select(int map_val) {
   SoundManager::click();
   map_selection_pannel->set_active(false);
   level_selection->set_active(true);
+  set_title(titles::levels);
   prefs().set(keys::SelectMap, map_val);
   refresh_level_list();
 }
@@ -349,6 +360,7 @@ void main_UI::story_select(int story_val) {
   SoundManager::click();
   story_selection_pannel->set_active(false);
   level_selection->set_active(true);
+  set_title(titles::levels);
   prefs().set(keys::SelectStory, story_val);
   refresh_level_list();
 }
@@ -357,12 +369,14 @@ void main_UI::back_from_MapSelection() {
   SoundManager::click();
   map_selection_pannel->set_active(false);
   mode_selection_pannel->set_active(true);
+  set_title(titles::modes);
 }
 
 void main_UI::back_from_StorySelection() {
   SoundManager::click();
   story_selection_pannel->set_active(false);
   mode_selection_pannel->set_active(true);
+  set_title(titles::modes);
 }
 
 void main_UI::refresh_level_list() {

@@ -7,6 +7,14 @@
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
 
+// The menu's title for the screens its operations show; screens opened by open_screen carry their own.
+namespace titles {
+inline constexpr const char* modes = "MODE SELECTION";
+inline constexpr const char* item_shop = "GUN STORE";
+inline constexpr const char* maps = "MAP SELECTION";
+inline constexpr const char* levels = "LEVEL SELECTION";
+}  // namespace titles
+
 class main_UI : public fl::Component {
  public:
   fl::Ref<fl::SceneObject> loading_panel;
@@ -85,6 +93,9 @@ class main_UI : public fl::Component {
 
   // Shows or hides the item shop "GunSelection" by switching its drawing; it keeps running.
   static void show_gun_selection(bool shown);
+
+  // The pop-up box with a message that says why a choice cannot go on.
+  void show_notice(const std::string& text);
 
   static void describe(fl::TypeBuilder<main_UI>& t);
 

@@ -122,15 +122,29 @@ TEST_F(LevelChoice, ModeTwoLoadsItsOwnMission) {
   EXPECT_EQ(scene_name(), "Mode2");
 }
 
-TEST_F(LevelChoice, ModeThreeHasNoMissionAndLeavesThePlayerOnTheLevelList) {
+TEST_F(LevelChoice, ModeThreeHasNoMissionSaysSoAndKeepsTheMenuAndItsMusic) {
   choose(3, 1);
-  EXPECT_TRUE(active(kLoading));
-  EXPECT_FALSE(menu_music_playing());
+  EXPECT_TRUE(active("Overlay/ModePopUp"));
+  EXPECT_EQ(text(kModeText), "Mode 3 has no missions yet: choose mode 1 or 2");
+  EXPECT_TRUE(menu_music_playing());
   run_for(0.6);
   EXPECT_EQ(scene_name(), "main_menu");
   EXPECT_FALSE(active(kLoading));
+  EXPECT_TRUE(menu_music_playing());
   EXPECT_TRUE(active(kLevels));
   EXPECT_TRUE(fl::log().contains("No mission scene for mode 3: staying on the level selection"));
+}
+
+TEST_F(LevelChoice, TheShopRouteOnAFreshSavePlaysModeOne) {
+  open_menu();
+  press("Canvas/MainMenu/shop");
+  press("GunSelection/select");
+  press("Canvas/MapSelection/map_1");
+  EXPECT_EQ(text(kTitle), "LEVEL SELECTION");
+  press(level(1));
+  EXPECT_EQ(prefs().get(keys::SelectMode), 1);
+  run_for(0.6);
+  EXPECT_EQ(scene_name(), "Mode1");
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_P(BackButton, ActsOnTheNavigationState) {
   open_menu();
   get<fl::Canvas>("GunSelection").set_enabled(true);
   object(kLevels)->set_active(true);
+  object(kMaps)->set_active(true);
   main_UI::scene = c.state;
   // The back control is the Escape key.
   app->input().set_key(fl::Key::Escape, true);
@@ -81,16 +82,16 @@ TEST_P(BackButton, ActsOnTheNavigationState) {
 INSTANTIATE_TEST_SUITE_P(
     States, BackButton,
     ::testing::Values(BackCase{"main_menu", "EXIT GAME", "main_menu", {kExitPanel}, {}, true},
-                      BackCase{"item_selection", "", "main_menu", {kModes}, {kExitPanel}, false},
-                      BackCase{"map_selection", "GUN STORE", "item_selection", {kMainMenu}, {kModes}, true},
-                      BackCase{"level_select", "MAP SELECTION", "map_selection", {}, {kLevels}, true},
+                      BackCase{"item_selection", "MODE SELECTION", "main_menu", {kModes}, {kExitPanel}, false},
+                      BackCase{"map_selection", "", "item_selection", {kMainMenu}, {kModes, kMaps}, true},
+                      BackCase{"level_select", "GUN STORE", "map_selection", {}, {kLevels}, true},
                       BackCase{"somewhere_else", "", "somewhere_else", {kLevels}, {kExitPanel}, true}));
 
 TEST_F(MenuTest, PlayThenBackReturnsToTheMainMenuStateAndASecondBackAsksToQuit) {
   open_menu();
   press("Canvas/MainMenu/play");
   EXPECT_EQ(main_UI::scene, "item_selection");
-  EXPECT_EQ(text(kTitle), "GUN STORE");
+  EXPECT_EQ(text(kTitle), "MODE SELECTION");
   EXPECT_TRUE(active(kModes));
 
   menu().exit();
@@ -102,6 +103,52 @@ TEST_F(MenuTest, PlayThenBackReturnsToTheMainMenuStateAndASecondBackAsksToQuit) 
   menu().exit();
   EXPECT_TRUE(active(kExitPanel));
   EXPECT_EQ(text(kTitle), "EXIT GAME");
+}
+
+// Each press, the title it leaves and the one screen it shows.
+struct TitleStep {
+  const char* press;
+  const char* title;
+  const char* shown;
+};
+
+TEST_F(MenuTest, EveryScreensTitleNamesTheScreenShown) {
+  const TitleStep steps[] = {
+      {"Canvas/MainMenu/play", "MODE SELECTION", kModes},
+      {"Canvas/ModeSelection/maps", "MAP SELECTION", kMaps},
+      {"Canvas/MapSelection/back", "MODE SELECTION", kModes},
+      {"Canvas/ModeSelection/stories", "STORY SELECTION", "Canvas/StorySelection"},
+      {"Canvas/StorySelection/back", "MODE SELECTION", kModes},
+      {"Canvas/ModeSelection/mode_1", "GUN STORE", "GunSelection"},
+      {"GunSelection/select", "MAP SELECTION", kMaps},
+      {"Canvas/MapSelection/map_1", "LEVEL SELECTION", kLevels},
+      {"Canvas/LevelSelection/back", "GUN STORE", "GunSelection"},
+      {"GunSelection/back", "MODE SELECTION", kModes},
+      {"Canvas/ModeSelection/back", "", kMainMenu},
+      {"Canvas/MainMenu/special_guns", "SPECIAL GUNS", "Canvas/GunShop"},
+      {"Canvas/GunShop/back", "", kMainMenu},
+      {"Canvas/MainMenu/shop", "GUN STORE", "GunSelection"},
+  };
+  open_menu();
+  for (const TitleStep& step : steps) {
+    press(step.press);
+    EXPECT_EQ(text(kTitle), step.title) << step.press;
+    for (const char* screen : {kMainMenu, kModes, kMaps, "Canvas/StorySelection", kLevels, "Canvas/GunShop"})
+      EXPECT_EQ(active(screen), screen == std::string(step.shown)) << step.press << ": " << screen;
+    EXPECT_EQ(shop_drawn(), std::string(step.shown) == "GunSelection") << step.press;
+  }
+}
+
+TEST_F(MenuTest, BackFromTheMapScreenReachedThroughTheShopLeavesOnlyTheMainMenu) {
+  open_menu();
+  press("Canvas/MainMenu/shop");
+  press("GunSelection/select");
+  EXPECT_TRUE(active(kMaps));
+  menu().exit();
+  EXPECT_TRUE(active(kMainMenu));
+  for (const char* screen : {kModes, kMaps, kLevels, "Canvas/GunShop"}) EXPECT_FALSE(active(screen)) << screen;
+  EXPECT_FALSE(shop_drawn());
+  EXPECT_EQ(text(kTitle), "");
 }
 
 TEST_F(MenuTest, ExitConfirmationNoHidesItAndYesQuits) {
@@ -200,6 +247,7 @@ struct ModeCase {
   int mode;
   bool shop_shown;
   bool levels_shown;
+  const char* title;
 };
 
 class ModeChoice : public MenuTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -213,11 +261,12 @@ TEST_P(ModeChoice, SavesTheModeAndEntersTheLevelSelectionState) {
   EXPECT_EQ(shop_drawn(), GetParam().shop_shown);
   EXPECT_EQ(active(kLevels), GetParam().levels_shown);
   EXPECT_EQ(main_UI::scene, "level_select");
-  EXPECT_EQ(text(kTitle), "LEVEL SELECTION");
+  EXPECT_EQ(text(kTitle), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeChoice,
-                         ::testing::Values(ModeCase{1, true, false}, ModeCase{2, false, true}, ModeCase{3, true, false}));
+                         ::testing::Values(ModeCase{1, true, false, "GUN STORE"}, ModeCase{2, false, true, "LEVEL SELECTION"},
+                                           ModeCase{3, true, false, "GUN STORE"}));
 
 TEST_F(MenuTest, AModeNumberOutsideOneToThreeChangesNothing) {
   open_menu();
@@ -269,7 +318,7 @@ TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
   press("Canvas/StorySelection/story_3");
   EXPECT_EQ(prefs().get(keys::SelectStory), 3);
   EXPECT_TRUE(active(kLevels));
-  EXPECT_EQ(text(kTitle), "GUN STORE");
+  EXPECT_EQ(text(kTitle), "LEVEL SELECTION");
 }
 
 TEST_F(MenuTest, PracticeRangeOpensFromTheMenuAndItsMenuButtonComesBack) {

@@ -14,6 +14,7 @@ inline constexpr const char* kLoading = "Overlay/Loading";
 inline constexpr const char* kMainMenu = "Canvas/MainMenu";
 inline constexpr const char* kModes = "Canvas/ModeSelection";
 inline constexpr const char* kLevels = "Canvas/LevelSelection";
+inline constexpr const char* kMaps = "Canvas/MapSelection";
 inline constexpr const char* kExitPanel = "Overlay/ExitPanel";
 inline constexpr const char* kTitle = "Overlay/TopBar/title_text";
 inline constexpr const char* kModeText = "Overlay/ModePopUp/box/mode_text";
