@@ -1,9 +1,83 @@
 #include "game/frontend/practice_range.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/app/application.h"
 #include "engine/data/scene_manager.h"
+#include "framework/weapon.h"
+#include "game/frontend/range_target.h"
+#include "game/frontend/scene_checks.h"
+#include "game/state/keys.h"
 #include "game/state/sound_manager.h"
 
 FL_REGISTER_COMPONENT(practice_range)
+
+namespace {
+// Spare rounds kept in the gun so practice never runs dry.
+constexpr int kRangeSpareAmmo = 999;
+}  // namespace
+
+void practice_range::describe(fl::TypeBuilder<practice_range>& t) {
+  t.field("weapons", &practice_range::weapons);
+  t.field("readout", &practice_range::readout);
+  t.field("targets", &practice_range::targets);
+  t.op("reset", &practice_range::reset);
+  t.op("load_main_menu", &practice_range::load_main_menu);
+  t.check([](const practice_range& r) {
+    return frontend::first_unset({{"weapons", bool(r.weapons)}, {"readout", bool(r.readout)}});
+  });
+}
+
+void practice_range::on_first_frame() {
+  // The gun chosen in the shop; a stored choice outside the rack falls back to the first gun.
+  int slot = prefs().get(keys::SelectIem);
+  if (!weapons->weapon(slot)) slot = 0;
+  weapons->weapon(slot)->owned = true;
+  weapons->select_weapon(slot);
+  show_readout();
+}
+
+void practice_range::on_frame() {
+  fl::Input& input = app().input();
+  if (input.went_down(fl::Key::Escape)) load_main_menu();
+  if (input.went_down(fl::Key::Return)) reset();
+}
+
+int practice_range::rounds_left() const { return counted_ ? counted_->rounds_in_clip + counted_->spare_ammo : 0; }
+
+void practice_range::on_late_frame() {
+  fw::Weapon* gun = weapons->current_weapon();
+  if (gun == counted_) {
+    int spent = rounds_seen_ - rounds_left();
+    if (spent > 0) {
+      shots_ += spent;
+      show_readout();
+    }
+  }
+  counted_ = gun;
+  if (gun) gun->spare_ammo = std::max(gun->spare_ammo, kRangeSpareAmmo);
+  rounds_seen_ = rounds_left();
+}
+
+void practice_range::target_hit(bool head) {
+  ++hits_;
+  if (head) ++head_shots_;
+  show_readout();
+}
+
+void practice_range::reset() {
+  for (auto& target : targets) target->stand_up();
+  shots_ = hits_ = head_shots_ = 0;
+  show_readout();
+}
+
+void practice_range::show_readout() {
+  // A hit is counted as it lands, its round at the end of the frame: never above 100%.
+  int accuracy = shots_ > 0 ? std::min(100, hits_ * 100 / shots_) : 0;
+  readout->text = fmt::format("HITS {}   ACCURACY {}%   HEAD SHOTS {}", hits_, accuracy, head_shots_);
+}
 
 void practice_range::load_main_menu() {
   SoundManager::click();

@@ -1,10 +1,41 @@
 #pragma once
-// The practice range's way back to the main menu.
+// The practice range: the player with the gun chosen in the shop, a readout of hits, accuracy and
+// head shots, a reset and the way back to the main menu. Nothing here pays coins or saves progress.
+#include <vector>
+
 #include "engine/core/component_type.h"
+#include "engine/ui/widgets.h"
+#include "framework/weapon_list.h"
+
+class range_target;
 
 class practice_range : public fl::Component {
  public:
+  fl::Ref<fw::WeaponList> weapons;
+  fl::Ref<fl::Text> readout;
+  std::vector<fl::Ref<range_target>> targets;
+
+  int shots() const { return shots_; }
+  int hits() const { return hits_; }
+  int head_shots() const { return head_shots_; }
+
+  void target_hit(bool head);
+  // Stands every target up and starts the counts again.
+  void reset();
   void load_main_menu();
 
-  static void describe(fl::TypeBuilder<practice_range>& t) { t.op("load_main_menu", &practice_range::load_main_menu); }
+  static void describe(fl::TypeBuilder<practice_range>& t);
+
+ protected:
+  void on_first_frame() override;
+  void on_frame() override;
+  // After every gun has fired this frame: rounds gone from the gun in hand are shots.
+  void on_late_frame() override;
+
+ private:
+  void show_readout();
+  int rounds_left() const;
+  fw::Weapon* counted_ = nullptr;
+  int rounds_seen_ = 0;
+  int shots_ = 0, hits_ = 0, head_shots_ = 0;
 };
