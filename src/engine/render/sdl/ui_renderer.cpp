@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sdl/gl_program.h"
 #include "engine/render/sdl/png_file.h"
+#include "engine/ui/text_fit.h"
 #include "engine/ui/widgets.h"
 
 namespace fl {
@@ -149,6 +150,7 @@ void UiRenderer::end() {
       ++it;
     }
   }
+  std::erase_if(fits_, [&](const auto& entry) { return frame_ - entry.second.last_used > kTextKeepFrames; });
 }
 
 void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill) {
@@ -224,10 +226,36 @@ const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int
   return &(texts_[key] = t);
 }
 
+int UiRenderer::fitted_size(const std::string& text, int size, int wrap, int height, TextAlign align) {
+  std::string key = std::to_string(size) + "/" + std::to_string(wrap) + "x" + std::to_string(height) + "/" + text;
+  if (auto it = fits_.find(key); it != fits_.end()) {
+    it->second.last_used = frame_;
+    return it->second.size;
+  }
+  const std::vector<std::string> words = words_of(text);
+  auto widest_word = [&](int s) {
+    int widest = 0;
+    if (TTF_Font* f = font(s))
+      for (auto& word : words) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+      }
+    return widest;
+  };
+  auto wrapped_height = [&](int s) {
+    const Texture* t = text_texture(text, s, wrap, align);
+    return t ? t->height : 0;
+  };
+  int fitted = fit_text_size(size, wrap, height, widest_word, wrapped_height);
+  fits_[key] = Fit{fitted, frame_};
+  return fitted;
+}
+
 void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align) {
   if (text.empty() || c.a <= 0) return;
   size = std::clamp(size, 4, 400);
   int wrap = std::max(1, static_cast<int>(std::lround(r.width())));
+  size = fitted_size(text, size, wrap, static_cast<int>(std::lround(r.height())), align);
   const Texture* t = text_texture(text, size, wrap, align);
   if (!t) return;
   float x0 = align == TextAlign::Left    ? r.x0

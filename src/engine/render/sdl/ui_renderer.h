@@ -43,7 +43,8 @@ class UiRenderer {
   void draw_widgets(const std::vector<UiElement>& elements, const ButtonStates& states,
                     const std::function<void(UiRenderer&, const UiElement&)>& after = {});
   void draw_rect(const PixelRect& r, const Color& c);
-  // `size` is in window pixels; wraps within the rectangle's width, centred vertically.
+  // `size` is in window pixels; wraps within the rectangle's width between words, centred
+  // vertically, and drawn smaller when it would not fit the rectangle.
   void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align);
   void draw_crosshair();
   void end();
@@ -60,6 +61,7 @@ class UiRenderer {
   const Texture* picture(const std::string& name);
   const Texture* text_texture(const std::string& text, int size, int wrap_width, TextAlign align);
   TTF_Font* font(int size);
+  int fitted_size(const std::string& text, int size, int wrap, int height, TextAlign align);
   void draw_element(const UiElement& e, const ButtonStates& states);
 
   std::filesystem::path assets_dir_, font_file_;
@@ -73,6 +75,11 @@ class UiRenderer {
   std::map<std::string, Texture> pictures_;
   std::set<std::string> missing_pictures_;
   std::map<std::string, Texture> texts_;
+  struct Fit {
+    int size = 0;
+    long last_used = 0;
+  };
+  std::map<std::string, Fit> fits_;
 };
 
 }  // namespace fl
