@@ -20,8 +20,11 @@ TEST_F(MenuTest, StartShowsTheLoadingScreenForHalfASecondThenTheMenuAndItsMusic)
   EXPECT_EQ(main_UI::scene, "main_menu");
   EXPECT_EQ(text(kTitle), "");
 
+  auto progress = [&] { return get<fl::Image>("Overlay/Loading/bar_track/bar").fill_amount(); };
+  EXPECT_LT(progress(), 0.1f);
   run_for(0.45);
   EXPECT_TRUE(active(kLoading));
+  EXPECT_NEAR(progress(), 0.93f, 0.05f);  // the bar fills over the wait
   EXPECT_FALSE(menu_music_playing());
 
   run_for(0.1);
