@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/application.h"
 #include "engine/data/scene_manager.h"
+#include "engine/store/preference_store.h"
+#include "framework/touch_controls.h"
 #include "framework/weapon.h"
 #include "game/frontend/range_target.h"
 #include "game/frontend/scene_checks.h"
@@ -40,9 +41,8 @@ void practice_range::on_first_frame() {
 }
 
 void practice_range::on_frame() {
-  fl::Input& input = app().input();
-  if (input.went_down(fl::Key::Escape)) load_main_menu();
-  if (input.went_down(fl::Key::Return)) reset();
+  if (fw::key_went_down(fl::Key::Escape)) load_main_menu();
+  if (fw::key_went_down(fl::Key::Return)) reset();
 }
 
 int practice_range::rounds_left() const { return counted_ ? counted_->rounds_in_clip + counted_->spare_ammo : 0; }

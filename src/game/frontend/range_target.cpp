@@ -11,15 +11,20 @@ void range_target::describe(fl::TypeBuilder<range_target>& t) {
   t.field("stand_up_after", &range_target::stand_up_after);
   t.field("move_span", &range_target::move_span);
   t.field("move_speed", &range_target::move_speed);
-  t.op("stand_up", &range_target::stand_up);
   t.check([](const range_target& r) { return frontend::first_unset({{"range", bool(r.range)}}); });
 }
 
 void range_target::on_create() { home_ = transform().local_position; }
 
 void range_target::on_frame() {
-  if (down_ || move_span <= 0) return;
-  walked_ += direction_ * move_speed * static_cast<float>(clock().frame_time());
+  auto dt = static_cast<float>(clock().frame_time());
+  if (down_) {
+    down_for_ += dt;
+    if (down_for_ >= stand_up_after) stand_up();
+    return;
+  }
+  if (move_span <= 0) return;
+  walked_ += direction_ * move_speed * dt;
   if (walked_ > move_span || walked_ < -move_span) {
     walked_ = walked_ > 0 ? move_span : -move_span;
     direction_ = -direction_;
@@ -32,8 +37,8 @@ void range_target::take_shot(bool head) {
   down_ = true;
   // Falls back, away from the firing line.
   transform().local_rotation = fl::Quat::from_euler_degrees({90, 0, 0});
+  down_for_ = 0;
   range->target_hit(head);
-  call_later("stand_up", stand_up_after);
 }
 
 void range_target::stand_up() {

@@ -31,6 +31,7 @@ class range_target : public fl::Component {
   float walked_ = 0;  // metres along its track, signed
   float direction_ = 1;
   bool down_ = false;
+  float down_for_ = 0;  // seconds
 };
 
 class range_target_part : public fl::Component, public fw::Damageable {
