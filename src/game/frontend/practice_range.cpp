@@ -42,7 +42,7 @@ void practice_range::on_first_frame() {
 
 void practice_range::on_frame() {
   if (fw::key_went_down(fl::Key::Escape)) load_main_menu();
-  if (fw::key_went_down(fl::Key::Return)) reset();
+  if (fw::key_went_down(fl::Key::E)) reset();
 }
 
 int practice_range::rounds_left() const { return counted_ ? counted_->rounds_in_clip + counted_->spare_ammo : 0; }

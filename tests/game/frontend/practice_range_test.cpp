@@ -57,9 +57,9 @@ TEST_F(PracticeRange, AShotTargetFallsStandsUpAgainAndResetStartsTheCountsAgain)
 
   shoot();
   EXPECT_EQ(targets_down(), 1);
-  app->input().set_key(fl::Key::Return, true);
+  app->input().set_key(fl::Key::E, true);
   run_frames(1);
-  app->input().set_key(fl::Key::Return, false);
+  app->input().set_key(fl::Key::E, false);
   EXPECT_EQ(targets_down(), 0);
   EXPECT_EQ(range().shots(), 0);
   EXPECT_EQ(text("Canvas/readout"), "HITS 0   ACCURACY 0%   HEAD SHOTS 0");
