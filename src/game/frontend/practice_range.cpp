@@ -23,11 +23,12 @@ constexpr int kRangeSpareAmmo = 999;
 void practice_range::describe(fl::TypeBuilder<practice_range>& t) {
   t.field("weapons", &practice_range::weapons);
   t.field("readout", &practice_range::readout);
+  t.field("ammo", &practice_range::ammo);
   t.field("targets", &practice_range::targets);
   t.op("reset", &practice_range::reset);
   t.op("load_main_menu", &practice_range::load_main_menu);
   t.check([](const practice_range& r) {
-    return frontend::first_unset({{"weapons", bool(r.weapons)}, {"readout", bool(r.readout)}});
+    return frontend::first_unset({{"weapons", bool(r.weapons)}, {"readout", bool(r.readout)}, {"ammo", bool(r.ammo)}});
   });
 }
 
@@ -59,6 +60,7 @@ void practice_range::on_late_frame() {
   counted_ = gun;
   if (gun) gun->spare_ammo = std::max(gun->spare_ammo, kRangeSpareAmmo);
   rounds_seen_ = rounds_left();
+  ammo->text = gun ? fmt::format("AMMO {} / {}", gun->rounds_in_clip, gun->clip_size) : "";
 }
 
 void practice_range::target_hit(bool head) {

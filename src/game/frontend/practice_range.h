@@ -13,6 +13,7 @@ class practice_range : public fl::Component {
  public:
   fl::Ref<fw::WeaponList> weapons;
   fl::Ref<fl::Text> readout;
+  fl::Ref<fl::Text> ammo;  // rounds in the clip of the gun in hand
   std::vector<fl::Ref<range_target>> targets;
 
   int shots() const { return shots_; }
