@@ -54,6 +54,9 @@ MAPS = {
         "footsteps": "footstep_dirt",
         "floor": [0.34, 0.42, 0.26],
         "wall": [0.52, 0.47, 0.38],
+        "floor_material": "ground_grass",
+        "wall_material": "stone_blocks",
+        "edge_props": ["tree_olive", "tree_pine", "rock_large", "tree_olive", "rock_small", "tree_pine"],
         "buildings": [
             ("House1", -28, 22, 10, 8, 5, [0.72, 0.62, 0.48]),
             ("House2", -8, 32, 8, 8, 4, [0.66, 0.55, 0.42]),
@@ -86,6 +89,9 @@ MAPS = {
         "footsteps": "footstep_concrete",
         "floor": [0.42, 0.42, 0.4],
         "wall": [0.35, 0.36, 0.38],
+        "floor_material": "ground_concrete",
+        "wall_material": "concrete_wall",
+        "edge_props": ["fuel_drum", "crate", "fence_wire", "crate"],
         "buildings": [
             ("Warehouse1", -26, 26, 16, 10, 8, [0.48, 0.5, 0.55]),
             ("Warehouse2", 24, 28, 14, 12, 8, [0.52, 0.48, 0.44]),
@@ -244,6 +250,47 @@ def solid_box(name, position, size, colour, **extra):
                position=position, scale=size, **extra)
 
 
+def textured_box(name, position, size, material):
+    """A solid box whose faces show a material of assets/materials."""
+    return obj(name, [{"type": "MeshRenderer", "mesh": "box", "material": material, "color": [1, 1, 1, 1]},
+                      {"type": "BoxCollider", "size": [1, 1, 1]}], position=position, scale=size)
+
+
+# The model of assets/models drawn for each building and piece of cover, made to the size of its
+# box (a turn of 90 degrees where the box lies across the model).
+MODELS = {
+    "House1": "house_flat", "House2": "house_gable", "House3": "house_tall", "Barn": "barn",
+    "Church": "chapel", "Shed": "house_gable", "House4": "house_flat", "Well": "well",
+    "Warehouse1": "warehouse", "Warehouse2": "warehouse", "Hangar": "hangar", "Office": "office",
+    "Container1": "container", "Container2": "container", "Container3": "container", "Tower": "watch_tower",
+    "Crate": "crate", "Sandbags": "sandbags", "Barrels": "fuel_drum", "Barrier": "barrier",
+}
+# Each model's size as made (width x, height y, depth z), for fitting it to its box.
+MODEL_SIZES = {
+    "house_flat": (10, 5, 8), "house_gable": (8, 4.65, 8), "house_tall": (12, 6, 9), "barn": (10, 7, 14),
+    "chapel": (9, 9, 14), "well": (2.1, 2.2, 2.04), "warehouse": (16, 8, 10), "hangar": (16, 10, 16),
+    "office": (10, 6, 8), "container": (2.54, 2.6, 6.05), "watch_tower": (4, 12, 4), "crate": (1.2, 1.2, 1.2),
+    "sandbags": (3, 0.96, 0.86), "fuel_drum": (0.6, 0.92, 0.6), "barrier": (3, 1.01, 0.6),
+}
+
+
+def modelled_box(name, position, size, model):
+    """A box to bump into, drawn as a model: the collider has the box's size, the model stands on
+    its floor, stretched to fit it."""
+    mw, mh, md = MODEL_SIZES[model]
+    w, hgt, d = size
+    turned = (w > d) != (mw > md) and abs(w - d) > 0.1
+    if turned:
+        mw, md = md, mw
+    shape = {"name": "Model", "position": [0, -hgt / 2, 0],
+             "scale": [round(w / mw, 3), round(hgt / mh, 3), round(d / md, 3)],
+             "components": [{"type": "MeshRenderer", "model": model, "color": [1, 1, 1, 1]}]}
+    if turned:
+        shape["rotation"] = [0, 90, 0]
+        shape["scale"] = [shape["scale"][2], shape["scale"][1], shape["scale"][0]]
+    return obj(name, [{"type": "BoxCollider", "size": list(size)}], [shape], position=position)
+
+
 def rect(anchor_min, anchor_max, offset_min, offset_max):
     return {"type": "UiRect", "anchor_min": [anchor_min[0], anchor_min[1], 0], "anchor_max": [anchor_max[0], anchor_max[1], 0],
             "offset_min": [offset_min[0], offset_min[1], 0], "offset_max": [offset_max[0], offset_max[1], 0]}
@@ -299,22 +346,45 @@ def hud_call(operation):
 def build_map(mode):
     m = MAPS[mode]
     h = MAP_HALF
+    floor, wall = m["floor_material"], m["wall_material"]
     children = [
-        solid_box("Floor", [0, -0.5, 0], [2 * h, 1, 2 * h], m["floor"]),
-        solid_box("WallNorth", [0, 2, h], [2 * h, 4, 1], m["wall"]),
-        solid_box("WallSouth", [0, 2, -h], [2 * h, 4, 1], m["wall"]),
-        solid_box("WallEast", [h, 2, 0], [1, 4, 2 * h], m["wall"]),
-        solid_box("WallWest", [-h, 2, 0], [1, 4, 2 * h], m["wall"]),
+        textured_box("Floor", [0, -0.5, 0], [2 * h, 1, 2 * h], floor),
+        textured_box("WallNorth", [0, 2, h], [2 * h, 4, 1], wall),
+        textured_box("WallSouth", [0, 2, -h], [2 * h, 4, 1], wall),
+        textured_box("WallEast", [h, 2, 0], [1, 4, 2 * h], wall),
+        textured_box("WallWest", [-h, 2, 0], [1, 4, 2 * h], wall),
     ]
-    buildings = [solid_box(n, [x, hgt / 2, z], [w, hgt, d], c) for n, x, z, w, d, hgt, c in m["buildings"]]
+    buildings = [modelled_box(n, [x, hgt / 2, z], [w, hgt, d], MODELS[n]) for n, x, z, w, d, hgt, _ in m["buildings"]]
     children.append(obj("Buildings", children=buildings))
     # Cover in front of every building's south face, the side the player comes from.
     cover = []
     for i, (_, x, z, w, d, _, _) in enumerate(m["buildings"]):
-        kind, cw, ch, cd, colour = m["cover"][i % len(m["cover"])]
-        cover.append(solid_box(f"{kind}{i + 1}", [x + (i % 3 - 1) * w / 4, ch / 2, z - d / 2 - 3], [cw, ch, cd], colour))
+        kind, cw, ch, cd, _ = m["cover"][i % len(m["cover"])]
+        cover.append(modelled_box(f"{kind}{i + 1}", [x + (i % 3 - 1) * w / 4, ch / 2, z - d / 2 - 3], [cw, ch, cd],
+                                  MODELS[kind]))
     children.append(obj("Cover", children=cover))
+    children.append(obj("Edges", children=edge_props(m["edge_props"])))
     return obj("Map", children=children)
+
+
+# Trunks and props that stand in the way along the walls, outside the ground that levels use.
+EDGE_FOOTPRINT = {"tree_olive": 0.5, "tree_pine": 0.6, "rock_large": 2.6, "rock_small": 0.9, "fuel_drum": 0.6,
+                  "crate": 1.2, "fence_wire": 0.3}
+
+
+def edge_props(kinds):
+    props = []
+    inset = MAP_HALF - 2.5
+    for i, along in enumerate(range(-42, 43, 12)):
+        for side, (x, z, turn) in enumerate(((along, inset, 0), (along + 6, -inset, 0), (inset, along + 3, 90),
+                                            (-inset, along - 3, 90))):
+            kind = kinds[(i * 4 + side) % len(kinds)]
+            size = EDGE_FOOTPRINT[kind]
+            props.append(obj(f"{kind}{len(props) + 1}", [{"type": "BoxCollider", "size": [size, 3, size]}],
+                             [obj("Model", [{"type": "MeshRenderer", "model": kind, "color": [1, 1, 1, 1]}],
+                                  position=[0, -1.5, 0], rotation=[0, (i * 47 + side * 90 + turn) % 360, 0])],
+                             position=[x, 1.5, z]))
+    return props
 
 
 def brief_text(mode, level, plan, kind):
@@ -342,9 +412,9 @@ def brief_text(mode, level, plan, kind):
 def build_level_layout(mode, level, plan, extra=()):
     """mode_level entry: the start spot, the waves objective and some cover near the start."""
     position, rotation = start_spot(level)
-    kind, cw, ch, cd, colour = MAPS[mode]["cover"][level % 2]
-    props = [solid_box(f"{kind}{i + 1}", [position[0] + (i - 1) * 4, ch / 2, position[2] + 8 + (i % 2) * 3],
-                       [cw, ch, cd], colour) for i in range(3)]
+    kind, cw, ch, cd, _ = MAPS[mode]["cover"][level % 2]
+    props = [modelled_box(f"{kind}{i + 1}", [position[0] + (i - 1) * 4, ch / 2, position[2] + 8 + (i % 2) * 3],
+                          [cw, ch, cd], MODELS[kind]) for i in range(3)]
     goal = objective(mode, level)[0]
     objective_fields = {
         "type": "soldiers_waves",
@@ -480,9 +550,18 @@ def square_loop(ground, centre, size):
     return None
 
 
-def explosive(name, position, scale, colour, shape, **fields):
+def figure(model, clip, parent_scale=(1, 1, 1), floor=0.0):
+    """A model standing on the floor of its parent (`floor` in the parent's own units), at its
+    made size whatever the parent's scale, playing a clip."""
+    return obj("Model", [{"type": "MeshRenderer", "model": model, "color": [1, 1, 1, 1]},
+                         {"type": "ClipPlayer", "clip": clip}],
+               position=[0, floor, 0], scale=[round(1 / v, 4) for v in parent_scale])
+
+
+def explosive(name, position, scale, material, shape, **fields):
     # A mesh collider: the blast switches it off, so the hidden wreck stops blocking shots.
-    return obj(name, [mesh(shape, colour), {"type": "MeshCollider"},
+    look = {"type": "MeshRenderer", "mesh": shape, "material": material, "color": [1, 1, 1, 1]}
+    return obj(name, [look, {"type": "MeshCollider"},
                       {"type": "AudioSource", "clip": "explosion", "min_distance": 5, "max_distance": 400},
                       dict({"type": "ExplosiveObject", "blastMask": EXPLOSION_LAYERS}, **fields)],
                [marker([1, 0.55, 0.1, 1])], position=position, scale=scale, layer=0)
@@ -499,8 +578,6 @@ def zone(name, position, size, behaviour, look, colour):
 
 # ---- objectives --------------------------------------------------------------------------------
 
-DRUM_RED = [0.7, 0.16, 0.1]
-TANK_GREEN = [0.3, 0.36, 0.2]
 SPOT_ORANGE = [0.96, 0.56, 0.12, 1]
 
 
@@ -508,18 +585,18 @@ def build_drums(base, ground, start):
     drums = []
     for i, dx in enumerate((-12, 0, 12)):
         x, z = ground.spot((start[0] + dx, start[2] + 22), gap=9, keep_clear=9)
-        drums.append(explosive(f"Drum{i + 1}", [x, 0.6, z], [1, 1.2, 1], DRUM_RED, "cylinder",
+        drums.append(explosive(f"Drum{i + 1}", [x, 0.6, z], [1, 1.2, 1], "drum_red", "cylinder",
                                tanks=f"{base}/Objective/FuelTanks"))
     tanks = []
     for i in range(FUEL_TANKS):
         x, z = ground.spot((start[0] - 8 + 16 * i, start[2] + 46), gap=9, keep_clear=9)
-        tanks.append(explosive(f"FuelTank{i + 1}", [x, 1, z], [2, 2, 4], [0.75, 0.72, 0.62], "cylinder"))
+        tanks.append(explosive(f"FuelTank{i + 1}", [x, 1, z], [2, 2, 4], "metal_grey", "cylinder"))
     return [obj("Objective", children=drums + [obj("FuelTanks", children=tanks, active=False)])]
 
 
 def build_bombs(base, ground, start, squad):
     tank_park = [ground.spot((start[0] - 5 + 10 * i, start[2] + 52), gap=6, keep_clear=11) for i in range(BOMB_TANKS)]
-    tanks = [explosive(f"Tank{i + 1}", [x, 1.1, z], [3.4, 2.2, 5.5], TANK_GREEN, "box", hitPoints=400)
+    tanks = [explosive(f"Tank{i + 1}", [x, 1.1, z], [3.4, 2.2, 5.5], "metal_olive", "box", hitPoints=400)
              for i, (x, z) in enumerate(tank_park)]
     spots = []
     # The two spots, one off each end of the tank park, out of reach of the blasts.
@@ -538,13 +615,15 @@ def build_bombs(base, ground, start, squad):
 
 def build_defuse(ground, start):
     x, z = ground.spot((start[0], 0), gap=8, keep_clear=8)
-    bomb = obj("Bomb", [mesh("box", DRUM_RED)], position=[0, -0.4, 0], scale=[0.15, 0.2, 0.15])
+    bomb = obj("Bomb", [{"type": "MeshRenderer", "model": "bomb", "color": [1, 1, 1, 1]}], position=[0, -0.5, 0],
+               scale=[0.25, 0.5, 0.25])
     return [obj("Objective", children=[zone("BombZone", (x, z), [4, 2, 4], "diffuse_bomb", bomb, [0.9, 0.2, 0.15, 1])])]
 
 
 def build_hostage(ground, start):
     x, z = ground.spot((-start[0], 30), gap=8, keep_clear=8)
-    hostage = obj("Hostage", [mesh("capsule", [0.25, 0.45, 0.85])], position=[0, -0.05, 0], scale=[0.2, 0.6, 0.2])
+    hostage = obj("Hostage", [{"type": "MeshRenderer", "model": "people/hostage", "color": [1, 1, 1, 1]},
+                              {"type": "ClipPlayer", "clip": "idle"}], position=[0, -0.5, 0], scale=[0.3333, 0.3333, 0.3333])
     return [obj("Objective", children=[zone("HostageZone", (x, z), [3, 3, 3], "hostage_save", hostage,
                                             [0.25, 0.55, 0.95, 1])])]
 
@@ -553,16 +632,17 @@ def build_rescue(base, ground, start):
     x, z = ground.spot((-start[0] / 2, 34), gap=8, keep_clear=12)
     corners = square_loop(ground, (x, z), 6) or [(x, z)]
     group, path = route(f"{base}/Routes", "PilotRoute", corners, 0.9)
-    pilot = obj("Pilot", [mesh("capsule", [0.85, 0.75, 0.3]),
-                          {"type": "CapsuleCollider", "is_trigger": True, "radius": 0.5, "height": 2},
+    pilot = obj("Pilot", [{"type": "CapsuleCollider", "is_trigger": True, "radius": 0.5, "height": 2},
                           {"type": "char_walk", "path": path}],
-                [marker([0.95, 0.85, 0.3, 1])], tag="char_save", position=[x, 0.9, z], scale=[0.6, 0.9, 0.6])
+                [figure("people/pilot", "walk", (0.6, 0.9, 0.6), -1), marker([0.95, 0.85, 0.3, 1])], tag="char_save",
+                position=[x, 0.9, z], scale=[0.6, 0.9, 0.6])
     return [obj("Objective", children=[pilot])], [group]
 
 
 def build_breach(ground, start):
     x, z = ground.spot((start[0] + 10, start[2] + 4), gap=6, keep_clear=6)
-    tent = obj("Tent", [mesh("box", [0.55, 0.5, 0.32])], position=[0, -0.2, 0], scale=[0.7, 0.6, 0.7])
+    tent = obj("Tent", [{"type": "MeshRenderer", "model": "tent", "color": [1, 1, 1, 1]}], position=[0, -0.5, 0],
+               scale=[0.1667, 0.3333, 0.1667])
     return [obj("Objective", children=[zone("SupplyTent", (x, z), [6, 3, 6], "soldier_enter", tent,
                                             [0.9, 0.3, 0.25, 1])])], (x, z)
 
@@ -576,10 +656,7 @@ def build_ride(level, start):
     group, path = route(base, "Route", points, 0)
     tank = obj("Tank", [{"type": "TankMovement", "path": path, "tankCam": f"{base}/Tank/TankCam",
                          "soldiers": f"LevelContent/Level{level}Content/Squad", "canvas": "Canvas", "speed": RIDE_SPEED}], [
-        obj("Hull", [mesh("box", TANK_GREEN)], position=[0, 1.1, 0], scale=[3.4, 2.2, 5.5]),
-        obj("Turret", [mesh("box", [0.26, 0.31, 0.17])], position=[0, 2.6, -0.3], scale=[2, 0.8, 2.4]),
-        obj("Barrel", [mesh("cylinder", [0.2, 0.22, 0.15])], position=[0, 2.6, 2.4], rotation=[90, 0, 0],
-            scale=[0.25, 1.6, 0.25]),
+        obj("Model", [{"type": "MeshRenderer", "model": "tank", "color": [1, 1, 1, 1]}]),
         obj("TankCam", [{"type": "Camera", "priority": 10}], position=[0, 4.5, -9], rotation=[14, 0, 0]),
     ], position=[points[0][0], 0, points[0][1]])
     return obj("Ride", children=[tank, group])
@@ -594,7 +671,8 @@ def build_scenery(base, ground, extras, start):
             corners = square_loop(ground, (x, z), 10) or [(x, z)]
             group, path = route(f"{base}/Routes", f"Villager{i + 1}Route", corners, 0.9)
             routes.append(group)
-            children.append(obj(f"Villager{i + 1}", [mesh("capsule", [0.7, 0.55, 0.4]), {"type": "char_walk", "path": path}],
+            children.append(obj(f"Villager{i + 1}", [{"type": "char_walk", "path": path}],
+                                [figure("people/villager", "walk", (0.6, 0.9, 0.6), -1)],
                                 position=[x, 0.9, z], scale=[0.6, 0.9, 0.6]))
     if "patrols" in extras:
         for i, near in enumerate(((-28, 0), (28, 12))):
@@ -602,8 +680,7 @@ def build_scenery(base, ground, extras, start):
             group, path = route(f"{base}/Routes", f"Truck{i + 1}Route", corners, 0)
             routes.append(group)
             children.append(obj(f"Truck{i + 1}", [{"type": "pathFollower", "path": path}], [
-                obj("Body", [mesh("box", [0.38, 0.42, 0.3])], position=[0, 1.2, 0], scale=[2.2, 1.8, 4.6]),
-                obj("Cab", [mesh("box", [0.3, 0.34, 0.25])], position=[0, 1.5, 2.9], scale=[2.2, 2.2, 1.4]),
+                obj("Model", [{"type": "MeshRenderer", "model": "truck", "color": [1, 1, 1, 1]}]),
             ], position=[corners[0][0], 0, corners[0][1]]))
     return children, routes
 

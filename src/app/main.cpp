@@ -121,11 +121,14 @@ int main(int argc, char** argv) {
   cli.add_subcommand("prefs", "List the stored keys, kinds and values");
 
   auto* shot = cli.add_subcommand("screenshot", "Render a scene to a PNG file");
-  std::string shot_scene, shot_file;
+  std::string shot_scene, shot_file, shot_script, shot_size;
   int shot_frames = 30;
   shot->add_option("scene", shot_scene, "Scene name")->required();
   shot->add_option("out", shot_file, "PNG file to write")->required();
   shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(CLI::PositiveNumber);
+  shot->add_option("--script", shot_script, "Script whose steps play first (any moment of play)")
+      ->check(CLI::ExistingFile);
+  shot->add_option("--size", shot_size, "Picture size WxH (default 1280x720)");
 
   CLI11_PARSE(cli, argc, argv);
 
@@ -177,8 +180,18 @@ int main(int argc, char** argv) {
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW
-      fl::Application app(fl::make_app_config(data_dir, verbose));
-      return fl::run_screenshot(app, shot_scene, shot_file, shot_frames);
+      fl::ScreenshotOptions shot_options;
+      shot_options.scene = shot_scene;
+      shot_options.out_png = shot_file;
+      shot_options.frames = shot_frames;
+      shot_options.script = shot_script;
+      if (!shot_size.empty() && !parse_size(shot_size, shot_options.width, shot_options.height)) {
+        std::cerr << "fireline screenshot: --size " << shot_size << ": expected WxH, each 16..4096 (1280x720)\n";
+        return 2;
+      }
+      shot_options.data_dir = data_dir;
+      shot_options.verbose = verbose;
+      return fl::run_screenshot(shot_options);
 #else
       std::cerr << "fireline screenshot: this build has no window support\n";
       return 2;

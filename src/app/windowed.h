@@ -45,7 +45,17 @@ int run_timedemo(const TimedemoOptions& options);
 // window can be had (the reason is printed).
 std::shared_ptr<void> watch(Application& app);
 
-// Starts `scene`, runs `frames` frames of 1/60 s and writes the picture (1280×720) to `out_png`.
-int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames);
+struct ScreenshotOptions {
+  std::string scene, out_png;
+  int frames = 30;
+  std::string script;  // steps to play after the scene starts, before the frames
+  int width = 1280, height = 720;
+  std::string data_dir;  // empty: the default one, or a store of its own for a script
+  bool verbose = false;
+};
+
+// Starts the scene, plays the script's steps (if any), runs `frames` frames of 1/60 s and writes
+// the picture to `out_png`. A script step that fails prints the transcript and no picture.
+int run_screenshot(const ScreenshotOptions& options);
 
 }  // namespace fl

@@ -35,6 +35,16 @@ bool load_flag(const PreferenceStore& store, const PrefKey<int>& key) {
   return v == 1;
 }
 
+int load_choice(const PreferenceStore& store, const PrefKey<int>& key, int count) {
+  if (!store.has(key)) return key.fallback;
+  std::optional<int> v = store.find(key);
+  if (!v || *v < 0 || *v >= count) {
+    log().info("setting {} is not one of 0..{}: using the default", key.name, count - 1);
+    return key.fallback;
+  }
+  return *v;
+}
+
 }  // namespace
 
 PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
@@ -47,6 +57,7 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.effects_volume = load_float(store, settings_keys::EffectsVolume, 0, 1);
   s.interface_volume = load_float(store, settings_keys::InterfaceVolume, 0, 1);
   s.fullscreen = load_flag(store, settings_keys::Fullscreen);
+  s.quality = load_choice(store, settings_keys::Quality, 3);
   return s;
 }
 
@@ -75,6 +86,7 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::EffectsVolume, effects_volume);
   store.set(settings_keys::InterfaceVolume, interface_volume);
   store.set(settings_keys::Fullscreen, fullscreen ? 1 : 0);
+  if (quality >= 0) store.set(settings_keys::Quality, quality);
 }
 
 }  // namespace fl

@@ -17,6 +17,8 @@ inline const PrefKey<float> MusicVolume{"fireline.music_volume", 1};
 inline const PrefKey<float> EffectsVolume{"fireline.effects_volume", 1};
 inline const PrefKey<float> InterfaceVolume{"fireline.interface_volume", 1};
 inline const PrefKey<int> Fullscreen{"fireline.fullscreen", 0};  // 0/1
+// 0 low, 1 medium, 2 high; -1 (nothing saved): the renderer picks by the GL driver.
+inline const PrefKey<int> Quality{"fireline.quality", -1};
 }  // namespace settings_keys
 
 struct PlayerSettings {
@@ -31,6 +33,7 @@ struct PlayerSettings {
   float effects_volume = settings_keys::EffectsVolume.fallback;
   float interface_volume = settings_keys::InterfaceVolume.fallback;
   bool fullscreen = settings_keys::Fullscreen.fallback == 1;
+  int quality = settings_keys::Quality.fallback;
 
   // Absent keys keep the defaults. A value out of range (or of another kind) is logged with
   // its key and the value used instead; the store keeps what it had until the player changes it.

@@ -12,8 +12,9 @@ namespace fl {
 
 namespace {
 
-const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view",
-                               "Master volume",     "Fullscreen",  "Close"};
+const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view", "Master volume",
+                               "Fullscreen",        "Quality",     "Close"};
+const char* const kQualities[] = {"Low", "Medium", "High"};
 
 float round_to(float v, float step) { return std::round(v / step) * step; }
 
@@ -51,6 +52,8 @@ std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
       return fmt::format("{:.0f}%", s.master_volume * 100);
     case Fullscreen:
       return s.fullscreen ? "On" : "Off";
+    case Quality:
+      return s.quality >= 0 && s.quality <= 2 ? kQualities[s.quality] : "";
     default:
       return "";
   }
@@ -74,6 +77,9 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
     case Fullscreen:
       s.fullscreen = !s.fullscreen;
       break;
+    case Quality:
+      s.quality = std::clamp(s.quality + direction, 0, 2);
+      break;
     case Close:
       set_open(false);
       return false;
@@ -83,7 +89,7 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
   s.clamp();
   return s.mouse_sensitivity != before.mouse_sensitivity || s.invert_look != before.invert_look ||
          s.field_of_view != before.field_of_view || s.master_volume != before.master_volume ||
-         s.fullscreen != before.fullscreen;
+         s.fullscreen != before.fullscreen || s.quality != before.quality;
 }
 
 bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float px, float py) {

@@ -1,6 +1,6 @@
 #pragma once
 // The settings screen (F10): mouse sensitivity, invert look, field of view, master volume,
-// fullscreen. The game stands still while it is open. Up/Down choose a row, Left/Right change
+// fullscreen, picture quality. The game stands still while it is open. Up/Down choose a row, Left/Right change
 // it, Escape or F10 closes; the mouse clicks the arrows and the close button.
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ class SettingsOverlay {
   void draw(UiRenderer& ui, const PlayerSettings& settings, int width, int height);
 
  private:
-  enum Row { Sensitivity, Invert, FieldOfView, Volume, Fullscreen, Close, RowCount };
+  enum Row { Sensitivity, Invert, FieldOfView, Volume, Fullscreen, Quality, Close, RowCount };
   struct RowLayout {
     PixelRect row, less, more;
   };

@@ -12,6 +12,7 @@
 
 #include "app/script_runner.h"
 #include "app/sdl/game_view.h"
+#include "app/sdl/player_settings.h"
 #include "app/windowed.h"
 #include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
@@ -96,6 +97,7 @@ int run_timedemo(const TimedemoOptions& options) {
   script.temp_data_dir = true;  // a timedemo never touches the player's saved game
   script.verbose = options.verbose;
   script.attach = [&](Application& app) {
+    renderer->use_quality(PlayerSettings::load(app.prefs()).quality);  // the driver's default: nothing is saved
     return std::make_shared<FrameTimer>(app, *window, *renderer, options.seconds, times);
   };
   std::ostringstream transcript;

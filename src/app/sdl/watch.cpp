@@ -7,6 +7,7 @@
 
 #include "app/sdl/game_sound.h"
 #include "app/sdl/game_view.h"
+#include "app/sdl/player_settings.h"
 #include "app/windowed.h"
 #include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
@@ -24,6 +25,7 @@ class Watcher {
       : app_(app), window_("Fireline demo", Window::kDefaultWidth, Window::kDefaultHeight, false),
         renderer_(app.host().assets_dir()) {
     open_sound(app);
+    renderer_.use_quality(PlayerSettings::load(app.prefs()).quality);
     last_ = SDL_GetPerformanceCounter();
     app.set_render_hook([this] { frame(); });
   }

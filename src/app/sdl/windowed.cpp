@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
+#include "app/app_setup.h"
+#include "app/script_runner.h"
 #include "app/sdl/game_sound.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
@@ -39,6 +43,8 @@ class WindowedGame {
         renderer_(app.host().assets_dir()),
         input_(app.input()) {
     open_sound(app);
+    renderer_.use_quality(settings_.quality);
+    settings_.quality = static_cast<int>(renderer_.scene().quality());  // the driver's default, once shown
     applied_ = settings_;
     apply_look_and_volume();
     // --fullscreen is for this run only; the saved setting stays as it is.
@@ -98,6 +104,7 @@ class WindowedGame {
     settings_.save(app_.prefs());
     apply_look_and_volume();
     if (settings_.fullscreen != applied_.fullscreen) window_.set_fullscreen(settings_.fullscreen);
+    if (settings_.quality != applied_.quality) renderer_.use_quality(settings_.quality);
     applied_ = settings_;
   }
 
@@ -285,33 +292,53 @@ int run_play(Application& app, const PlayOptions& options) {
   return game->run(options.first_scene);
 }
 
-int run_screenshot(Application& app, const std::string& scene, const std::string& out_png, int frames) {
-  constexpr int w = Window::kDefaultWidth, h = Window::kDefaultHeight;
+int run_screenshot(const ScreenshotOptions& options) {
+  const int w = options.width, h = options.height;
   // A picture that cannot be written is known before any frame runs.
-  std::filesystem::path folder = std::filesystem::absolute(out_png).parent_path();
+  std::filesystem::path folder = std::filesystem::absolute(options.out_png).parent_path();
   if (!std::filesystem::is_directory(folder)) {
-    std::cerr << "fireline screenshot: cannot write " << out_png << ": no folder " << folder.string() << "\n";
+    std::cerr << "fireline screenshot: cannot write " << options.out_png << ": no folder " << folder.string() << "\n";
     return 1;
   }
+  std::vector<ScriptStep> steps;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script);
+    if (!in || !parse_script(in, options.script, steps, std::cerr)) {
+      if (!in) std::cerr << "fireline screenshot: cannot read " << options.script << "\n";
+      return 2;
+    }
+  }
   std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
   try {
-    window = std::make_unique<Window>("Fireline screenshot", w, h, true);
-    renderer = std::make_unique<Renderer>(app.host().assets_dir());
+    window = std::make_unique<Window>("Fireline screenshot", Window::kDefaultWidth, Window::kDefaultHeight, true);
   } catch (const WindowError& e) {
     std::cerr << "fireline screenshot: " << e.what() << "\n";
     return kNoWindowExit;
   }
-  app.start(scene);
-  app.run_frames(frames);
+  // A script plays on a store of its own unless a data folder is named: a picture never changes
+  // the player's saved game.
+  std::unique_ptr<Application> app = options.script.empty() || !options.data_dir.empty()
+                                         ? std::make_unique<Application>(make_app_config(options.data_dir, options.verbose))
+                                         : std::make_unique<Application>();
+  app->start(options.scene);
+  if (!steps.empty()) {
+    std::ostringstream transcript;
+    if (run_steps(*app, steps, options.script, transcript).failed > 0) {
+      std::cerr << transcript.str() << "fireline screenshot: the script " << options.script << " did not pass\n";
+      return 1;
+    }
+  }
+  app->run_frames(options.frames);
+  Renderer renderer(app->host().assets_dir());
+  renderer.use_quality(PlayerSettings::load(app->prefs()).quality);
   OffscreenTarget target(w, h);
-  renderer->draw(app.scenes(), game_layout(app.scenes(), w, h), w, h, game_view());
+  draw_game(renderer, app->scenes(), w, h);
   std::string error;
-  if (!write_png(out_png, Renderer::read_pixels(w, h), error)) {
-    std::cerr << "fireline screenshot: cannot write " << out_png << ": " << error << "\n";
+  if (!write_png(options.out_png, Renderer::read_pixels(w, h), error)) {
+    std::cerr << "fireline screenshot: cannot write " << options.out_png << ": " << error << "\n";
     return 1;
   }
-  std::cout << "wrote " << out_png << "\n";
+  std::cout << "wrote " << options.out_png << "\n";
   return 0;
 }
 

@@ -1,12 +1,69 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
+#include "engine/render/material_library.h"
+
 namespace fl {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh);
   t.field("color", &MeshRenderer::color);
+  t.field("model", &MeshRenderer::model);
+  t.field("material", &MeshRenderer::material);
+  t.check([](const MeshRenderer& r) -> std::string {
+    try {
+      const MaterialLibrary& materials = MaterialLibrary::shipped();
+      if (!r.material.empty()) materials.get(r.material);
+      if (!r.model.empty())
+        for (auto& prims : ModelLibrary::shipped().get(r.model)->meshes)
+          for (auto& p : prims) materials.get(p.material);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(MeshRenderer)
+
+void ClipPlayer::Play(const std::string& name) { start(name, true); }
+void ClipPlayer::PlayOnce(const std::string& name) { start(name, false); }
+
+void ClipPlayer::start(const std::string& name, bool loop) {
+  if (name == clip && loop == loop_ && loop) return;  // a loop asked for again goes on
+  previous_ = clip;
+  previous_loop_ = loop_;
+  previous_time_ = time_;
+  clip = name;
+  loop_ = loop;
+  time_ = 0;
+  since_switch_ = 0;
+}
+
+void ClipPlayer::on_frame() {
+  float dt = static_cast<float>(clock().frame_time()) * speed;
+  time_ += dt;
+  previous_time_ += dt;
+  since_switch_ += static_cast<float>(clock().frame_time());
+}
+
+Pose ClipPlayer::pose(const Model& model) const {
+  Pose now = model.rest_pose();
+  if (const AnimationClip* c = model.clip(clip)) model.sample(*c, time_, loop_, now);
+  if (since_switch_ >= blend_seconds || previous_.empty()) return now;
+  Pose before = model.rest_pose();
+  if (const AnimationClip* c = model.clip(previous_)) model.sample(*c, previous_time_, previous_loop_, before);
+  return blend(before, now, std::clamp(since_switch_ / blend_seconds, 0.0f, 1.0f));
+}
+
+void ClipPlayer::describe(TypeBuilder<ClipPlayer>& t) {
+  t.field("clip", &ClipPlayer::clip);
+  t.field("blend_seconds", &ClipPlayer::blend_seconds);
+  t.field("speed", &ClipPlayer::speed);
+  t.op("Play", &ClipPlayer::Play);
+  t.op("PlayOnce", &ClipPlayer::PlayOnce);
+}
+FL_REGISTER_COMPONENT(ClipPlayer)
 
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("field_of_view", &Camera::field_of_view);

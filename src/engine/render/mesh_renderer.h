@@ -1,10 +1,11 @@
 #pragma once
-// What the windowed renderer draws: a simple mesh per object and the cameras. Both are plain
-// data, so scenes load and run the same without a window.
+// What the windowed renderer draws: a simple mesh or a model per object, and the cameras. All are
+// plain data, so scenes load and run the same without a window.
 #include <string>
 
 #include "engine/core/component_type.h"
 #include "engine/core/mesh_shape.h"
+#include "engine/render/model.h"
 
 namespace fl {
 
@@ -13,7 +14,39 @@ class MeshRenderer : public Component, public MeshSource {
   std::string mesh = "box";  // a name in the table of mesh shapes
   Color color{0.7f, 0.7f, 0.7f, 1};
   const std::string& mesh_name() const override { return mesh; }
+  // A model of assets/models (`soldier`, `guns/rifle`) drawn instead of the mesh, with its own
+  // materials; and a material of assets/materials for the mesh (its colour tints it). Both are
+  // checked when the scene loads.
+  std::string model;
+  std::string material;
   static void describe(TypeBuilder<MeshRenderer>& t);
+};
+
+// Plays a model's animation clips on the MeshRenderer of its object, in game time. Switching
+// clips blends from the pose the old one had reached.
+class ClipPlayer : public Component {
+ public:
+  std::string clip = "idle";  // the clip playing; it loops unless started with PlayOnce
+  float blend_seconds = 0.2f;
+  float speed = 1;  // how fast clip time runs against game time
+
+  void Play(const std::string& name);      // loops
+  void PlayOnce(const std::string& name);  // holds its last pose (a fall, a reload)
+  float clip_time() const { return time_; }
+  // The model's pose now; the rest pose where the model lacks the clip.
+  Pose pose(const Model& model) const;
+
+  void on_frame() override;
+  static void describe(TypeBuilder<ClipPlayer>& t);
+
+ private:
+  void start(const std::string& name, bool loop);
+  bool loop_ = true;
+  float time_ = 0;
+  std::string previous_;
+  bool previous_loop_ = true;
+  float previous_time_ = 0;
+  float since_switch_ = 1e9f;
 };
 
 // A camera looks along its object's forward axis. The renderer uses the enabled camera with the

@@ -36,11 +36,12 @@ class ScreenshotTest : public ::testing::Test {
   }
 
   // Runs the program; returns its exit status and keeps its output in `output_`.
-  int screenshot(const std::string& scene, const fs::path& out, int frames) {
+  int screenshot(const std::string& scene, const fs::path& out, int frames, std::vector<std::string> more = {}) {
     fs::path log = dir_ / "output.txt";
-    int status = run_program({FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "screenshot", scene,
-                              out.string(), "--frames", std::to_string(frames)},
-                             log.string());
+    std::vector<std::string> args{FIRELINE_PROGRAM, "--data-dir", (dir_ / "data").string(), "screenshot", scene,
+                                  out.string(), "--frames", std::to_string(frames)};
+    args.insert(args.end(), more.begin(), more.end());
+    int status = run_program(args, log.string());
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -75,6 +76,25 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, MainMenu) { expect_scene_drawn("main_menu", 90); }
 
 TEST_F(ScreenshotTest, LevelResult) { expect_scene_drawn("level_end", 60); }
+
+// The README's mission picture: a script plays into the fight first, at the size asked for; the
+// textured, lit frame is far from a few flat colours.
+TEST_F(ScreenshotTest, AScriptPlaysIntoAMissionBeforeThePicture) {
+  fs::path out = dir_ / "fight.png";
+  ASSERT_EQ(screenshot("main_menu", out, 5,
+                       {"--script", (game_root() / "docs" / "screenshots" / "mission.script").string(), "--size", "640x360"}),
+            0)
+      << output_;
+  RgbaImage img;
+  std::string error;
+  ASSERT_TRUE(read_png(out, img, error)) << error;
+  EXPECT_EQ(img.width, 640);
+  EXPECT_EQ(img.height, 360);
+  EXPECT_GT(colour_count(img), 150u);
+
+  EXPECT_EQ(screenshot("main_menu", out, 1, {"--size", "640by360"}), 2);
+  EXPECT_NE(output_.find("--size 640by360: expected WxH"), std::string::npos) << output_;
+}
 
 TEST_F(ScreenshotTest, AMissingSceneIsNamedAndNoPictureIsWritten) {
   fs::path out = dir_ / "none.png";

@@ -52,5 +52,18 @@ TEST(SettingsOverlayTest, TogglesReportAChangeAndEscapeCloses) {
   EXPECT_TRUE(s.invert_look);
 }
 
+TEST(SettingsOverlayTest, QualityStepsBetweenLowAndHigh) {
+  SettingsOverlay overlay;
+  overlay.set_open(true);
+  PlayerSettings s;
+  s.quality = 1;
+  for (int i = 0; i < 5; ++i) overlay.handle(key(SDL_SCANCODE_DOWN, true), s, 0, 0);
+  EXPECT_TRUE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0));
+  EXPECT_EQ(s.quality, 2);
+  EXPECT_FALSE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0)) << "high is the top";
+  for (int i = 0; i < 3; ++i) overlay.handle(key(SDL_SCANCODE_LEFT, true), s, 0, 0);
+  EXPECT_EQ(s.quality, 0);
+}
+
 }  // namespace
 }  // namespace fl::testing

@@ -33,8 +33,10 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.master_volume = 0.3f;
   s.music_volume = 0.2f, s.effects_volume = 0.6f, s.interface_volume = 0.1f;
   s.fullscreen = true;
+  s.quality = 1;
   s.save(prefs());
   PlayerSettings back = PlayerSettings::load(prefs());
+  EXPECT_EQ(back.quality, 1);
   EXPECT_FLOAT_EQ(back.mouse_sensitivity, 2.5f);
   EXPECT_TRUE(back.invert_look);
   EXPECT_FLOAT_EQ(back.field_of_view, 85);
@@ -50,7 +52,10 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
   prefs().set(settings_keys::MasterVolume, -2);
   prefs().set_text(settings_keys::MouseSensitivity.name, "fast");
   prefs().set(settings_keys::InvertLook, 7);
+  prefs().set(settings_keys::Quality, 3);
   PlayerSettings s = PlayerSettings::load(prefs());
+  EXPECT_EQ(s.quality, -1) << "the driver's default";
+  EXPECT_TRUE(log().contains("setting fireline.quality is not one of 0..2: using the default"));
   EXPECT_FLOAT_EQ(s.field_of_view, PlayerSettings::kMaxFieldOfView);
   EXPECT_FLOAT_EQ(s.master_volume, 0);
   EXPECT_FLOAT_EQ(s.mouse_sensitivity, 1);

@@ -15,6 +15,15 @@ void Renderer::draw(const SceneManager& scenes, const std::vector<UiElement>& el
   ui_.end();
 }
 
+void Renderer::use_quality(int saved) {
+  if (saved >= 0 && saved <= 2) {
+    scene_.set_quality(static_cast<Quality>(saved));
+    return;
+  }
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  scene_.set_quality(default_quality(name ? name : ""));
+}
+
 RgbaImage Renderer::read_pixels(int width, int height) {
   RgbaImage img;
   img.width = width;

@@ -30,6 +30,9 @@ class Renderer {
   void draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height,
             const FrameView& view);
   UiRenderer& ui() { return ui_; }
+  SceneRenderer& scene() { return scene_; }
+  // A saved quality (0..2), or the default for this GL driver when `saved` is none of them.
+  void use_quality(int saved);
   // The bound target's pixels, rows from the top, fully opaque.
   static RgbaImage read_pixels(int width, int height);
 

@@ -1,12 +1,17 @@
 #include "engine/render/sdl/scene_renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
+
+#include <fmt/format.h>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
+#include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/sdl/gl_math.h"
 #include "engine/render/sdl/gl_program.h"
 
 namespace fl {
@@ -14,40 +19,190 @@ namespace fl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// Sky and fog share a colour so far objects fade into the background.
-constexpr float kSky[3] = {0.62f, 0.71f, 0.80f};
+// The sky's colour at the horizon is the fog's, so far objects fade into the background (sRGB).
+constexpr float kHorizon[3] = {0.62f, 0.71f, 0.80f};
+constexpr float kZenith[3] = {0.26f, 0.46f, 0.76f};
 constexpr float kFogStart = 40, kFogEnd = 250;
+// The player's capsule keeps the eye 0.4 m from any wall: the near plane's corners stay well inside.
 constexpr float kNear = 0.05f, kFar = 600;
-const Vec3 kToLight = Vec3{-0.4f, 1.0f, -0.3f}.normalized();
+const Vec3 kToSun = Vec3{-0.4f, 1.0f, -0.3f}.normalized();
+constexpr float kSun[3] = {1.05f, 0.96f, 0.82f};  // linear, warm
+constexpr float kSkyAmbient[3] = {0.26f, 0.30f, 0.38f}, kGroundAmbient[3] = {0.13f, 0.11f, 0.09f};
+constexpr float kShadowHalfWidth = 55, kShadowDepth = 150;
+constexpr int kMaxJoints = 64;
 
-const char* kVertex = R"(#version 330 core
+float linear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
+
+struct QualityLevel {
+  int shadow_size, shadow_taps, msaa_samples, texture_skip;
+  float anisotropy;
+  bool plain;  // no normal maps or highlights
+};
+QualityLevel level(Quality q) {
+  switch (q) {
+    case Quality::Low:
+      return {1024, 1, 0, 1, 1, true};
+    case Quality::Medium:
+      return {2048, 4, 2, 0, 4, false};
+    case Quality::High:
+      break;
+  }
+  return {2048, 9, 4, 0, 8, false};
+}
+
+const char* kVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_mvp;
-uniform mat4 u_model_view;
-uniform mat3 u_normal;
+layout(location = 2) in vec4 a_tangent;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in uvec4 a_joints;
+layout(location = 5) in vec4 a_weights;
+layout(location = 6) in mat4 a_model;
+layout(location = 10) in vec4 a_tint;
+uniform mat4 u_view_projection;
+uniform mat4 u_shadow_matrix;
+uniform bool u_world_uv;
+uniform float u_uv_scale;
+uniform vec3 u_eye;
+uniform vec2 u_fog_range;
+#ifdef SKINNED
+uniform mat4 u_joints[MAX_JOINTS];
+#endif
+out vec3 v_world;
 out vec3 v_normal;
-out float v_depth;
+out vec3 v_tangent;
+out vec3 v_bitangent;
+out vec2 v_uv;
+out vec4 v_tint;
+out vec4 v_shadow;
+out float v_fog;
 void main() {
-  gl_Position = u_mvp * vec4(a_pos, 1.0);
-  v_normal = u_normal * a_normal;
-  v_depth = -(u_model_view * vec4(a_pos, 1.0)).z;
+  mat4 model = a_model;
+#ifdef SKINNED
+  model = model * (a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
+                   a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w]);
+#endif
+  vec4 world = model * vec4(a_pos, 1.0);
+  gl_Position = u_view_projection * world;
+#ifndef DEPTH_ONLY
+  mat3 basis = mat3(model);
+  vec3 n = normalize(basis * a_normal);
+  vec3 t = basis * a_tangent.xyz;
+  vec3 b = cross(n, t) * a_tangent.w;
+  vec2 uv = a_uv;
+  if (u_world_uv) {
+    // Laid on the face's main axis in world space, repeating as the material says.
+    vec3 an = abs(n);
+    if (an.y >= an.x && an.y >= an.z) { uv = world.xz; t = vec3(1, 0, 0); b = vec3(0, 0, 1); }
+    else if (an.x >= an.z) { uv = world.zy; t = vec3(0, 0, 1); b = vec3(0, 1, 0); }
+    else { uv = world.xy; t = vec3(1, 0, 0); b = vec3(0, 1, 0); }
+    uv = uv * u_uv_scale;
+    uv.y = -uv.y;
+  }
+  v_world = world.xyz;
+  v_normal = n;
+  v_tangent = t;
+  v_bitangent = b;
+  v_uv = uv;
+  v_tint = a_tint;
+  v_shadow = u_shadow_matrix * world;
+  v_fog = clamp((length(u_eye - world.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+#endif
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
+in vec3 v_world;
 in vec3 v_normal;
-in float v_depth;
-uniform vec4 u_color;
-uniform vec3 u_light;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
+in vec3 v_tangent;
+in vec3 v_bitangent;
+in vec2 v_uv;
+in vec4 v_tint;
+in vec4 v_shadow;
+in float v_fog;
+uniform sampler2D u_base;
+uniform sampler2D u_normal_map;
+uniform sampler2DShadow u_shadow;
+uniform bool u_shadow_on;
+uniform int u_shadow_taps;
+uniform float u_shadow_texel;
+uniform float u_roughness;
+uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient, u_fog_color, u_eye;
+out vec4 out_color;
+
+float sunlight(vec3 n) {
+  if (!u_shadow_on) return 1.0;
+  vec3 p = v_shadow.xyz / v_shadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = u_shadow_texel * (1.0 + 2.0 * (1.0 - max(dot(n, u_to_sun), 0.0)));
+  p.z -= bias;
+  if (u_shadow_taps <= 1) return texture(u_shadow, p);
+  float lit = 0.0;
+  int side = u_shadow_taps >= 9 ? 1 : 0;
+  float count = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) {
+      if (side == 0 && (x == 0 || y == 0)) continue;  // four taps at the corners
+      vec2 o = side == 0 ? vec2(x, y) * 0.75 : vec2(x, y);
+      lit += texture(u_shadow, vec3(p.xy + o * u_shadow_texel, p.z));
+      count += 1.0;
+    }
+  return lit / count;
+}
+
+void main() {
+  vec4 base = texture(u_base, v_uv) * v_tint;
+  vec3 to_eye = u_eye - v_world;
+  vec3 geometric = normalize(v_normal);
+  float facing = dot(geometric, to_eye) < 0.0 ? -1.0 : 1.0;  // both sides of a face are drawn
+#ifdef PLAIN
+  // Low quality, for software GL: no normal map, no highlight, an approximate sRGB curve.
+  vec3 n = geometric * facing;
+#else
+  vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
+  vec3 n = normalize(mat3(normalize(v_tangent), normalize(v_bitangent), geometric) * m) * facing;
+#endif
+  float ndl = max(dot(n, u_to_sun), 0.0);
+  float shade = ndl > 0.0 ? sunlight(geometric * facing) : 1.0;
+  vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + u_sun * ndl * shade);
+#ifdef PLAIN
+  lit = mix(lit, u_fog_color, v_fog);
+  out_color = vec4(sqrt(clamp(lit, 0.0, 1.0)), base.a);
+#else
+  float shininess = 2.0 / max(pow(u_roughness, 4.0), 0.002) - 2.0;
+  vec3 h = normalize(u_to_sun + normalize(to_eye));
+  float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;
+  lit += u_sun * spec * ndl * shade;
+  lit = mix(lit, u_fog_color, v_fog);
+  out_color = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+#endif
+}
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky fills what the scene left at the far plane: a gradient from the horizon to the zenith
+// (in sRGB, as it is seen) by the view direction's height.
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 u_forward, u_right, u_up;
+out vec3 v_dir;
+void main() {
+  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_dir = u_forward + ndc.x * u_right + ndc.y * u_up;
+  gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 v_dir;
+uniform vec3 u_horizon, u_zenith;
 out vec4 out_color;
 void main() {
-  float diffuse = max(dot(normalize(v_normal), u_light), 0.0);
-  vec3 lit = u_color.rgb * (0.38 + 0.62 * diffuse);
-  float fog = clamp((v_depth - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-  out_color = vec4(mix(lit, u_fog_color, fog), u_color.a);
+  float up = clamp(v_dir.y * inversesqrt(dot(v_dir, v_dir)), 0.0, 1.0);
+  out_color = vec4(mix(u_horizon, u_zenith, up * (2.0 - up)), 1.0);
 }
 )";
 
@@ -56,12 +211,16 @@ struct ProfilePoint {
   float r, y, nr, ny;
 };
 
-void push(std::vector<float>& out, const Vec3& p, const Vec3& n) {
-  out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+void push(ModelPrimitive& out, const Vec3& p, const Vec3& n) {
+  ModelVertex v;
+  v.position = p;
+  v.normal = n;
+  out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
+  out.vertices.push_back(v);
 }
 
-std::vector<float> lathe(const std::vector<ProfilePoint>& profile, int segments = 24) {
-  std::vector<float> out;
+ModelPrimitive lathe(const std::vector<ProfilePoint>& profile, int segments = 24) {
+  ModelPrimitive out;
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
     const ProfilePoint &a = profile[i], &b = profile[i + 1];
     if (a.r == b.r && a.y == b.y) continue;  // a normal seam, not a surface
@@ -90,8 +249,8 @@ void arc(std::vector<ProfilePoint>& out, float from, float to, float dy, int ste
   }
 }
 
-std::vector<float> box_vertices() {
-  std::vector<float> out;
+ModelPrimitive box_mesh() {
+  ModelPrimitive out;
   const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int a = 0; a < 3; ++a)
     for (float sign : {1.0f, -1.0f}) {
@@ -103,34 +262,68 @@ std::vector<float> box_vertices() {
   return out;
 }
 
-std::vector<float> plane_vertices() {
-  std::vector<float> out;
+ModelPrimitive plane_mesh() {
+  ModelPrimitive out;
   Vec3 n{0, 1, 0};
   push(out, {-5, 0, -5}, n), push(out, {5, 0, -5}, n), push(out, {5, 0, 5}, n);
   push(out, {-5, 0, -5}, n), push(out, {5, 0, 5}, n), push(out, {-5, 0, 5}, n);
   return out;
 }
 
-std::vector<float> sphere_vertices() {
+ModelPrimitive sphere_mesh() {
   std::vector<ProfilePoint> p;
   arc(p, 0, kPi, 0, 16);
   return lathe(p);
 }
 
-std::vector<float> capsule_vertices() {
+ModelPrimitive capsule_mesh() {
   std::vector<ProfilePoint> p;
   arc(p, 0, kPi / 2, 0.5f, 8);
   arc(p, kPi / 2, kPi, -0.5f, 8);
   return lathe(p);
 }
 
-std::vector<float> cylinder_vertices() {
+ModelPrimitive cylinder_mesh() {
   return lathe({{0, 0.5f, 0, 1},
                 {0.5f, 0.5f, 0, 1},
                 {0.5f, 0.5f, 1, 0},
                 {0.5f, -0.5f, 1, 0},
                 {0.5f, -0.5f, 0, -1},
                 {0, -0.5f, 0, -1}});
+}
+
+// The six planes of a view's frustum (a·x + b·y + c·z + d ≥ 0 inside), from its matrix.
+using Frustum = std::array<std::array<float, 4>, 6>;
+Frustum frustum_of(const Mat4& vp) {
+  Frustum f;
+  for (int i = 0; i < 3; ++i)
+    for (int s = 0; s < 2; ++s) {
+      auto& p = f[i * 2 + s];
+      float sign = s ? -1.0f : 1.0f;
+      for (int c = 0; c < 4; ++c) p[c] = vp(3, c) + sign * vp(i, c);
+      float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      for (auto& v : p) v /= len;
+    }
+  return f;
+}
+
+bool sphere_visible(const Frustum& f, const Vec3& c, float r) {
+  for (auto& p : f)
+    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+  return true;
+}
+
+float largest_scale(const Mat4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c) s = std::max(s, std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)));
+  return s;
+}
+
+InstanceData instance(const Mat4& model, const Color& tint) {
+  InstanceData d;
+  std::copy(model.m.begin(), model.m.end(), d.model);
+  d.tint[0] = tint.r, d.tint[1] = tint.g, d.tint[2] = tint.b, d.tint[3] = tint.a;
+  return d;
 }
 
 }  // namespace
@@ -149,52 +342,328 @@ Camera* active_camera(const SceneManager& scenes) {
   return best;
 }
 
+Quality default_quality(const std::string& gl_renderer) {
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+    if (gl_renderer.find(soft) != std::string::npos) return Quality::Low;
+  return Quality::High;
+}
+
+SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only, bool plain) {
+  std::string header = "#version 330 core\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n";
+  if (skinned) header += "#define SKINNED\n";
+  if (depth_only) header += "#define DEPTH_ONLY\n";
+  if (plain) header += "#define PLAIN\n";
+  std::string vs = header + kVertex, fs = header + (depth_only ? kDepthFragment : kFragment);
+  Program p;
+  p.id = gl::compile_program(vs.c_str(), fs.c_str());
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.view_projection = at("u_view_projection");
+  p.shadow_matrix = at("u_shadow_matrix");
+  p.joints = at("u_joints");
+  p.world_uv = at("u_world_uv");
+  p.uv_scale = at("u_uv_scale");
+  p.base = at("u_base");
+  p.normal_map = at("u_normal_map");
+  p.shadow = at("u_shadow");
+  p.roughness = at("u_roughness");
+  p.to_sun = at("u_to_sun");
+  p.sun = at("u_sun");
+  p.sky_ambient = at("u_sky_ambient");
+  p.ground_ambient = at("u_ground_ambient");
+  p.fog_color = at("u_fog_color");
+  p.fog_range = at("u_fog_range");
+  p.eye = at("u_eye");
+  p.shadow_taps = at("u_shadow_taps");
+  p.shadow_texel = at("u_shadow_texel");
+  p.shadow_on = at("u_shadow_on");
+  return p;
+}
+
 SceneRenderer::SceneRenderer() {
-  program_ = gl::compile_program(kVertex, kFragment);
-  u_mvp_ = glGetUniformLocation(program_, "u_mvp");
-  u_model_view_ = glGetUniformLocation(program_, "u_model_view");
-  u_normal_ = glGetUniformLocation(program_, "u_normal");
-  u_color_ = glGetUniformLocation(program_, "u_color");
-  u_light_ = glGetUniformLocation(program_, "u_light");
-  u_fog_color_ = glGetUniformLocation(program_, "u_fog_color");
-  u_fog_range_ = glGetUniformLocation(program_, "u_fog_range");
-  upload("box", box_vertices());
-  upload("plane", plane_vertices());
-  upload("sphere", sphere_vertices());
-  upload("capsule", capsule_vertices());
-  upload("cylinder", cylinder_vertices());
+  lit_ = make_program(false, false, false);
+  lit_skinned_ = make_program(true, false, false);
+  plain_ = make_program(false, false, true);
+  plain_skinned_ = make_program(true, false, true);
+  depth_ = make_program(false, true, false);
+  depth_skinned_ = make_program(true, true, false);
+  sky_program_ = gl::compile_program(kSkyVertex, kSkyFragment);
+  sky_forward_ = glGetUniformLocation(sky_program_, "u_forward");
+  sky_right_ = glGetUniformLocation(sky_program_, "u_right");
+  sky_up_ = glGetUniformLocation(sky_program_, "u_up");
+  sky_horizon_ = glGetUniformLocation(sky_program_, "u_horizon");
+  sky_zenith_ = glGetUniformLocation(sky_program_, "u_zenith");
+  glGenVertexArrays(1, &sky_vao_);
+  glGenBuffers(static_cast<GLsizei>(instance_buffers_.size()), instance_buffers_.data());
+  builtin_["box"] = upload_mesh(box_mesh());
+  builtin_["plane"] = upload_mesh(plane_mesh());
+  builtin_["sphere"] = upload_mesh(sphere_mesh());
+  builtin_["capsule"] = upload_mesh(capsule_mesh());
+  builtin_["cylinder"] = upload_mesh(cylinder_mesh());
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [name, mesh] : meshes_) {
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteVertexArrays(1, &mesh.vao);
-  }
-  glDeleteProgram(program_);
+  for (auto& [name, mesh] : builtin_) release(mesh);
+  for (auto& [p, mesh] : model_meshes_) release(mesh);
+  glDeleteBuffers(static_cast<GLsizei>(instance_buffers_.size()), instance_buffers_.data());
+  glDeleteVertexArrays(1, &sky_vao_);
+  for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_, &depth_, &depth_skinned_}) glDeleteProgram(p->id);
+  glDeleteProgram(sky_program_);
+  glDeleteTextures(1, &shadow_texture_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteRenderbuffers(1, &msaa_color_);
+  glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(1, &msaa_fbo_);
 }
 
-void SceneRenderer::upload(const std::string& name, const std::vector<float>& vertices) {
-  Mesh m;
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+const GpuMesh& SceneRenderer::mesh_of(const ModelPrimitive& p) {
+  auto it = model_meshes_.find(&p);
+  if (it != model_meshes_.end()) return it->second;
+  return model_meshes_[&p] = upload_mesh(p);
+}
+
+void SceneRenderer::collect(const SceneManager& scenes) {
+  batches_.clear();
+  std::map<std::tuple<const GpuMesh*, const Material*, bool>, size_t> shared;
+  auto add = [&](const GpuMesh& mesh, const Material* material, bool world_uv, bool player, const Mat4& model,
+                 const Color& tint) {
+    auto key = std::tuple{&mesh, material, player};
+    auto it = shared.find(key);
+    if (it == shared.end()) {
+      it = shared.emplace(key, batches_.size()).first;
+      batches_.push_back({&mesh, material, world_uv, player, {}, {}});
+    }
+    batches_[it->second].instances.push_back(instance(model, tint));
+  };
+  auto report = [&](const std::string& what) {
+    if (reported_.insert(what).second) log().info("{}", what);
+  };
+  const MaterialLibrary* materials = nullptr;
+  try {
+    materials = &MaterialLibrary::shipped();
+  } catch (const MaterialError& e) {
+    report(e.what());
+  }
+  auto material_of = [&](const std::string& name) -> const Material* {
+    if (name.empty() || !materials) return nullptr;
+    try {
+      return &materials->get(name);
+    } catch (const MaterialError& e) {
+      report(e.what());
+      return nullptr;
+    }
+  };
+
+  for (auto& h : scenes.live_components()) {
+    auto* mr = dynamic_cast<MeshRenderer*>(h.get());
+    if (!mr || !mr->active_and_enabled()) continue;
+    const SceneObject& object = mr->object();
+    Mat4 world = world_matrix(object);
+    Color tint{linear(mr->color.r), linear(mr->color.g), linear(mr->color.b), mr->color.a};
+    bool player = belongs_to_player(object);
+    if (mr->model.empty()) {
+      auto it = builtin_.find(mr->mesh);
+      if (it == builtin_.end()) {
+        report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr->mesh, object.path()));
+        continue;
+      }
+      add(it->second, material_of(mr->material), true, player, world, tint);
+      continue;
+    }
+    std::shared_ptr<const Model> model;
+    try {
+      model = ModelLibrary::shipped().get(mr->model);
+    } catch (const ModelError& e) {
+      report(fmt::format("{} (on \"{}\"): not drawn", e.what(), object.path()));
+      continue;
+    }
+    if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
+    auto* clips = object.get_component<ClipPlayer>();
+    Pose pose = clips && clips->enabled() ? clips->pose(*model) : model->rest_pose();
+    auto nodes = model->node_matrices(pose);
+    std::vector<Mat4> joints;
+    if (!model->joints.empty()) joints = model->joint_matrices(nodes);
+    if (joints.size() > kMaxJoints) joints.resize(kMaxJoints);
+    for (size_t i = 0; i < model->nodes.size(); ++i) {
+      const ModelNode& node = model->nodes[i];
+      if (node.mesh < 0 || node.collision) continue;
+      for (auto& prim : model->meshes[node.mesh]) {
+        const GpuMesh& mesh = mesh_of(prim);
+        const Material* material = material_of(prim.material);
+        if (node.skinned && !joints.empty()) {
+          batches_.push_back({&mesh, material, false, player, joints, {instance(world, tint)}});
+        } else {
+          add(mesh, material, false, player, world * nodes[i], tint);
+        }
+      }
+    }
+  }
+}
+
+void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, bool player, bool depth_only) {
+  Frustum frustum = frustum_of(view_projection);
+  QualityLevel q = level(quality_);
+  // What is in view, every batch's share in one upload.
+  struct Draw {
+    const Batch* batch;
+    size_t first, count;
+    float size;
+  };
+  std::vector<Draw> draws;
+  std::vector<InstanceData> visible;
+  for (auto& b : batches_) {
+    if (b.player != player) continue;
+    size_t first = visible.size();
+    float biggest = 0;
+    for (auto& inst : b.instances) {
+      Mat4 m;
+      std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
+      // A skinned mesh moves away from its bind pose: allow it room.
+      float r = b.mesh->radius * largest_scale(m) * (b.joints.empty() ? 1.0f : 1.8f);
+      if (!sphere_visible(frustum, m.transform_point(b.mesh->centre), r)) continue;
+      biggest = std::max(biggest, r);
+      visible.push_back(inst);
+      if (!depth_only && b.material) {
+        const Color& t = b.material->tint;
+        visible.back().tint[0] *= t.r, visible.back().tint[1] *= t.g, visible.back().tint[2] *= t.b;
+      }
+    }
+    if (visible.size() > first) draws.push_back({&b, first, visible.size() - first, biggest});
+  }
+  if (draws.empty()) return;
+  // Small things first, the ground and the walls last: what they hide is never shaded.
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.size < b.size; });
+  GLuint buffer = instance_buffers_[next_buffer_++ % instance_buffers_.size()];
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible.size() * sizeof(InstanceData)), visible.data(),
+               GL_STREAM_DRAW);
+
+  for (const Draw& d : draws) {
+    const Batch& b = *d.batch;
+    bool skinned = !b.joints.empty();
+    const Program& p = depth_only ? (skinned ? depth_skinned_ : depth_)
+                       : q.plain  ? (skinned ? plain_skinned_ : plain_)
+                                  : (skinned ? lit_skinned_ : lit_);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
+    if (skinned)
+      glUniformMatrix4fv(p.joints, static_cast<GLsizei>(b.joints.size()), GL_FALSE, b.joints[0].m.data());
+    if (!depth_only) {
+      glUniform1i(p.world_uv, b.world_uv);
+      glUniform1f(p.uv_scale, 1 / (b.material ? b.material->repeat_metres : 4.0f));
+      glUniform3f(p.eye, eye.x, eye.y, eye.z);
+      glUniform1f(p.roughness, b.material ? b.material->roughness : 0.8f);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures_.colour(b.material ? b.material->base : "", q.texture_skip, q.anisotropy));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, textures_.normal(b.material ? b.material->normal : "", q.texture_skip, q.anisotropy));
+    }
+    point_instances(*b.mesh, buffer, d.first);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
+  }
   glBindVertexArray(0);
-  m.vertices = static_cast<GLsizei>(vertices.size() / 6);
-  meshes_[name] = m;
+}
+
+void SceneRenderer::draw_shadows(const Vec3& centre_in) {
+  int size = level(quality_).shadow_size;
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  if (size != shadow_size_) {
+    glDeleteTextures(1, &shadow_texture_);
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    shadow_texture_ = shadow_fbo_ = 0;
+    shadow_size_ = size;
+    if (size > 0) {
+      glGenTextures(1, &shadow_texture_);
+      glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glGenFramebuffers(1, &shadow_fbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+  }
+  if (size <= 0) return;
+  // Snapped to whole texels so the shadows' edges do not crawl as the view moves.
+  Quat rot = Quat::look_rotation(-kToSun);
+  Vec3 right = rot.rotate({1, 0, 0}), up = rot.rotate({0, 1, 0});
+  float texel = 2 * kShadowHalfWidth / size;
+  Vec3 centre = centre_in;
+  float cx = dot(centre, right), cy = dot(centre, up);
+  centre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
+  Mat4 light = orthographic(kShadowHalfWidth, kShadowDepth) * view_from(centre, rot);
+  Mat4 to_texture = translation({0.5f, 0.5f, 0.5f}) * scaling({0.5f, 0.5f, 0.5f});
+  shadow_matrix_ = to_texture * light;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  draw_batches(light, centre, false, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::draw_sky(float fov, float aspect, const Vec3& f, const Vec3& u, const Vec3& r) {
+  float t = std::tan(fov * kPi / 360);
+  glUseProgram(sky_program_);
+  glUniform3f(sky_forward_, f.x, f.y, f.z);
+  glUniform3f(sky_right_, r.x * t * aspect, r.y * t * aspect, r.z * t * aspect);
+  glUniform3f(sky_up_, u.x * t, u.y * t, u.z * t);
+  glUniform3fv(sky_horizon_, 1, kHorizon);
+  glUniform3fv(sky_zenith_, 1, kZenith);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::ensure_targets(int width, int height) {
+  int samples = level(quality_).msaa_samples;
+  if (samples == msaa_samples_ && width == msaa_width_ && height == msaa_height_) return;
+  glDeleteRenderbuffers(1, &msaa_color_);
+  glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(1, &msaa_fbo_);
+  msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+  msaa_samples_ = samples, msaa_width_ = width, msaa_height_ = height;
+  if (samples <= 0) return;
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &msaa_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+  glGenRenderbuffers(1, &msaa_color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+  glGenRenderbuffers(1, &msaa_depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log().info("no {}× multisampled target: drawing without anti-aliasing", samples);
+    glDeleteRenderbuffers(1, &msaa_color_);
+    glDeleteRenderbuffers(1, &msaa_depth_);
+    glDeleteFramebuffers(1, &msaa_fbo_);
+    msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 void SceneRenderer::draw(const SceneManager& scenes, int width, int height, float player_field_of_view) {
   glViewport(0, 0, width, height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1);
   Camera* camera = active_camera(scenes);
-  if (!camera) glClearColor(0.08f, 0.09f, 0.11f, 1);
+  glClearColor(0.08f, 0.09f, 0.11f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!camera || width <= 0 || height <= 0) return;
 
@@ -202,39 +671,64 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   float fov = camera->field_of_view;
   if (player_field_of_view > 0 && belongs_to_player(eye)) fov = player_field_of_view;
   fov *= camera->zoom;
-  gl::Mat4 view = gl::view_from(eye.transform.position(), eye.transform.rotation());
-  gl::Mat4 projection = gl::perspective(fov, static_cast<float>(width) / height, kNear, kFar);
+  float aspect = static_cast<float>(width) / height;
+  Vec3 eye_pos = eye.transform.position();
+  Quat eye_rot = eye.transform.rotation();
+  Mat4 view = view_from(eye_pos, eye_rot);
+  Mat4 view_projection = perspective(fov, aspect, kNear, kFar) * view;
+  Vec3 forward = eye_rot.rotate({0, 0, 1});
 
+  collect(scenes);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // the left-handed world mirrors winding; two-sided is simplest
+  glDisable(GL_CULL_FACE);  // the left-handed world mirrors winding; both sides are drawn
+  Vec3 ahead{forward.x, 0, forward.z};
+  draw_shadows(eye_pos + ahead.normalized() * (kShadowHalfWidth * 0.4f));
+
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  ensure_targets(width, height);
+  if (msaa_fbo_) glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+  glViewport(0, 0, width, height);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform3f(u_light_, kToLight.x, kToLight.y, kToLight.z);
-  glUniform3f(u_fog_color_, kSky[0], kSky[1], kSky[2]);
-  glUniform2f(u_fog_range_, kFogStart, kFogEnd);
 
-  for (auto& h : scenes.live_components()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(h.get());
-    if (!mr || !mr->active_and_enabled()) continue;
-    auto it = meshes_.find(mr->mesh);
-    if (it == meshes_.end()) {
-      if (reported_.insert(mr->mesh).second)
-        log().info("unknown mesh \"{}\" on \"{}\": not drawn", mr->mesh, mr->object().path());
-      continue;
-    }
-    gl::Mat4 model = gl::world_matrix(mr->object());
-    gl::Mat4 model_view = view * model;
-    gl::Mat4 mvp = projection * model_view;
-    auto normal = gl::normal_matrix(model);
-    glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, mvp.m.data());
-    glUniformMatrix4fv(u_model_view_, 1, GL_FALSE, model_view.m.data());
-    glUniformMatrix3fv(u_normal_, 1, GL_FALSE, normal.data());
-    glUniform4f(u_color_, mr->color.r, mr->color.g, mr->color.b, mr->color.a);
-    glBindVertexArray(it->second.vao);
-    glDrawArrays(GL_TRIANGLES, 0, it->second.vertices);
+  QualityLevel q = level(quality_);
+  for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_}) {
+    glUseProgram(p->id);
+    glUniform1i(p->base, 0);
+    glUniform1i(p->normal_map, 1);
+    glUniform1i(p->shadow, 2);
+    glUniform1i(p->shadow_on, shadow_texture_ != 0);
+    glUniform1i(p->shadow_taps, q.shadow_taps);
+    glUniform1f(p->shadow_texel, shadow_size_ > 0 ? 1.0f / shadow_size_ : 0.0f);
+    glUniformMatrix4fv(p->shadow_matrix, 1, GL_FALSE, shadow_matrix_.m.data());
+    glUniform3f(p->to_sun, kToSun.x, kToSun.y, kToSun.z);
+    glUniform3fv(p->sun, 1, kSun);
+    glUniform3fv(p->sky_ambient, 1, kSkyAmbient);
+    glUniform3fv(p->ground_ambient, 1, kGroundAmbient);
+    // The fog meets the sky's horizon after each program's own sRGB curve.
+    bool plain = p == &plain_ || p == &plain_skinned_;
+    auto fog = [&](float c) { return plain ? c * c : linear(c); };
+    glUniform3f(p->fog_color, fog(kHorizon[0]), fog(kHorizon[1]), fog(kHorizon[2]));
+    glUniform2f(p->fog_range, kFogStart, kFogEnd);
   }
-  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+  draw_batches(view_projection, eye_pos, false, false);
+  draw_sky(fov, aspect, forward, eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
+  // The player's gun over a fresh depth: a wall in front never cuts into it.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  draw_batches(view_projection, eye_pos, true, false);
+  glActiveTexture(GL_TEXTURE0);
+
+  if (msaa_fbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
   glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,27 +1,44 @@
 #pragma once
-// Draws every active MeshRenderer from the enabled Camera with the highest priority, with one
-// directional light and linear fog.
+// Draws every active MeshRenderer from the enabled Camera with the highest priority: textured
+// materials lit in linear space by one sun (with a shadow map around the view) and light from
+// the sky above and the ground below, linear fog, a gradient sky; the picture is written sRGB.
+// Repeated meshes are drawn instanced, and what lies outside the view is left out. The player's
+// own objects (the first-person gun) draw last over a cleared depth, so walls never cut them.
 //
 // Mesh sizes before the object's scale: box, sphere and cylinder fill the 1×1×1 cube (so a box
 // collider of size 1 fits them); capsule 1 across and 2 tall (a capsule collider of radius 0.5,
-// height 2); plane 10×10 on the ground (x/z), facing up. All are centred on the object.
+// height 2); plane 10×10 on the ground (x/z), facing up. All are centred on the object. Their
+// textures are laid in world space (repeating every material's `repeat_metres`), so a stretched
+// box is not stretched texture.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/render/matrix.h"
+#include "engine/render/sdl/gpu_assets.h"
 
 namespace fl {
 
 class Camera;
 class SceneManager;
 class SceneObject;
+class MaterialLibrary;
+struct Material;
 
 // The camera the renderer uses, or null when no camera is on (menus).
 Camera* active_camera(const SceneManager& scenes);
 // Whether the object is the player or part of it (tag "Player" on it or a parent).
 bool belongs_to_player(const SceneObject& object);
+
+// "fireline.quality": 0 low, 1 medium, 2 high.
+enum class Quality { Low = 0, Medium = 1, High = 2 };
+// The default where nothing is saved: low on a software GL renderer, else high.
+Quality default_quality(const std::string& gl_renderer);
 
 class SceneRenderer {
  public:
@@ -30,22 +47,58 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  void set_quality(Quality q) { quality_ = q; }
+  Quality quality() const { return quality_; }
+
   // Clears the target and draws the scene. `player_field_of_view` > 0 replaces the field of view
   // of the player's own camera (a setting); other cameras keep theirs.
   void draw(const SceneManager& scenes, int width, int height, float player_field_of_view);
 
  private:
-  struct Mesh {
-    GLuint vao = 0, vbo = 0;
-    GLsizei vertices = 0;
+  struct Program {
+    GLuint id = 0;
+    GLint view_projection = -1, shadow_matrix = -1, joints = -1, world_uv = -1, uv_scale = -1, base = -1, normal_map = -1,
+          shadow = -1, roughness = -1, to_sun = -1, sun = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1,
+          fog_range = -1, eye = -1, shadow_taps = -1, shadow_texel = -1, shadow_on = -1;
   };
-  void upload(const std::string& name, const std::vector<float>& vertices);
+  // One draw: a mesh with one material, at one or more places.
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    bool world_uv = false;
+    bool player = false;
+    std::vector<Mat4> joints;  // skinned: one draw per object
+    std::vector<InstanceData> instances;
+  };
 
-  GLuint program_ = 0;
-  GLint u_mvp_ = -1, u_model_view_ = -1, u_normal_ = -1, u_color_ = -1, u_light_ = -1, u_fog_color_ = -1,
-        u_fog_range_ = -1;
-  std::map<std::string, Mesh> meshes_;
-  std::set<std::string> reported_;  // unknown mesh names already logged
+  Program make_program(bool skinned, bool depth_only, bool plain);
+  void collect(const SceneManager& scenes);
+  const GpuMesh& mesh_of(const ModelPrimitive& p);
+  void draw_shadows(const Vec3& centre);
+  void draw_sky(float fov, float aspect, const Vec3& eye_forward, const Vec3& eye_up, const Vec3& eye_right);
+  void draw_batches(const Mat4& view_projection, const Vec3& eye, bool player, bool depth_only);
+  void ensure_targets(int width, int height);
+
+  Quality quality_ = Quality::High;
+  Program lit_, lit_skinned_, plain_, plain_skinned_, depth_, depth_skinned_;
+  GLuint sky_program_ = 0, sky_vao_ = 0;
+  GLint sky_forward_ = -1, sky_right_ = -1, sky_up_ = -1, sky_horizon_ = -1, sky_zenith_ = -1;
+  // Each pass uploads its instances once, into the next of these: a buffer the driver may still be
+  // drawing from is never written (software GL would wait for it).
+  std::array<GLuint, 3> instance_buffers_{};
+  size_t next_buffer_ = 0;
+  std::map<std::string, GpuMesh> builtin_;
+  std::map<const ModelPrimitive*, GpuMesh> model_meshes_;
+  std::vector<std::shared_ptr<const Model>> held_;  // the models whose primitives are uploaded
+  TextureCache textures_;
+  std::vector<Batch> batches_;
+  std::set<std::string> reported_;  // names already logged as unknown or broken
+  // The sun's depth picture, and the frame's multisampled target.
+  GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
+  int shadow_size_ = 0;
+  Mat4 shadow_matrix_;
+  GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
+  int msaa_width_ = 0, msaa_height_ = 0, msaa_samples_ = 0;
 };
 
 }  // namespace fl

@@ -2,11 +2,13 @@
 // sizes, fills, greyed buttons, canvases that do not draw, cameras by priority, the crosshair.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/sdl/game_view.h"
 #include "engine/core/log.h"
+#include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
@@ -143,18 +145,79 @@ TEST_F(RendererTest, TheEnabledCameraWithTheHighestPriorityGivesTheView) {
   run_frames(1);
   RgbaImage img = draw(1280, 720);
   Rgb centre = pixel(img, 640, 360);
-  EXPECT_GT(centre.g, 60);
-  EXPECT_LT(centre.r, 20) << "the mission camera looks away from the red box";
-  EXPECT_TRUE(near(pixel(img, 5, 715), {158, 181, 204})) << "sky behind the scene";
+  EXPECT_GT(centre.g, centre.r + 40) << "the mission camera looks away from the red box";
+  Rgb sky = pixel(img, 5, 715);
+  EXPECT_GT(sky.b, sky.r + 50) << "blue sky behind the scene";
   EXPECT_TRUE(near(pixel(img, 646, 360), pixel(img, 646, 300), 40)) << "no crosshair on a mission camera";
 
   object("mission_camera")->get_component<Camera>()->set_enabled(false);
   img = draw(1280, 720);
   centre = pixel(img, 640, 360);
-  EXPECT_GT(centre.r, 60);
-  EXPECT_LT(centre.g, 20);
+  EXPECT_GT(centre.r, centre.g + 60);
   Rgb cross = pixel(img, 646, 360);
   EXPECT_GT(cross.r + cross.g + cross.b, 3 * 200) << "the player's own view has a crosshair";
+}
+
+// Where a world point lands in a picture of the scene's "eye" camera (x from the left, y up).
+std::pair<float, float> on_screen(const SceneObject& eye, const Vec3& p, int width, int height) {
+  float fov = eye.get_component<Camera>()->field_of_view;
+  Mat4 vp = perspective(fov, static_cast<float>(width) / height, 0.05f, 600) *
+            view_from(eye.transform.position(), eye.transform.rotation());
+  float clip[4];
+  for (int r = 0; r < 4; ++r) clip[r] = vp(r, 0) * p.x + vp(r, 1) * p.y + vp(r, 2) * p.z + vp(r, 3);
+  return {(clip[0] / clip[3] * 0.5f + 0.5f) * width, (clip[1] / clip[3] * 0.5f + 0.5f) * height};
+}
+
+int brightness(const Rgb& c) { return c.r + c.g + c.b; }
+
+// Seen from straight above: the ground on the far side of a tall box from the sun is in its
+// shadow, the ground on the near side is lit, and both at the same distance from the box.
+TEST_F(RendererTest, ABoxCastsItsShadowAwayFromTheSun) {
+  add_scene("shadow", R"({"objects": [
+    {"name": "eye", "position": [0, 30, 0], "components": [{"type": "Camera", "field_of_view": 40}]},
+    {"name": "ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.8, 0.8, 0.8, 1]}]},
+    {"name": "column", "position": [0, 3, 0], "scale": [2, 6, 2], "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
+  start("shadow");
+  run_frames(1);
+  SceneObject& eye = *object("eye");
+  eye.transform.set_rotation(Quat::look_rotation({0, -1, 0}, {0, 0, 1}));
+  for (Quality q : {Quality::Low, Quality::High}) {
+    renderer_->scene().set_quality(q);
+    RgbaImage img = draw(640, 360);
+    auto [sx, sy] = on_screen(eye, {2, 0, 1.5f}, 640, 360);
+    auto [lx, ly] = on_screen(eye, {-2, 0, -1.5f}, 640, 360);
+    int shade = brightness(pixel(img, sx, sy)), lit = brightness(pixel(img, lx, ly));
+    EXPECT_LT(shade * 10, lit * 7) << "quality " << static_cast<int>(q) << ": shadow " << shade << ", lit " << lit;
+  }
+}
+
+// Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
+// smooth shading, larger for a surface with detail.
+double local_contrast(const RgbaImage& img) {
+  double sum = 0, n = 0;
+  for (int y = img.height / 4; y < img.height * 3 / 4; ++y)
+    for (int x = img.width / 4; x < img.width * 3 / 4; ++x) {
+      auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+      sum += std::abs(brightness(pixel(img, fx, fy)) - brightness(pixel(img, fx + 1, fy)));
+      ++n;
+    }
+  return sum / n;
+}
+
+TEST_F(RendererTest, ATexturedSurfaceIsNotFlat) {
+  add_scene("ground", R"({"objects": [
+    {"name": "eye", "position": [0, 3, -6], "rotation": [30, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "plain", "scale": [4, 1, 4], "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.5, 0.6, 0.4, 1]}]},
+    {"name": "textured", "scale": [4, 1, 4], "active": false, "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "ground_grass", "color": [1, 1, 1, 1]}]}]})");
+  start("ground");
+  run_frames(1);
+  double plain = local_contrast(draw(640, 360));
+  object("plain")->set_active(false);
+  object("textured")->set_active(true);
+  run_frames(1);
+  double textured = local_contrast(draw(640, 360));
+  EXPECT_LT(plain, 1) << "an untextured plane is smooth";
+  EXPECT_GT(textured, 2) << "plain " << plain << ", textured " << textured;
 }
 
 TEST_F(RendererTest, AMeshOfAnUnknownKindIsLoggedOnceAndTheRestDraws) {

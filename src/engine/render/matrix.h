@@ -1,12 +1,12 @@
 #pragma once
-// 4×4 matrices for the renderer, column-major as GL takes them.
+// 4×4 matrices for the renderer and model poses, column-major as GL takes them.
 #include <array>
 #include <cmath>
 
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
-namespace fl::gl {
+namespace fl {
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -56,6 +56,8 @@ inline Mat4 scaling(const Vec3& s) {
   return r;
 }
 
+inline Mat4 from_trs(const Vec3& t, const Quat& q, const Vec3& s) { return translation(t) * rotation(q) * scaling(s); }
+
 // Local-to-world matrix of an object, through its parents (scale included, which Transform
 // does not give in world terms).
 inline Mat4 world_matrix(const SceneObject& o) {
@@ -86,6 +88,15 @@ inline Mat4 perspective(float fov_y_degrees, float aspect, float near_plane, flo
   return p;
 }
 
+// Maps the box [-half_width, half_width]² × [-depth, depth] (eye space, looking down -z) to clip space.
+inline Mat4 orthographic(float half_width, float depth) {
+  Mat4 p;
+  p(0, 0) = 1 / half_width;
+  p(1, 1) = 1 / half_width;
+  p(2, 2) = -1 / depth;
+  return p;
+}
+
 // Inverse-transpose of the upper 3×3, for normals under non-uniform scale.
 inline std::array<float, 9> normal_matrix(const Mat4& a) {
   float m00 = a(0, 0), m01 = a(0, 1), m02 = a(0, 2), m10 = a(1, 0), m11 = a(1, 1), m12 = a(1, 2), m20 = a(2, 0),
@@ -99,4 +110,4 @@ inline std::array<float, 9> normal_matrix(const Mat4& a) {
   return {c00 * inv, c10 * inv, c20 * inv, c01 * inv, c11 * inv, c21 * inv, c02 * inv, c12 * inv, c22 * inv};
 }
 
-}  // namespace fl::gl
+}  // namespace fl

@@ -1,0 +1,425 @@
+#include "engine/render/model.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "engine/host/host.h"
+
+namespace fl {
+
+namespace {
+
+// glTF's right-handed frame to the engine's left-handed one: a mirror in x.
+Vec3 mirror(const Vec3& v) { return {-v.x, v.y, v.z}; }
+Quat mirror(const Quat& q) { return {q.w, q.x, -q.y, -q.z}; }
+Mat4 mirror(const Mat4& m) {
+  Mat4 r = m;
+  for (int i = 0; i < 4; ++i) {
+    r(0, i) = -r(0, i);
+    r(i, 0) = -r(i, 0);
+  }
+  return r;
+}
+
+Quat nlerp(const Quat& a, Quat b, float t) {
+  if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
+  return Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}.normalized();
+}
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+
+class Reader {
+ public:
+  Reader(const tinygltf::Model& gltf, const std::filesystem::path& file) : gltf_(gltf), file_(file) {}
+
+  [[noreturn]] void fail(const std::string& why) const {
+    throw ModelError(fmt::format("model {}: {}", file_.string(), why));
+  }
+
+  // Every element of an accessor as `n` floats (normalised integers scaled to 0..1).
+  std::vector<float> floats(int accessor_index, int n) const {
+    if (accessor_index < 0 || accessor_index >= static_cast<int>(gltf_.accessors.size()))
+      fail(fmt::format("accessor {} does not exist", accessor_index));
+    const auto& acc = gltf_.accessors[accessor_index];
+    int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
+    if (comps != n) fail(fmt::format("accessor {} has {} components, {} expected", accessor_index, comps, n));
+    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(gltf_.bufferViews.size()))
+      fail(fmt::format("accessor {} has no data", accessor_index));
+    const auto& view = gltf_.bufferViews[acc.bufferView];
+    const auto& buffer = gltf_.buffers.at(view.buffer);
+    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
+    if (size <= 0) fail(fmt::format("accessor {} has an unknown component type", accessor_index));
+    size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size * n);
+    size_t start = view.byteOffset + acc.byteOffset;
+    if (acc.count > 0 && start + stride * (acc.count - 1) + static_cast<size_t>(size * n) > buffer.data.size())
+      fail(fmt::format("accessor {} runs past the end of its buffer", accessor_index));
+    std::vector<float> out(acc.count * n);
+    for (size_t i = 0; i < acc.count; ++i) {
+      const unsigned char* p = buffer.data.data() + start + stride * i;
+      for (int c = 0; c < n; ++c) out[i * n + c] = component(p + c * size, acc.componentType, acc.normalized);
+    }
+    return out;
+  }
+
+  std::vector<std::uint32_t> indices(int accessor_index) const {
+    auto f = floats(accessor_index, 1);
+    return {f.begin(), f.end()};
+  }
+
+  size_t count(int accessor_index) const { return gltf_.accessors.at(accessor_index).count; }
+
+ private:
+  static float component(const unsigned char* p, int type, bool normalized) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalized ? p[0] / 255.0f : p[0];
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? v / 65535.0f : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return static_cast<float>(v);
+      }
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return normalized ? std::max(static_cast<signed char>(p[0]) / 127.0f, -1.0f) : static_cast<signed char>(p[0]);
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        std::int16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  const tinygltf::Model& gltf_;
+  const std::filesystem::path& file_;
+};
+
+int attribute(const tinygltf::Primitive& p, const char* name) {
+  auto it = p.attributes.find(name);
+  return it == p.attributes.end() ? -1 : it->second;
+}
+
+ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, const tinygltf::Primitive& p,
+                              const std::string& mesh_name) {
+  if (p.mode != TINYGLTF_MODE_TRIANGLES) r.fail(fmt::format("mesh \"{}\" is not made of triangles", mesh_name));
+  int pos = attribute(p, "POSITION"), nrm = attribute(p, "NORMAL");
+  if (pos < 0 || nrm < 0) r.fail(fmt::format("mesh \"{}\" lacks positions or normals", mesh_name));
+  if (p.material < 0 || p.material >= static_cast<int>(gltf.materials.size()))
+    r.fail(fmt::format("mesh \"{}\" has no material", mesh_name));
+  ModelPrimitive out;
+  out.material = gltf.materials[p.material].name;
+  size_t n = r.count(pos);
+  auto positions = r.floats(pos, 3), normals = r.floats(nrm, 3);
+  if (normals.size() != positions.size()) r.fail(fmt::format("mesh \"{}\" has fewer normals than positions", mesh_name));
+  auto optional = [&](const char* name, int comps) {
+    int a = attribute(p, name);
+    if (a < 0) return std::vector<float>{};
+    auto v = r.floats(a, comps);
+    if (v.size() != n * comps) r.fail(fmt::format("mesh \"{}\": {} does not match its positions", mesh_name, name));
+    return v;
+  };
+  auto tangents = optional("TANGENT", 4), uvs = optional("TEXCOORD_0", 2), joints = optional("JOINTS_0", 4),
+       weights = optional("WEIGHTS_0", 4);
+  out.vertices.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    ModelVertex& v = out.vertices[i];
+    v.position = mirror(Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]});
+    v.normal = mirror(Vec3{normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]});
+    if (!tangents.empty())
+      v.tangent = {-tangents[i * 4], tangents[i * 4 + 1], tangents[i * 4 + 2], -tangents[i * 4 + 3]};
+    if (!uvs.empty()) v.uv = {uvs[i * 2], uvs[i * 2 + 1]};
+    if (!joints.empty())
+      for (int c = 0; c < 4; ++c) v.joints[c] = static_cast<std::uint16_t>(joints[i * 4 + c]);
+    if (!weights.empty())
+      for (int c = 0; c < 4; ++c) v.weights[c] = weights[i * 4 + c];
+  }
+  if (p.indices >= 0) {
+    out.indices = r.indices(p.indices);
+  } else {
+    out.indices.resize(n);
+    for (size_t i = 0; i < n; ++i) out.indices[i] = static_cast<std::uint32_t>(i);
+  }
+  if (out.indices.size() % 3) r.fail(fmt::format("mesh \"{}\" has a broken triangle list", mesh_name));
+  for (auto i : out.indices)
+    if (i >= n) r.fail(fmt::format("mesh \"{}\" names a vertex it does not have", mesh_name));
+  for (size_t i = 0; i < out.indices.size(); i += 3) std::swap(out.indices[i + 1], out.indices[i + 2]);
+  return out;
+}
+
+NodePose node_pose(const tinygltf::Node& n) {
+  NodePose p;
+  if (n.matrix.size() == 16) {
+    // Exporters write TRS; a baked matrix keeps only its translation here.
+    p.translation = mirror(Vec3{static_cast<float>(n.matrix[12]), static_cast<float>(n.matrix[13]),
+                                static_cast<float>(n.matrix[14])});
+    return p;
+  }
+  if (n.translation.size() == 3)
+    p.translation = mirror(Vec3{static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                                static_cast<float>(n.translation[2])});
+  if (n.rotation.size() == 4)
+    p.rotation = mirror(Quat{static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                             static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])});
+  if (n.scale.size() == 3)
+    p.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+  return p;
+}
+
+Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
+  Reader r(gltf, file);
+  Model m;
+  m.file = file;
+  std::map<int, std::vector<ModelPrimitive>> meshes;  // by glTF mesh index
+  // Nodes in parent-first order, from the scene's roots (or every root when there is no scene).
+  std::vector<int> parent_of(gltf.nodes.size(), -1);
+  for (size_t i = 0; i < gltf.nodes.size(); ++i)
+    for (int c : gltf.nodes[i].children) {
+      if (c < 0 || c >= static_cast<int>(gltf.nodes.size()) || parent_of[c] != -1) r.fail("a broken node hierarchy");
+      parent_of[c] = static_cast<int>(i);
+    }
+  std::vector<int> order, index_of(gltf.nodes.size(), -1);
+  std::vector<std::pair<int, int>> todo;  // glTF node, engine parent
+  for (size_t i = gltf.nodes.size(); i-- > 0;)
+    if (parent_of[i] == -1) todo.push_back({static_cast<int>(i), -1});
+  while (!todo.empty()) {
+    auto [g, parent] = todo.back();
+    todo.pop_back();
+    if (index_of[g] != -1) r.fail("a node hierarchy with a loop");
+    index_of[g] = static_cast<int>(m.nodes.size());
+    const auto& n = gltf.nodes[g];
+    ModelNode node;
+    node.name = n.name;
+    node.parent = parent;
+    node.rest = node_pose(n);
+    node.collision = n.name.rfind("col_", 0) == 0;
+    node.skinned = n.skin >= 0;
+    if (n.mesh >= 0) {
+      if (n.mesh >= static_cast<int>(gltf.meshes.size())) r.fail(fmt::format("node \"{}\" names a missing mesh", n.name));
+      if (!meshes.count(n.mesh)) {
+        std::vector<ModelPrimitive> prims;
+        for (auto& p : gltf.meshes[n.mesh].primitives) prims.push_back(read_primitive(r, gltf, p, gltf.meshes[n.mesh].name));
+        meshes[n.mesh] = std::move(prims);
+      }
+      node.mesh = n.mesh;
+    }
+    m.nodes.push_back(node);
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) todo.push_back({*it, index_of[g]});
+  }
+  // Mesh indices made dense.
+  std::map<int, int> dense;
+  for (auto& [g, prims] : meshes) {
+    dense[g] = static_cast<int>(m.meshes.size());
+    m.meshes.push_back(std::move(prims));
+  }
+  for (auto& n : m.nodes)
+    if (n.mesh >= 0) n.mesh = dense[n.mesh];
+
+  if (gltf.skins.size() > 1) r.fail("more than one skin");
+  if (!gltf.skins.empty()) {
+    const auto& skin = gltf.skins[0];
+    for (int j : skin.joints) {
+      if (j < 0 || j >= static_cast<int>(gltf.nodes.size())) r.fail("a skin joint that is not a node");
+      m.joints.push_back(index_of[j]);
+    }
+    if (skin.inverseBindMatrices >= 0) {
+      auto f = r.floats(skin.inverseBindMatrices, 16);
+      if (f.size() != m.joints.size() * 16) r.fail("the skin's bind matrices do not match its joints");
+      for (size_t j = 0; j < m.joints.size(); ++j) {
+        Mat4 ib;
+        std::copy_n(&f[j * 16], 16, ib.m.begin());
+        m.inverse_bind.push_back(mirror(ib));
+      }
+    } else {
+      m.inverse_bind.assign(m.joints.size(), Mat4{});
+    }
+    for (auto& prims : m.meshes)
+      for (auto& p : prims)
+        for (auto& v : p.vertices)
+          for (auto j : v.joints)
+            if (j >= m.joints.size()) r.fail("a vertex bound to a joint the skin does not have");
+  }
+
+  for (auto& a : gltf.animations) {
+    AnimationClip clip;
+    clip.name = a.name;
+    for (auto& ch : a.channels) {
+      AnimationChannel out;
+      if (ch.target_node < 0 || ch.target_node >= static_cast<int>(gltf.nodes.size()))
+        r.fail(fmt::format("clip \"{}\" animates a missing node", a.name));
+      if (ch.sampler < 0 || ch.sampler >= static_cast<int>(a.samplers.size()))
+        r.fail(fmt::format("clip \"{}\" has a broken channel", a.name));
+      out.node = index_of[ch.target_node];
+      int comps = 3;
+      if (ch.target_path == "translation") {
+        out.property = AnimationChannel::Property::Translation;
+      } else if (ch.target_path == "rotation") {
+        out.property = AnimationChannel::Property::Rotation;
+        comps = 4;
+      } else if (ch.target_path == "scale") {
+        out.property = AnimationChannel::Property::Scale;
+      } else {
+        continue;  // morph weights: not used
+      }
+      const auto& s = a.samplers[ch.sampler];
+      out.step = s.interpolation == "STEP";
+      out.times = r.floats(s.input, 1);
+      auto values = r.floats(s.output, comps);
+      size_t per_key = s.interpolation == "CUBICSPLINE" ? 3 : 1;  // in-tangent, value, out-tangent
+      if (values.size() != out.times.size() * comps * per_key)
+        r.fail(fmt::format("clip \"{}\" has keys without values", a.name));
+      for (size_t k = 0; k < out.times.size(); ++k) {
+        const float* v = &values[(k * per_key + (per_key == 3 ? 1 : 0)) * comps];
+        if (comps == 4) {
+          Quat q = mirror(Quat{v[3], v[0], v[1], v[2]}).normalized();
+          out.values.push_back({q.w, q.x, q.y, q.z});
+        } else {
+          Vec3 t{v[0], v[1], v[2]};
+          if (out.property == AnimationChannel::Property::Translation) t = mirror(t);
+          out.values.push_back({t.x, t.y, t.z, 0});
+        }
+        clip.duration = std::max(clip.duration, out.times[k]);
+      }
+      clip.channels.push_back(std::move(out));
+    }
+    m.clips.push_back(std::move(clip));
+  }
+
+  // Rest bounds of everything drawn, for culling.
+  auto world = m.node_matrices(m.rest_pose());
+  bool any = false;
+  for (size_t i = 0; i < m.nodes.size(); ++i) {
+    const ModelNode& n = m.nodes[i];
+    if (n.mesh < 0 || n.collision) continue;
+    for (auto& p : m.meshes[n.mesh])
+      for (auto& v : p.vertices) {
+        Vec3 w = n.skinned ? v.position : world[i].transform_point(v.position);
+        if (!any) m.bounds_min = m.bounds_max = w, any = true;
+        m.bounds_min = {std::min(m.bounds_min.x, w.x), std::min(m.bounds_min.y, w.y), std::min(m.bounds_min.z, w.z)};
+        m.bounds_max = {std::max(m.bounds_max.x, w.x), std::max(m.bounds_max.y, w.y), std::max(m.bounds_max.z, w.z)};
+      }
+  }
+  return m;
+}
+
+// Models carry no pictures (textures come from the materials); a file that names one anyway
+// loads without it.
+bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+  return true;
+}
+
+}  // namespace
+
+const AnimationClip* Model::clip(const std::string& name) const {
+  for (auto& c : clips)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+int Model::node(const std::string& name) const {
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+Pose Model::rest_pose() const {
+  Pose p;
+  for (auto& n : nodes) p.push_back(n.rest);
+  return p;
+}
+
+void Model::sample(const AnimationClip& c, float time, bool loop, Pose& pose) const {
+  if (c.duration > 0) time = loop ? std::fmod(std::fmod(time, c.duration) + c.duration, c.duration) : std::clamp(time, 0.0f, c.duration);
+  for (auto& ch : c.channels) {
+    if (ch.times.empty()) continue;
+    auto it = std::upper_bound(ch.times.begin(), ch.times.end(), time);
+    size_t k1 = static_cast<size_t>(it - ch.times.begin());
+    size_t k0 = k1 == 0 ? 0 : k1 - 1;
+    if (k1 >= ch.times.size()) k1 = ch.times.size() - 1;
+    float span = ch.times[k1] - ch.times[k0];
+    float t = ch.step || span <= 0 ? 0 : std::clamp((time - ch.times[k0]) / span, 0.0f, 1.0f);
+    const auto &a = ch.values[k0], &b = ch.values[k1];
+    NodePose& np = pose[ch.node];
+    switch (ch.property) {
+      case AnimationChannel::Property::Translation:
+        np.translation = lerp({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, t);
+        break;
+      case AnimationChannel::Property::Scale:
+        np.scale = lerp({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, t);
+        break;
+      case AnimationChannel::Property::Rotation:
+        np.rotation = nlerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, t);
+        break;
+    }
+  }
+}
+
+std::vector<Mat4> Model::node_matrices(const Pose& pose) const {
+  std::vector<Mat4> out(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const NodePose& p = pose[i];
+    Mat4 local = from_trs(p.translation, p.rotation, p.scale);
+    out[i] = nodes[i].parent >= 0 ? out[nodes[i].parent] * local : local;
+  }
+  return out;
+}
+
+std::vector<Mat4> Model::joint_matrices(const std::vector<Mat4>& node_matrices) const {
+  std::vector<Mat4> out(joints.size());
+  for (size_t j = 0; j < joints.size(); ++j) out[j] = node_matrices[joints[j]] * inverse_bind[j];
+  return out;
+}
+
+Pose blend(const Pose& a, const Pose& b, float t) {
+  Pose out(a.size());
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    out[i] = {lerp(a[i].translation, b[i].translation, t), nlerp(a[i].rotation, b[i].rotation, t),
+              lerp(a[i].scale, b[i].scale, t)};
+  return out;
+}
+
+std::shared_ptr<const Model> load_model(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) throw ModelError(fmt::format("model {}: no such file", file.string()));
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(skip_image, nullptr);
+  tinygltf::Model gltf;
+  std::string error, warning;
+  if (!loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())) {
+    if (error.empty()) error = "not a glTF binary file";
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    throw ModelError(fmt::format("model {}: {}", file.string(), error));
+  }
+  return std::make_shared<const Model>(convert(gltf, file));
+}
+
+std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
+  if (auto it = models_.find(name); it != models_.end()) return it->second;
+  if (auto it = errors_.find(name); it != errors_.end()) throw ModelError(it->second);
+  try {
+    return models_[name] = load_model(dir_ / (name + ".glb"));
+  } catch (const ModelError& e) {
+    errors_[name] = e.what();
+    throw;
+  }
+}
+
+ModelLibrary& ModelLibrary::shipped() {
+  static ModelLibrary library(game_root() / "assets" / "models");
+  return library;
+}
+
+}  // namespace fl

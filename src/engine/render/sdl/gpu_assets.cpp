@@ -1,0 +1,136 @@
+#include "engine/render/sdl/gpu_assets.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/log.h"
+#include "engine/render/sdl/png_file.h"
+
+namespace fl {
+
+GpuMesh upload_mesh(const ModelPrimitive& p) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(ModelVertex)), p.vertices.data(),
+               GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(ModelVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, tangent)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(ModelVertex, joints)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, weights)));
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(6 + i);
+    glVertexAttribDivisor(6 + i, 1);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(std::uint32_t)),
+               p.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  m.indices = static_cast<GLsizei>(p.indices.size());
+  if (!p.vertices.empty()) {
+    Vec3 lo = p.vertices[0].position, hi = lo;
+    for (auto& v : p.vertices) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    m.centre = (lo + hi) * 0.5f;
+    m.radius = (hi - lo).length() * 0.5f;
+  }
+  return m;
+}
+
+void point_instances(const GpuMesh& mesh, GLuint buffer, size_t first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (GLuint i = 0; i < 5; ++i)
+    glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(first * sizeof(InstanceData) + i * 4 * sizeof(float)));
+}
+
+void release(GpuMesh& m) {
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ebo);
+  glDeleteVertexArrays(1, &m.vao);
+  m = {};
+}
+
+namespace {
+
+GLuint solid_texture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  GLuint t;
+  const std::uint8_t px[4] = {r, g, b, 255};
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return t;
+}
+
+}  // namespace
+
+TextureCache::TextureCache() {
+  white_ = solid_texture(255, 255, 255);
+  flat_ = solid_texture(128, 128, 255);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, t] : textures_)
+    if (t != white_ && t != flat_) glDeleteTextures(1, &t);
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &flat_);
+}
+
+GLuint TextureCache::colour(const std::filesystem::path& file, int skip_levels, float anisotropy) {
+  return get(file, true, skip_levels, anisotropy, white_);
+}
+GLuint TextureCache::normal(const std::filesystem::path& file, int skip_levels, float anisotropy) {
+  return get(file, false, skip_levels, anisotropy, flat_);
+}
+
+GLuint TextureCache::get(const std::filesystem::path& file, bool srgb, int skip_levels, float anisotropy,
+                         GLuint fallback) {
+  if (file.empty()) return fallback;
+  auto key = std::tuple{file.string(), skip_levels, anisotropy};
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  RgbaImage img;
+  std::string error;
+  if (!read_png(file, img, error)) {
+    log().info("texture {} does not load: {}", file.string(), error);
+    return textures_[key] = fallback;
+  }
+  GLuint t;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, img.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  int largest = std::max(img.width, img.height), levels = 0;
+  while ((largest >> (levels + 1)) > 0) ++levels;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(skip_levels, levels));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (float a = std::min(anisotropy, anisotropy_); a > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
+  return textures_[key] = t;
+}
+
+}  // namespace fl

@@ -1,0 +1,30 @@
+#pragma once
+// SoldierClips: plays the clips of a soldier's model (the ClipPlayer among its children) from what
+// the soldier does: idle while it stands, walk or run while it moves, aim while it attacks, hit
+// when a shot lands, die when it dies. The soldier's colliders still tip over when it dies
+// (EnemyHealth); the model stays upright and falls by its own clip, then lies as a body.
+#include "engine/core/component_type.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace fw {
+
+class SoldierClips : public fl::Component {
+ public:
+  float run_speed = 3;  // metres a second from which it runs rather than walks
+
+  static void describe(fl::TypeBuilder<SoldierClips>& t);
+
+ protected:
+  void on_first_frame() override;
+  void on_late_frame() override;
+
+ private:
+  fl::ClipPlayer* clips_ = nullptr;
+  fl::Vec3 last_position_;
+  float last_hit_points_ = 0;
+  float hit_left_ = 0;  // seconds of the hit clip still to play
+  bool dead_ = false;
+  fl::Quat upright_;  // the model's rotation when the soldier died
+};
+
+}  // namespace fw

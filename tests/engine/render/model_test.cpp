@@ -1,0 +1,203 @@
+// Models from glTF files: a small file made here (an arm that swings on a root, one triangle)
+// posed at known clip times, broken files refused with their name and reason, and scenes that
+// name a missing model or material refused when they load.
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data/scene_library.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
+
+namespace fl {
+namespace {
+
+// Appends raw floats to the buffer and returns the accessor that reads them.
+int add_floats(tinygltf::Model& m, const std::vector<float>& values, int type, int count) {
+  auto& data = m.buffers[0].data;
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = data.size();
+  view.byteLength = values.size() * sizeof(float);
+  data.resize(data.size() + view.byteLength);
+  std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
+  m.bufferViews.push_back(view);
+  tinygltf::Accessor a;
+  a.bufferView = static_cast<int>(m.bufferViews.size()) - 1;
+  a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+  a.type = type;
+  a.count = static_cast<size_t>(count);
+  if (type == TINYGLTF_TYPE_SCALAR) {
+    a.minValues = {*std::min_element(values.begin(), values.end())};
+    a.maxValues = {*std::max_element(values.begin(), values.end())};
+  }
+  m.accessors.push_back(a);
+  return static_cast<int>(m.accessors.size()) - 1;
+}
+
+// root → arm (1 m up) → tip (1 m further); clip "swing" turns the arm 90° about z over 1 s.
+std::filesystem::path write_fixture(bool with_normals) {
+  tinygltf::Model m;
+  m.buffers.resize(1);
+  tinygltf::Material mat;
+  mat.name = "fixture_paint";
+  m.materials.push_back(mat);
+  tinygltf::Primitive prim;
+  prim.mode = TINYGLTF_MODE_TRIANGLES;
+  prim.material = 0;
+  prim.attributes["POSITION"] = add_floats(m, {0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
+  if (with_normals) prim.attributes["NORMAL"] = add_floats(m, {0, 0, 1, 0, 0, 1, 0, 0, 1}, TINYGLTF_TYPE_VEC3, 3);
+  tinygltf::Mesh mesh;
+  mesh.name = "triangle";
+  mesh.primitives.push_back(prim);
+  m.meshes.push_back(mesh);
+  tinygltf::Node root, arm, tip;
+  root.name = "root";
+  root.mesh = 0;
+  root.children = {1};
+  arm.name = "arm";
+  arm.translation = {0, 1, 0};
+  arm.children = {2};
+  tip.name = "tip";
+  tip.translation = {0, 1, 0};
+  m.nodes = {root, arm, tip};
+  tinygltf::Scene scene;
+  scene.nodes = {0};
+  m.scenes.push_back(scene);
+  m.defaultScene = 0;
+  tinygltf::AnimationSampler s;
+  s.input = add_floats(m, {0, 1}, TINYGLTF_TYPE_SCALAR, 2);
+  s.output = add_floats(m, {0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f}, TINYGLTF_TYPE_VEC4, 2);
+  s.interpolation = "LINEAR";
+  tinygltf::AnimationChannel ch;
+  ch.sampler = 0;
+  ch.target_node = 1;
+  ch.target_path = "rotation";
+  tinygltf::Animation anim;
+  anim.name = "swing";
+  anim.samplers.push_back(s);
+  anim.channels.push_back(ch);
+  m.animations.push_back(anim);
+  auto file = std::filesystem::path(::testing::TempDir()) / (with_normals ? "arm.glb" : "arm_no_normals.glb");
+  tinygltf::TinyGLTF writer;
+  EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, true, false, true));
+  return file;
+}
+
+void expect_near(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.y, b.y, 1e-3f);
+  EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+TEST(Model, PosesFollowTheClipInTheEnginesFrame) {
+  auto model = load_model(write_fixture(true));
+  ASSERT_EQ(model->nodes.size(), 3u);
+  const AnimationClip* swing = model->clip("swing");
+  ASSERT_TRUE(swing);
+  EXPECT_FLOAT_EQ(swing->duration, 1);
+  int tip = model->node("tip");
+  ASSERT_GE(tip, 0);
+  auto tip_at = [&](const Pose& pose) { return model->node_matrices(pose)[tip].transform_point({0, 0, 0}); };
+
+  expect_near(tip_at(model->rest_pose()), {0, 2, 0});
+  // Half way: 45° about glTF's z, which bends toward glTF's -x, the engine's +x.
+  Pose half = model->rest_pose();
+  model->sample(*swing, 0.5f, true, half);
+  expect_near(tip_at(half), {0.7071f, 1.7071f, 0});
+  Pose wrapped = model->rest_pose();
+  model->sample(*swing, 1.5f, true, wrapped);
+  expect_near(tip_at(wrapped), {0.7071f, 1.7071f, 0});
+  Pose held = model->rest_pose();
+  model->sample(*swing, 7.0f, false, held);
+  expect_near(tip_at(held), {1, 1, 0});
+  // Blending half way from rest to the end is the half-way pose.
+  expect_near(tip_at(blend(model->rest_pose(), held, 0.5f)), {0.7071f, 1.7071f, 0});
+
+  ASSERT_EQ(model->meshes.size(), 1u);
+  EXPECT_EQ(model->meshes[0][0].material, "fixture_paint");
+  EXPECT_FLOAT_EQ(model->meshes[0][0].vertices[1].position.x, -1) << "x is mirrored";
+}
+
+TEST(Model, BrokenFilesAreRefusedWithTheirNameAndReason) {
+  auto garbage = std::filesystem::path(::testing::TempDir()) / "garbage.glb";
+  std::ofstream(garbage) << "not a model at all";
+  struct Case {
+    std::filesystem::path file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"/no/such/dir/ghost.glb", "no such file"}, Case{garbage, ""},
+                        Case{write_fixture(false), "mesh \"triangle\" lacks positions or normals"}}) {
+    try {
+      load_model(c.file);
+      ADD_FAILURE() << "accepted " << c.file;
+    } catch (const ModelError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find(c.file.string()), std::string::npos) << what;
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+    }
+  }
+}
+
+TEST(Model, ScenesNamingAMissingModelOrMaterialAreRefused) {
+  SceneLibrary library(std::filesystem::path(FIRELINE_SOURCE_DIR) / "scenes");
+  struct Case {
+    const char* component;
+    const char* message;
+  };
+  for (const Case& c : {Case{R"({"type": "MeshRenderer", "model": "no_such_model"})", "no_such_model.glb: no such file"},
+                        Case{R"({"type": "MeshRenderer", "material": "no_such_paint"})", "no material \"no_such_paint\""}}) {
+    library.add_inline("broken", std::string(R"({"objects": [{"name": "thing", "components": [)") + c.component + "]}]}");
+    try {
+      library.build("broken");
+      ADD_FAILURE() << "accepted " << c.component;
+    } catch (const SceneError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("object \"thing\""), std::string::npos) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+  }
+}
+
+// A material's textures are checked when it is asked for: a missing file and a file that is not a
+// PNG picture are named with the reason; a name given in two files is refused when they are read.
+TEST(MaterialLibrary, BrokenTexturesAndTwiceGivenNamesAreNamed) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / "materials_fixture";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "materials");
+  fs::create_directories(dir / "textures");
+  std::ofstream(dir / "textures" / "fake.png") << "GIF89a and more";
+  std::ofstream(dir / "materials" / "a.json")
+      << R"({"materials": {"lost": {"base": "missing.png"}, "fake": {"base": "fake.png"}, "plain": {"tint": [1, 0, 0]}}})";
+  MaterialLibrary library(dir / "materials", dir / "textures");
+  EXPECT_FLOAT_EQ(library.get("plain").tint.g, 0);
+  EXPECT_FLOAT_EQ(library.get("plain").roughness, 0.8f);
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  for (const Case& c : {Case{"lost", (dir / "textures" / "missing.png").string() + ": no such file"},
+                        Case{"fake", (dir / "textures" / "fake.png").string() + ": not a PNG picture"}}) {
+    try {
+      library.get(c.name);
+      ADD_FAILURE() << "accepted " << c.name;
+    } catch (const MaterialError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  std::ofstream(dir / "materials" / "b.json") << R"({"materials": {"plain": {}}})";
+  try {
+    MaterialLibrary twice(dir / "materials", dir / "textures");
+    ADD_FAILURE() << "a name given twice was accepted";
+  } catch (const MaterialError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"plain\" is already a material of a.json"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace fl
