@@ -19,8 +19,8 @@ void BM_DrawMission(benchmark::State& state) {
     return;
   }
   fl::Application app;
-  app.prefs().set_int(keys::SelectMode, 1);
-  app.prefs().set_int(keys::SelectLevel, 1);
+  app.prefs().set(keys::SelectMode, 1);
+  app.prefs().set(keys::SelectLevel, 1);
   app.start("Mode1");
   app.run_for(12);
   app.press("Canvas/InstructionPanel/OK");
