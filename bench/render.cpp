@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/sdl/game_view.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
 #include "game/state/keys.h"
