@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   script->add_option("file", script_options.file, "The script");
   script->add_flag("--commands", list_commands, "List the commands a script may use");
   script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
+  script->add_option("--seed", script_options.seed, "Seed of the game's random source (the same seed plays out the same)");
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
   script->add_option("--scenes", script_options.scene_folders, "Another folder of scene files to search after scenes/");
 

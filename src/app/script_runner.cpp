@@ -392,7 +392,9 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
   {
     std::unique_ptr<Application> app;
     try {
-      app = std::make_unique<Application>(make_app_config(data_dir, options.verbose));
+      AppConfig config = make_app_config(data_dir, options.verbose);
+      config.seed = options.seed;
+      app = std::make_unique<Application>(std::move(config));
     } catch (const std::exception& e) {
       out << e.what() << "\n";
       return 2;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
+
 namespace fl {
 
 class Application;
@@ -41,6 +43,7 @@ struct ScriptOptions {
   // Further folders of scene files the script may start (tests/scenes for the end-to-end scripts).
   std::vector<std::string> scene_folders;
   bool verbose = false;
+  uint64_t seed = Random::kDefaultSeed;
   // Called once the game is set up, before the first step; what it returns lives until the last
   // step (the windowed demo's window).
   std::function<std::shared_ptr<void>(Application&)> attach;

@@ -24,7 +24,7 @@ Application& Application::current() {
 
 bool Application::exists() { return g_current != nullptr; }
 
-Application::Application(AppConfig config) : root_(std::move(config.root)) {
+Application::Application(AppConfig config) : root_(std::move(config.root)), random_(config.seed) {
   assert(!g_current && "only one Application runs at a time");
   g_current = this;
   log().clear();

@@ -14,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/private_files.h"
+#include "engine/core/random.h"
 #include "engine/core/scheduler.h"
 #include "engine/data/scene_manager.h"
 #include "engine/host/host.h"
@@ -33,6 +34,7 @@ struct AppConfig {
   std::optional<DataFolderLock> data_folder_lock;  // held for the whole run
   HostSettings settings = HostSettings::defaults();
   bool verbose = false;
+  uint64_t seed = Random::kDefaultSeed;  // of the one random source
 };
 
 class Application {
@@ -47,6 +49,7 @@ class Application {
   static bool exists();
 
   Clock& clock() { return clock_; }
+  Random& random() { return random_; }
   PreferenceStore& prefs() { return *store_; }
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -78,6 +81,7 @@ class Application {
 
   std::filesystem::path root_;
   Clock clock_;
+  Random random_;
   std::optional<DataFolderLock> data_folder_lock_;  // released after the store is closed
   std::unique_ptr<PreferenceStore> store_;
   Scheduler scheduler_;

@@ -47,11 +47,6 @@ void ExplosiveObject::describe(fl::TypeBuilder<ExplosiveObject>& t) {
 }
 FL_REGISTER_COMPONENT(ExplosiveObject)
 
-std::minstd_rand& ExplosiveObject::random() {
-  static std::minstd_rand r(20261223);  // fixed seed: headless runs stay repeatable
-  return r;
-}
-
 void ExplosiveObject::on_first_frame() {
   is_chk = false;
   if (auto* player = fw::PlayerController::current())
@@ -83,8 +78,7 @@ fl::Routine ExplosiveObject::Detonate() {
   destroy_parts();
   if (auto* mesh = object().get_component<fl::MeshRenderer>()) mesh->set_enabled(false);
   float speed = clock().game_speed();
-  std::uniform_real_distribution<float> pitch(0.75f * speed, speed);
-  aSource->set_pitch(pitch(random()));
+  aSource->set_pitch(app().random().uniform(0.75f * speed, speed));
   aSource->play();
   audioPlayed = true;
   blast();

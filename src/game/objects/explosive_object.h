@@ -3,7 +3,6 @@
 // the planted bombs, explosive props. Damage detonates it after a short delay; the blast damages
 // and pushes what it can see within its radius; once its sound has ended it removes itself and
 // counts toward the drum objective (or goes back to its pool).
-#include <random>
 
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
@@ -52,5 +51,4 @@ class ExplosiveObject : public fl::Component, public fw::Damageable {
   void blast();
   void damage_target(fl::SceneObject& target, float amount);
   void destroy_parts();
-  static std::minstd_rand& random();
 };
