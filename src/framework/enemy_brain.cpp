@@ -1,8 +1,11 @@
 #include "framework/enemy_brain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/app/application.h"
+#include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -14,6 +17,11 @@ namespace fw {
 
 namespace {
 
+std::vector<EnemyBrain*> g_listening;  // enabled brains, which hear shots
+
+constexpr float kDegrees = 3.14159265f / 180;
+constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
+
 bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   for (const fl::SceneObject* o = &object; o; o = o->parent())
     if (o == &root) return true;
@@ -24,21 +32,48 @@ fl::Vec3 chest_of(const PlayerController& player) {
   return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
 }
 
+// `dir` (a unit vector) turned by a random deviation of `degrees` on each axis across it.
+fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
+  fl::Vec3 right = fl::cross({0, 1, 0}, dir);
+  right = right.length() < 1e-4f ? fl::Vec3{1, 0, 0} : right.normalized();
+  fl::Vec3 up = fl::cross(dir, right);
+  float across = std::tan(random.gaussian() * degrees * kDegrees);
+  float rise = std::tan(random.gaussian() * degrees * kDegrees);
+  return (dir + right * across + up * rise).normalized();
+}
+
 }  // namespace
+
+FL_CLASS_RESET(EnemyBrain) { g_listening.clear(); }
 
 void EnemyBrain::alert(const fl::Vec3& from) {
   if (state_ == State::Dead) return;
-  if (state_ == State::Idle) {
-    state_ = State::Chase;
-    next_shot_ = clock().game_time() + fire_interval;
-  }
+  if (state_ == State::Idle) state_ = State::Chase;
   fl::Vec3 at = transform().position();
   transform().look_at({from.x, at.y, from.z});
 }
 
 void EnemyBrain::stop() { state_ = State::Dead; }
 
-void EnemyBrain::on_first_frame() { next_shot_ = clock().game_time() + fire_interval; }
+void EnemyBrain::hear_shot(const fl::Vec3& position) {
+  for (EnemyBrain* brain : std::vector<EnemyBrain*>(g_listening))
+    if (brain->state_ == State::Idle && fl::distance(brain->transform().position(), position) <= brain->hearing_range)
+      brain->alert(position);
+}
+
+float EnemyBrain::current_spread() const {
+  PlayerController* player = PlayerController::current();
+  float range = player ? fl::distance(transform().position(), player->transform().position()) : 0;
+  float degrees = spread + spread_per_metre * range + spread_per_speed * player_speed_;
+  float settled = std::min(1.0f, settle_time > 0 ? aim_held_ / settle_time : 1.0f);
+  return degrees * (1 - (1 - settled_spread) * settled) * difficulty_.spread;
+}
+
+void EnemyBrain::on_first_frame() { difficulty_ = Difficulty::load(prefs()); }
+
+void EnemyBrain::on_enable() { g_listening.push_back(this); }
+
+void EnemyBrain::on_disable() { std::erase(g_listening, this); }
 
 void EnemyBrain::on_frame() {
   PlayerController* player = PlayerController::current();
@@ -47,6 +82,7 @@ void EnemyBrain::on_frame() {
   fl::Vec3 eye = at + fl::Vec3{0, eye_height, 0};
   fl::Vec3 target = chest_of(*player);
   bool seen = fl::distance(eye, target) <= sight_range && sees_player(eye, target);
+  track_player(player->transform().position(), seen);
   if (state_ == State::Idle) {
     if (!seen) return;
     alert(target);
@@ -54,14 +90,43 @@ void EnemyBrain::on_frame() {
   fl::Vec3 player_feet = player->transform().position();
   transform().look_at({player_feet.x, at.y, player_feet.z});
   if (seen && fl::distance(eye, target) <= attack_range) {
-    state_ = State::Attack;
-    if (clock().game_time() + 1e-9 >= next_shot_) {
-      shoot(eye, target);
-      next_shot_ = clock().game_time() + fire_interval;
-    }
+    attack(eye, target);
     return;
   }
+  chase(player_feet);
+}
+
+// How long he has held the player in sight, and how fast the player moves.
+void EnemyBrain::track_player(const fl::Vec3& player_position, bool seen) {
+  float dt = static_cast<float>(clock().frame_time());
+  if (dt <= 0) return;
+  if (tracking_) {
+    float speed = std::hypot(player_position.x - last_player_.x, player_position.z - last_player_.z) / dt;
+    player_speed_ += (speed - player_speed_) * std::min(1.0f, dt / kSpeedSmoothing);
+  }
+  last_player_ = player_position;
+  tracking_ = true;
+  aim_held_ = seen ? aim_held_ + dt : 0;
+}
+
+void EnemyBrain::attack(const fl::Vec3& eye, const fl::Vec3& target) {
+  state_ = State::Attack;
+  double now = clock().game_time();
+  // The first sight of the player (again after losing him) costs a reaction before the first shot.
+  if (aim_held_ < reaction_time * difficulty_.reaction) {
+    rounds_left_ = 0;
+    next_shot_ = now;
+    return;
+  }
+  if (now + 1e-9 < next_shot_) return;
+  if (rounds_left_ <= 0) rounds_left_ = std::max(1, burst_rounds);
+  shoot(eye, target);
+  next_shot_ = now + (--rounds_left_ > 0 ? burst_gap : fire_interval);
+}
+
+void EnemyBrain::chase(const fl::Vec3& player_feet) {
   state_ = State::Chase;
+  fl::Vec3 at = transform().position();
   fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
   float step = move_speed * static_cast<float>(clock().frame_time());
   if (to_player.length() <= radius * 2 || step <= 0) return;
@@ -80,11 +145,12 @@ bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const 
 
 void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target) {
   if (fire_sound) fire_sound->play();
-  fl::Vec3 dir = (target - eye).normalized();
+  hear_shot(eye);
+  fl::Vec3 dir = scatter(app().random(), (target - eye).normalized(), current_spread());
   auto hit = app().physics().raycast(eye, dir, attack_range * 1.5f, fl::default_raycast_layers(), &object());
   if (!hit) return;
   Hit h;
-  h.damage = damage;
+  h.damage = damage * difficulty_.damage;
   h.attack_direction = dir;
   h.attacker_position = eye;
   h.attacker = &object();
@@ -94,9 +160,18 @@ void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target) {
 void EnemyBrain::describe(fl::TypeBuilder<EnemyBrain>& t) {
   t.field("sight_range", &EnemyBrain::sight_range);
   t.field("attack_range", &EnemyBrain::attack_range);
+  t.field("hearing_range", &EnemyBrain::hearing_range);
   t.field("move_speed", &EnemyBrain::move_speed);
+  t.field("reaction_time", &EnemyBrain::reaction_time);
   t.field("fire_interval", &EnemyBrain::fire_interval);
+  t.field("burst_rounds", &EnemyBrain::burst_rounds);
+  t.field("burst_gap", &EnemyBrain::burst_gap);
   t.field("damage", &EnemyBrain::damage);
+  t.field("spread", &EnemyBrain::spread);
+  t.field("spread_per_metre", &EnemyBrain::spread_per_metre);
+  t.field("spread_per_speed", &EnemyBrain::spread_per_speed);
+  t.field("settled_spread", &EnemyBrain::settled_spread);
+  t.field("settle_time", &EnemyBrain::settle_time);
   t.field("eye_height", &EnemyBrain::eye_height);
   t.field("radius", &EnemyBrain::radius);
   t.field("fire_sound", &EnemyBrain::fire_sound);

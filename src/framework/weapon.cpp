@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/body_part.h"
 #include "framework/damage.h"
+#include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
@@ -54,6 +55,7 @@ bool Weapon::fire() {
   fl::SceneObject* aim = aim_object();
   fl::SceneObject* owner = shooter();
   fl::Vec3 origin = aim->transform.position(), dir = aim->transform.forward();
+  EnemyBrain::hear_shot(origin);
   auto target = app().physics().raycast(origin, dir, range, hit_mask, owner);
   if (!target) return true;
   Hit h;
