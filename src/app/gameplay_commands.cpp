@@ -6,6 +6,7 @@
 
 #include "app/script_runner.h"
 #include "engine/app/application.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "framework/enemy_health.h"
@@ -171,16 +172,29 @@ std::string check_hp(const Args& a) {
   return parse_hp(a[1], e) ? "" : "expected a number, <number or >number, got " + quoted(a[1]);
 }
 
-std::string expect_hp(Application& app, const Args& a) {
-  SceneObject* o = app.scenes().find_path(a[0], true);
-  if (!o) return "no object " + quoted(a[0]);
-  float hp;
+// The hit points of the player or enemy at `path`, or why there are none.
+std::string hit_points_of(Application& app, const std::string& path, float& hp) {
+  SceneObject* o = app.scenes().find_path(path, true);
+  if (!o) return "no object " + quoted(path);
   if (auto* p = o->get_component<fw::PlayerController>())
     hp = p->hit_points;
   else if (auto* e = o->get_component<fw::EnemyHealth>())
     hp = e->hit_points;
   else
-    return quoted(a[0]) + " has neither PlayerController nor EnemyHealth";
+    return quoted(path) + " has neither PlayerController nor EnemyHealth";
+  return "";
+}
+
+std::string show_hp(Application& app, const Args& a) {
+  float hp;
+  std::string why = hit_points_of(app, a[0], hp);
+  if (why.empty()) log().write(fmt::format("-- {}: {:g} hit points", a[0], hp));
+  return why;
+}
+
+std::string expect_hp(Application& app, const Args& a) {
+  float hp;
+  if (std::string why = hit_points_of(app, a[0], hp); !why.empty()) return why;
   HpExpectation e;
   parse_hp(a[1], e);
   bool held = e.relation == '<' ? hp < e.value : e.relation == '>' ? hp > e.value : std::abs(hp - e.value) <= 0.01f;
@@ -195,6 +209,7 @@ FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_count, fire})
 FL_SCRIPT_COMMAND(reload, {"reload", 0, 0, "reload", no_check, reload})
 FL_SCRIPT_COMMAND(hold, {"hold", 2, 2, "hold KEY SECONDS", check_hold, hold})
 FL_SCRIPT_COMMAND(expect_near, {"expect-near", 3, 3, "expect-near PATH X,Y,Z TOLERANCE", check_near, expect_near})
+FL_SCRIPT_COMMAND(show_hp, {"show-hp", 1, 1, "show-hp PATH", no_check, show_hp})
 FL_SCRIPT_COMMAND(expect_hp, {"expect-hp", 2, 2, "expect-hp PATH VALUE|<VALUE|>VALUE", check_hp, expect_hp})
 
 }  // namespace fl
