@@ -9,6 +9,7 @@ class Application;
 
 // Plays until no enemy has been alive for 90 frames, the player dies, or the scene changes: then
 // "". After `seconds` of real time it gives up and says how many enemies are still alive.
-std::string run_autopilot(Application& app, float seconds);
+// `human` limits it like a person: reaction time, turn rate, aim error.
+std::string run_autopilot(Application& app, float seconds, bool human = false);
 
 }  // namespace fl
