@@ -23,8 +23,8 @@ class EnemyBrain : public fl::Component {
   float hearing_range = 30;
   float move_speed = 2.5f;
   float reaction_time = 0.6f;  // seconds from seeing the player to the first shot
-  float fire_interval = 1.0f;  // from one burst to the next
-  int burst_rounds = 3;
+  float fire_interval = 1.6f;  // from one burst to the next
+  int burst_rounds = 2;
   float burst_gap = 0.12f;
   float damage = 10;           // a shot that hits
   float spread = 1.5f;         // degrees of deviation at close range, standing target

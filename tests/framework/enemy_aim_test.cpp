@@ -59,7 +59,7 @@ TEST_F(EnemyAimTest, AimedShotsComeInBurstsAndAllHit) {
 
 TEST_F(EnemyAimTest, WideShotsMissSometimes) {
   begin();
-  wake_near(6);
+  wake_near(4);
   near().settled_spread = 1;
   run_for(near().reaction_time + 12 * near().fire_interval);
   float hits = (100 - player().hit_points) / near().damage;
