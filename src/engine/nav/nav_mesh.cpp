@@ -1,0 +1,185 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <cmath>
+#include <string>
+
+namespace fl {
+
+namespace {
+
+constexpr float kCellSize = 0.3f;    // metres across a voxel
+constexpr float kCellHeight = 0.2f;  // metres up a voxel
+constexpr int kMaxPathPolygons = 256;
+constexpr float kSearchExtents[3] = {4, 4, 4};
+
+template <typename T, void (*Free)(T*)>
+struct Owned {
+  T* p;
+  ~Owned() { Free(p); }
+  T* operator->() const { return p; }
+  T& operator*() const { return *p; }
+};
+
+void check(bool ok, const char* step) {
+  if (!ok) throw NavError(std::string("navigation mesh: ") + step + " failed");
+}
+
+}  // namespace
+
+void NavTriangles::add_box(const Vec3& center, const Quat& rotation, const Vec3& h) {
+  int base = static_cast<int>(vertices.size());
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
+    vertices.push_back(center + rotation.rotate(corner));
+  }
+  // Two triangles per face, wound outwards; corner bits are x 1, y 2, z 4.
+  static constexpr int kFaces[12][3] = {{0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4},
+                                        {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+  for (auto& face : kFaces)
+    for (int corner : face) indices.push_back(base + corner);
+}
+
+struct NavMesh::Detail {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  ~Detail() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+};
+
+NavMesh::NavMesh(std::unique_ptr<Detail> detail) : detail_(std::move(detail)) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavWalker& walker) {
+  if (geometry.indices.empty()) throw NavError("navigation mesh: the level has no solid triangles");
+  const float* verts = &geometry.vertices[0].x;
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  const int nverts = static_cast<int>(geometry.vertices.size());
+  const int ntris = static_cast<int>(geometry.indices.size() / 3);
+
+  rcConfig cfg{};
+  cfg.cs = kCellSize;
+  cfg.ch = kCellHeight;
+  cfg.walkableSlopeAngle = walker.max_slope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(walker.height / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(walker.step / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(walker.radius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6 * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+  check(solid.p && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
+        "making the height field");
+  std::vector<unsigned char> areas(ntris, 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.indices.data(), ntris, areas.data());
+  check(rcRasterizeTriangles(&ctx, verts, nverts, geometry.indices.data(), areas.data(), ntris, *solid,
+                             cfg.walkableClimb),
+        "rasterising the level");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
+  check(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf),
+        "compacting the height field");
+  check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "keeping the walker's radius from walls");
+  check(rcBuildDistanceField(&ctx, *chf), "the distance field");
+  check(rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
+  Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
+  check(contours.p && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
+        "the contours");
+  Owned<rcPolyMesh, rcFreePolyMesh> poly{rcAllocPolyMesh()};
+  check(poly.p && rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly), "the polygons");
+  if (poly->npolys == 0) throw NavError("navigation mesh: the level has no walkable ground");
+  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
+  check(detail.p && rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail),
+        "the detail mesh");
+  for (int i = 0; i < poly->npolys; ++i)
+    if (poly->areas[i] == RC_WALKABLE_AREA) poly->flags[i] = 1;
+
+  dtNavMeshCreateParams params{};
+  params.verts = poly->verts;
+  params.vertCount = poly->nverts;
+  params.polys = poly->polys;
+  params.polyAreas = poly->areas;
+  params.polyFlags = poly->flags;
+  params.polyCount = poly->npolys;
+  params.nvp = poly->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = walker.height;
+  params.walkableRadius = walker.radius;
+  params.walkableClimb = walker.step;
+  rcVcopy(params.bmin, poly->bmin);
+  rcVcopy(params.bmax, poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  check(dtCreateNavMeshData(&params, &data, &size), "packing the mesh");
+
+  auto out = std::make_unique<Detail>();
+  out->mesh = dtAllocNavMesh();
+  if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    throw NavError("navigation mesh: loading the mesh failed");
+  }
+  out->query = dtAllocNavMeshQuery();
+  check(out->query && dtStatusSucceed(out->query->init(out->mesh, 2048)), "preparing queries");
+  return std::unique_ptr<NavMesh>(new NavMesh(std::move(out)));
+}
+
+std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
+  dtPolyRef ref = 0;
+  Vec3 at;
+  detail_->query->findNearestPoly(&p.x, kSearchExtents, &detail_->filter, &ref, &at.x);
+  if (!ref) return std::nullopt;
+  return at;
+}
+
+std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {
+  auto& q = *detail_->query;
+  dtPolyRef start = 0, end = 0;
+  Vec3 a, b;
+  q.findNearestPoly(&from.x, kSearchExtents, &detail_->filter, &start, &a.x);
+  q.findNearestPoly(&to.x, kSearchExtents, &detail_->filter, &end, &b.x);
+  if (!start || !end) return {};
+  dtPolyRef polys[kMaxPathPolygons];
+  int npolys = 0;
+  q.findPath(start, end, &a.x, &b.x, &detail_->filter, polys, &npolys, kMaxPathPolygons);
+  if (npolys == 0) return {};
+  std::vector<Vec3> corners(kMaxPathPolygons);
+  int ncorners = 0;
+  q.findStraightPath(&a.x, &b.x, polys, npolys, &corners[0].x, nullptr, nullptr, &ncorners, kMaxPathPolygons);
+  corners.resize(ncorners);
+  return corners;
+}
+
+int NavMesh::polygon_count() const {
+  const dtNavMesh& mesh = *detail_->mesh;
+  int n = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) n += tile->header->polyCount;
+  return n;
+}
+
+}  // namespace fl

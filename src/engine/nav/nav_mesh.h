@@ -1,0 +1,52 @@
+#pragma once
+// NavMesh: where a walker of a given size can go, built from the level's solid triangles, and the
+// paths across it. Built once when a level starts; queries are cheap and keep no state between
+// calls.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace fl {
+
+struct NavWalker {
+  float radius = 0.4f;
+  float height = 1.8f;
+  float step = 0.4f;       // highest ledge walked up
+  float max_slope = 45;    // degrees
+};
+
+struct NavTriangles {
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;  // three per triangle, wound either way
+  // The twelve triangles of a box given by its centre, rotation and half extents.
+  void add_box(const Vec3& center, const Quat& rotation, const Vec3& half_extents);
+};
+
+class NavError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class NavMesh {
+ public:
+  // Throws NavError naming the step that failed (no triangles, no walkable ground, out of memory).
+  static std::unique_ptr<NavMesh> build(const NavTriangles& geometry, const NavWalker& walker = {});
+  ~NavMesh();
+
+  // Corner points from the mesh point nearest `from` to the one nearest `to`, both ends included;
+  // empty when either end is off the mesh. A partial path ends where the mesh comes closest.
+  std::vector<Vec3> find_path(const Vec3& from, const Vec3& to) const;
+  // The point of the mesh nearest `p` within a few metres, if any.
+  std::optional<Vec3> nearest(const Vec3& p) const;
+  int polygon_count() const;
+
+ private:
+  struct Detail;
+  explicit NavMesh(std::unique_ptr<Detail> detail);
+  std::unique_ptr<Detail> detail_;
+};
+
+}  // namespace fl
