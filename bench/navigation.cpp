@@ -3,7 +3,7 @@
 
 #include "engine/core/application.h"
 #include "engine/nav/nav_mesh.h"
-#include "framework/level_geometry.h"
+#include "framework/level_navigation.h"
 #include "game/state/keys.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "framework/character_motion.h"
 #include "framework/damage.h"
+#include "framework/level_navigation.h"
 #include "framework/player_controller.h"
 
 namespace fw {
@@ -21,6 +22,9 @@ std::vector<EnemyBrain*> g_listening;  // enabled brains, which hear shots
 
 constexpr float kDegrees = 3.14159265f / 180;
 constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
+constexpr double kReplanInterval = 0.5;  // seconds between paths while the player moves
+constexpr float kReplanDistance = 1;     // metres the player may move before a new path
+constexpr float kCornerReached = 0.3f;
 
 bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   for (const fl::SceneObject* o = &object; o; o = o->parent())
@@ -130,11 +134,29 @@ void EnemyBrain::chase(const fl::Vec3& player_feet) {
   fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
   float step = move_speed * static_cast<float>(clock().frame_time());
   if (to_player.length() <= radius * 2 || step <= 0) return;
+  fl::Vec3 towards = waypoint(at, player_feet) - at;
+  towards.y = 0;
+  if (towards.length() < 1e-4f) towards = to_player;
   CapsuleSize size{radius, eye_height + 0.2f};
-  fl::Vec3 next = slide_move(object(), at, size, to_player.normalized() * step);
+  fl::Vec3 next = slide_move(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f));
   if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
   steps_.walked(app().audio(), footsteps, std::hypot(next.x - at.x, next.z - at.z), next);
   transform().set_position(next);
+}
+
+fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
+  const fl::NavMesh* mesh = level_navigation();
+  if (!mesh) return goal;
+  double now = clock().game_time();
+  if (now >= replan_at_ && (path_.empty() || fl::distance(goal, path_goal_) > kReplanDistance)) {
+    path_ = mesh->find_path(at, goal);
+    if (!path_.empty()) path_.erase(path_.begin());  // where he stands
+    path_goal_ = goal;
+    replan_at_ = now + kReplanInterval;
+  }
+  while (!path_.empty() && std::hypot(path_.front().x - at.x, path_.front().z - at.z) < kCornerReached)
+    path_.erase(path_.begin());
+  return path_.empty() ? goal : path_.front();
 }
 
 bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const {

@@ -7,6 +7,8 @@
 // spread grows with distance and with the player's speed and narrows while the soldier keeps him
 // in sight, so shots can miss. The saved Difficulty scales reaction, spread and damage. Stops for
 // good when he dies.
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
 #include "framework/character_motion.h"
@@ -60,6 +62,8 @@ class EnemyBrain : public fl::Component {
   void attack(const fl::Vec3& eye, const fl::Vec3& target);
   void shoot(const fl::Vec3& eye, const fl::Vec3& target);
   void chase(const fl::Vec3& player_feet);
+  // The next point to walk to on the way to `goal`: a corner of the planned path, or the goal.
+  fl::Vec3 waypoint(const fl::Vec3& at, const fl::Vec3& goal);
 
   State state_ = State::Idle;
   Difficulty difficulty_;
@@ -69,6 +73,9 @@ class EnemyBrain : public fl::Component {
   float player_speed_ = 0;     // smoothed, m/s
   fl::Vec3 last_player_{};
   bool tracking_ = false;
+  std::vector<fl::Vec3> path_;  // corners still ahead, nearest first
+  fl::Vec3 path_goal_{};
+  double replan_at_ = 0;
   Footsteps steps_;
 };
 

@@ -1,13 +1,36 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_mesh.h"
-#include "framework/level_geometry.h"
+#include "framework/level_navigation.h"
+#include "framework/enemy_brain.h"
 #include "framework/player_controller.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
 
 namespace fw {
 namespace {
+
+// The player at the origin; a soldier 12 m ahead behind a building 12 m wide that hides him.
+constexpr const char* kBuildingScene = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+  {"name": "Building", "position": [0, 2, 6], "components": [{"type": "BoxCollider", "size": [12, 4, 3]}]},
+  {"name": "Player", "template": "templates/player.json"},
+  {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 12], "rotation": [0, 180, 0]}
+]})";
+
+class BuildingTest : public fl::testing::AppTest {};
+
+TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
+  add_scene("Building", kBuildingScene);
+  start("Building");
+  run_frames(1);
+  auto& brain = get<EnemyBrain>("Soldier");
+  brain.alert({0, 1.6f, 0});
+  run_for(12);
+  EXPECT_EQ(brain.state(), EnemyBrain::State::Attack);
+  fl::Vec3 at = object("Soldier")->transform.position();
+  EXPECT_TRUE(std::abs(at.x) > 6 || at.z < 4.5f) << "stuck behind the building at " << at.x << ", " << at.z;
+}
 
 struct LevelCase {
   int mode, level;
