@@ -1,7 +1,7 @@
 // How long the navigation mesh of the largest shipped level takes to build (it is built at load).
 #include <benchmark/benchmark.h>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/nav/nav_mesh.h"
 #include "framework/level_navigation.h"
 #include "game/state/keys.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/app/application.h"
-#include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -18,7 +17,6 @@ namespace fw {
 
 namespace {
 
-std::vector<EnemyBrain*> g_listening;  // enabled brains, which hear shots
 
 constexpr float kDegrees = 3.14159265f / 180;
 constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
@@ -48,8 +46,6 @@ fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
 
 }  // namespace
 
-FL_CLASS_RESET(EnemyBrain) { g_listening.clear(); }
-
 void EnemyBrain::alert(const fl::Vec3& from) {
   if (state_ == State::Dead) return;
   if (state_ == State::Idle) state_ = State::Chase;
@@ -60,9 +56,11 @@ void EnemyBrain::alert(const fl::Vec3& from) {
 void EnemyBrain::stop() { state_ = State::Dead; }
 
 void EnemyBrain::hear_shot(const fl::Vec3& position) {
-  for (EnemyBrain* brain : std::vector<EnemyBrain*>(g_listening))
-    if (brain->state_ == State::Idle && fl::distance(brain->transform().position(), position) <= brain->hearing_range)
-      brain->alert(position);
+  std::vector<EnemyBrain*> in_range;  // gathered first: the live list may change under a hook
+  for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
+    if (brain.state_ == State::Idle && fl::distance(brain.transform().position(), position) <= brain.hearing_range)
+      in_range.push_back(&brain);
+  for (EnemyBrain* brain : in_range) brain->alert(position);
 }
 
 float EnemyBrain::current_spread() const {
@@ -74,10 +72,6 @@ float EnemyBrain::current_spread() const {
 }
 
 void EnemyBrain::on_first_frame() { difficulty_ = Difficulty::load(prefs()); }
-
-void EnemyBrain::on_enable() { g_listening.push_back(this); }
-
-void EnemyBrain::on_disable() { std::erase(g_listening, this); }
 
 void EnemyBrain::on_frame() {
   PlayerController* player = PlayerController::current();

@@ -52,8 +52,6 @@ class EnemyBrain : public fl::Component {
 
  protected:
   void on_first_frame() override;
-  void on_enable() override;
-  void on_disable() override;
   void on_frame() override;
 
  private:
