@@ -139,7 +139,11 @@ void EnemyBrain::chase(const fl::Vec3& player_feet) {
 }
 
 fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
-  const fl::NavMesh* mesh = level_navigation();
+  if (!navigation_asked_) {
+    navigation_ = level_navigation();
+    navigation_asked_ = true;
+  }
+  const fl::NavMesh* mesh = navigation_;
   if (!mesh) return goal;
   double now = clock().game_time();
   if (now >= replan_at_ && (path_.empty() || fl::distance(goal, path_goal_) > kReplanDistance)) {

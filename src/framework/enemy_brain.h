@@ -14,6 +14,10 @@
 #include "framework/character_motion.h"
 #include "framework/difficulty.h"
 
+namespace fl {
+class NavMesh;
+}
+
 namespace fw {
 
 class EnemyBrain : public fl::Component {
@@ -71,6 +75,8 @@ class EnemyBrain : public fl::Component {
   float player_speed_ = 0;     // smoothed, m/s
   fl::Vec3 last_player_{};
   bool tracking_ = false;
+  const fl::NavMesh* navigation_ = nullptr;  // the level's, which outlives its soldiers
+  bool navigation_asked_ = false;
   std::vector<fl::Vec3> path_;  // corners still ahead, nearest first
   fl::Vec3 path_goal_{};
   double replan_at_ = 0;
