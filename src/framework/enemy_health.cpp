@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "framework/enemy_brain.h"
+#include "framework/minimap.h"
 
 namespace fw {
 
@@ -23,6 +24,7 @@ void EnemyHealth::die() {
   if (dead_) return;
   dead_ = true;
   if (auto* brain = object().get_component<EnemyBrain>()) brain->stop();
+  for (MapMarker* marker : object().get_components_in_children<MapMarker>()) marker->set_enabled(false);  // off the map
   if (death_sound) death_sound->play();
   start_routine(fall_over());
 }

@@ -8,7 +8,7 @@
 //     take_damage(h)  alert the brain and lower the hit points
 //     on_damaged(h)   after every hit that landed, the killing one included
 //     on_killed(h)    the death event, when the hit points reached 0 or below
-//     die()           death sound, brain off, body falls
+//     die()           death sound, brain off, off the minimap, body falls
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
 #include "framework/damage.h"

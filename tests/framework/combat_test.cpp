@@ -8,6 +8,7 @@
 #include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/health_readout.h"
+#include "framework/minimap.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
@@ -207,6 +208,18 @@ TEST_F(CombatTest, ASoldierBehindAWallStaysIdleUntilHit) {
   float z = object("Soldier")->transform.position().z;
   run_for(0.5);
   EXPECT_LT(object("Soldier")->transform.position().z, z);
+}
+
+TEST_F(CombatTest, TheMinimapShowsALivingSoldierAndNotADeadOne) {
+  auto& map = app->scenes().create_object("Map").add_component<MapSystem>();
+  run_frames(1);
+  ASSERT_EQ(map.blips().size(), 1u);
+  EXPECT_NEAR(map.blips()[0].offset.z, 10, 0.1);
+  Hit h;
+  h.damage = 1000;
+  soldier().hit(h);
+  run_frames(1);
+  EXPECT_TRUE(map.blips().empty());
 }
 
 }  // namespace
