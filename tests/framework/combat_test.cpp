@@ -210,6 +210,15 @@ TEST_F(CombatTest, ASoldierBehindAWallStaysIdleUntilHit) {
   EXPECT_LT(object("Soldier")->transform.position().z, z);
 }
 
+TEST_F(CombatTest, AClickShorterThanAFrameStillFires) {
+  run_for(0.3);
+  int rounds = gun().rounds_in_clip;
+  app->input().set_key(fl::Key::MouseLeft, true);
+  app->input().set_key(fl::Key::MouseLeft, false);
+  run_frames(1);
+  EXPECT_EQ(gun().rounds_in_clip, rounds - 1);
+}
+
 TEST_F(CombatTest, TheMinimapShowsALivingSoldierAndNotADeadOne) {
   auto& map = app->scenes().create_object("Map").add_component<MapSystem>();
   run_frames(1);
