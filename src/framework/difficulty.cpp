@@ -10,9 +10,12 @@ namespace fw {
 
 Difficulty Difficulty::of(Level level) {
   switch (level) {
-    case Easy: return {Easy, 1.6f, 1.5f, 0.6f};
-    case Hard: return {Hard, 0.6f, 0.7f, 1.4f};
-    case Normal: break;
+    case Easy:
+      return {Easy, 1.6f, 1.5f, 0.6f};
+    case Hard:
+      return {Hard, 0.6f, 0.7f, 1.4f};
+    case Normal:
+      break;
   }
   return {};
 }

@@ -17,7 +17,6 @@ namespace fw {
 
 namespace {
 
-
 constexpr float kDegrees = 3.14159265f / 180;
 constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
 constexpr double kReplanInterval = 0.5;  // seconds between paths while the player moves

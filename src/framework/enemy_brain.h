@@ -32,8 +32,8 @@ class EnemyBrain : public fl::Component {
   float fire_interval = 1.6f;  // from one burst to the next
   int burst_rounds = 2;
   float burst_gap = 0.12f;
-  float damage = 10;           // a shot that hits
-  float spread = 1.5f;         // degrees of deviation at close range, standing target
+  float damage = 10;    // a shot that hits
+  float spread = 1.5f;  // degrees of deviation at close range, standing target
   float spread_per_metre = 0.15f;
   float spread_per_speed = 1.2f;  // degrees more per m/s the player moves
   float settled_spread = 0.5f;    // share of the spread left after `settle_time` of holding aim
@@ -70,9 +70,9 @@ class EnemyBrain : public fl::Component {
   State state_ = State::Idle;
   Difficulty difficulty_;
   double next_shot_ = 0;
-  int rounds_left_ = 0;        // of the current burst
-  float aim_held_ = 0;         // seconds the player has been in sight without a break
-  float player_speed_ = 0;     // smoothed, m/s
+  int rounds_left_ = 0;     // of the current burst
+  float aim_held_ = 0;      // seconds the player has been in sight without a break
+  float player_speed_ = 0;  // smoothed, m/s
   fl::Vec3 last_player_{};
   bool tracking_ = false;
   const fl::NavMesh* navigation_ = nullptr;  // the level's, which outlives its soldiers

@@ -5,9 +5,8 @@
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
-
-#include "engine/data/scene_manager.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_mesh.h"
-#include "framework/level_navigation.h"
 #include "framework/enemy_brain.h"
+#include "framework/level_navigation.h"
 #include "framework/player_controller.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
@@ -46,8 +46,7 @@ TEST_P(ShippedLevelNavigationTest, TheMeshBuildsAndLeadsFromThePlayerToTheFirstS
   auto mesh = fl::NavMesh::build(level_geometry(app->scenes()));
   EXPECT_GT(mesh->polygon_count(), 0);
   fl::Vec3 player = PlayerController::current()->transform().position();
-  fl::Vec3 soldier =
-      object(fmt::format("LevelContent/Level{}Content/Wave0/Soldier1", level))->transform.position();
+  fl::Vec3 soldier = object(fmt::format("LevelContent/Level{}Content/Wave0/Soldier1", level))->transform.position();
   auto path = mesh->find_path(player, soldier);
   ASSERT_GE(path.size(), 2u);
   EXPECT_LT(fl::distance(path.back(), soldier), 1.5f);
@@ -60,7 +59,9 @@ std::vector<LevelCase> shipped_levels() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelNavigationTest, ::testing::ValuesIn(shipped_levels()),
-                         [](const auto& info) { return fmt::format("Mode{}Level{}", info.param.mode, info.param.level); });
+                         [](const auto& info) {
+                           return fmt::format("Mode{}Level{}", info.param.mode, info.param.level);
+                         });
 
 }  // namespace
 }  // namespace fw

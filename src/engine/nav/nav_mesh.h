@@ -14,8 +14,8 @@ namespace fl {
 struct NavWalker {
   float radius = 0.4f;
   float height = 1.8f;
-  float step = 0.4f;       // highest ledge walked up
-  float max_slope = 45;    // degrees
+  float step = 0.4f;     // highest ledge walked up
+  float max_slope = 45;  // degrees
 };
 
 struct NavTriangles {
