@@ -37,9 +37,17 @@ Json& root(Json& scene, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
+// A building's footprint is its box collider; scenery drawn as a model carries no scale of its own.
+const Json& footprint(const Json& object) {
+  for (auto& c : object["components"])
+    if (c["type"] == "BoxCollider") return c["size"];
+  return object["scale"];
+}
+
 bool inside_any(const Json& boxes, float x, float z) {
   for (auto& b : boxes) {
-    float bx = b["position"][0], bz = b["position"][2], w = b["scale"][0], d = b["scale"][2];
+    const Json& size = footprint(b);
+    float bx = b["position"][0], bz = b["position"][2], w = size[0], d = size[2];
     if (std::abs(x - bx) < w / 2 + 1 && std::abs(z - bz) < d / 2 + 1) return true;
   }
   return false;
