@@ -63,15 +63,20 @@ RigidBody* driver_of(const Collider& c) {
   return nullptr;
 }
 
-// Each substep refreshes the boxes of the bodies Bullet moves and of the code-moved bodies that
-// ever moved; scenery that never moves is left alone, so it settles in the broadphase.
+// Each substep refreshes the boxes of the bodies Bullet moves. Code-moved bodies that ever moved
+// got their boxes when placed; handing the same boxes back keeps them among the broadphase's
+// moving set, which is far cheaper than settling and leaving it again on the next move. Scenery
+// that never moves is left alone, so it settles.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
-    for (btCollisionObject* body : movers) updateSingleAabb(body);
+    for (btCollisionObject* body : movers) {
+      btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+      m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+    }
   }
   std::vector<btCollisionObject*> movers;
 };
