@@ -37,17 +37,21 @@ Json& root(Json& scene, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
-// A building's footprint is its box collider; scenery drawn as a model carries no scale of its own.
-const Json& footprint(const Json& object) {
-  for (auto& c : object["components"])
-    if (c["type"] == "BoxCollider") return c["size"];
-  return object["scale"];
+// The ground a building or cover block stands on: its box collider's size times its scale.
+std::pair<float, float> footprint(const Json& block) {
+  Json scale = block.value("scale", Json::array({1, 1, 1}));
+  for (auto& c : block["components"])
+    if (c["type"] == "BoxCollider") {
+      Json size = c.value("size", Json::array({1, 1, 1}));
+      return {size[0].get<float>() * scale[0].get<float>(), size[2].get<float>() * scale[2].get<float>()};
+    }
+  return {scale[0].get<float>(), scale[2].get<float>()};
 }
 
 bool inside_any(const Json& boxes, float x, float z) {
   for (auto& b : boxes) {
-    const Json& size = footprint(b);
-    float bx = b["position"][0], bz = b["position"][2], w = size[0], d = size[2];
+    float bx = b["position"][0], bz = b["position"][2];
+    auto [w, d] = footprint(b);
     if (std::abs(x - bx) < w / 2 + 1 && std::abs(z - bz) < d / 2 + 1) return true;
   }
   return false;
