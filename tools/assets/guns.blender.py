@@ -1,9 +1,9 @@
-"""First-person guns for the fifteen shop guns, their shop pictures, and the coin and health-box
-icons.
+"""First-person guns for the fifteen shop guns and the five special guns, their shop pictures, and
+the coin and health-box icons.
 
-Writes assets/models/guns/gun_<n>.glb (nodes gun, magazine, muzzle, arm.L, arm.R; clips reload
-and raise), assets/textures/guns_{albedo,normal}.png (one atlas for every gun and the arms),
-assets/materials/guns.json and assets/pictures/{gun_<n>,coin,health_box}.png.
+Writes assets/models/guns/{gun,special}_<n>.glb (nodes gun, magazine, muzzle, arm.L, arm.R; clips
+reload and raise), assets/textures/guns_{albedo,normal}.png (one atlas for every gun and the arms),
+assets/materials/guns.json and assets/pictures/{gun_<n>,special_<n>,coin,health_box}.png.
 
 Guns are modelled around their grip (origin), barrel along -Y, and placed to the lower right of
 an eye at the origin looking along -Y.
@@ -260,6 +260,23 @@ GUNS = {
              receiver=0.3, handguard=0.22, barrel=0.22, mag="curved", mag_tile=GOLD, scope=True),
 }
 
+# The special guns: each in a finish or build none of the fifteen has.
+SPECIAL_GUNS = {
+    1: dict(name="RANGER", kind="rifle", hold="long", finish=OLIVE, furniture=WOOD,
+            receiver=0.3, handguard=0.24, barrel=0.3, mag="box", mag_length=0.1,
+            stock="thumbhole", scope=True, scope_length=0.22, brake=True),
+    2: dict(name="STRIKER", kind="shotgun", hold="long", finish=STEEL, furniture=TAN),
+    3: dict(name="VIPER", kind="rifle", hold="long", finish=CAMO, furniture=BLACK,
+            receiver=0.24, handguard=0.1, barrel=0.1, stock="wire", mag="curved",
+            height=0.07, suppressor=True, foregrip=True),
+    4: dict(name="TITAN", kind="rifle", hold="long", finish=OLIVE, furniture=GREY,
+            receiver=0.4, handguard=0.2, barrel=0.38, mag="drum", mag_tile=OLIVE, height=0.1,
+            shroud=True, bipod=True, brake=True, bore=0.016),
+    5: dict(name="PHANTOM", kind="rifle", hold="long", finish=WHITE, furniture=GREY,
+            receiver=0.3, handguard=0.26, barrel=0.26, mag="box", mag_length=0.12,
+            scope=True, suppressor=True),
+}
+
 
 # ---------------------------------------------------------------- arms
 
@@ -343,7 +360,7 @@ def animate(gun, mag, arm_l, arm_r, grip_world):
 
 # ---------------------------------------------------------------- build
 
-def build_gun(number, spec, make_materials):
+def build_gun(stem, spec, make_materials):
     pm.reset_scene()
     materials = make_materials()
     body_mat = materials["gun_gold" if spec["finish"] == GOLD else "gun_metal"]
@@ -368,13 +385,13 @@ def build_gun(number, spec, make_materials):
     bpy.context.view_layer.update()
     animate(gun, mag, arm_l, arm_r, grip_world)
     parts = [o for o in (gun, mag, tip, arm_l, arm_r) if o]
-    pm.export_glb(MODELS / f"gun_{number}.glb", parts)
+    pm.export_glb(MODELS / f"{stem}.glb", parts)
     tris = sum(pm.triangles(o) for o in parts if o.type == "MESH")
     # Shop picture: the gun alone, its right side, barrel to the right.
     for o in (arm_l, arm_r):
         o.hide_render = True
-    pm.render_picture(PICTURES / f"gun_{number}.png", (384, 192), (-1, 0, 0.12))
-    print(f"guns: gun_{number} {spec['name']}: {tris} triangles")
+    pm.render_picture(PICTURES / f"{stem}.png", (384, 192), (-1, 0, 0.12))
+    print(f"guns: {stem} {spec['name']}: {tris} triangles")
 
 
 def build_icons(make_materials):
@@ -407,7 +424,9 @@ def main():
         return {n: pm.make_material(n, base, norm, r, metallic[n]) for n, r in table.items()}
 
     for number, spec in GUNS.items():
-        build_gun(number, spec, materials)
+        build_gun(f"gun_{number}", spec, materials)
+    for number, spec in SPECIAL_GUNS.items():
+        build_gun(f"special_{number}", spec, materials)
     build_icons(materials)
     paint.write_materials(pm.ASSETS / "materials" / "guns.json", {
         n: {"base": base.name, "normal": norm.name, "roughness": r, "tint": [1, 1, 1]}

@@ -1,9 +1,12 @@
-// The shipped art: every model loads with materials that exist, every texture decodes, and the
-// characters' clips move their skeletons as their names say.
+// The shipped art: every model loads with materials that exist, every texture decodes, every
+// model and picture a shipped scene names is there, and the characters' clips move their
+// skeletons as their names say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/material_library.h"
 #include "engine/render/model.h"
@@ -54,6 +57,24 @@ TEST(ShippedAssets, EveryTextureDecodesAtASizeThatMipmaps) {
     EXPECT_TRUE(power_of_two(img.width) && power_of_two(img.height)) << img.width << "×" << img.height;
     EXPECT_LE(std::max(img.width, img.height), 1024);
   }
+}
+
+// A picture or model a scene names but nobody made only shows at run time as a plain box.
+void named_files(const nlohmann::json& j, std::vector<fs::path>& out) {
+  if (j.is_object()) {
+    if (j.contains("picture") && j["picture"].is_string()) out.push_back(kAssets / (j["picture"].get<std::string>() + ".png"));
+    if (j.contains("model") && j["model"].is_string()) out.push_back(kAssets / "models" / (j["model"].get<std::string>() + ".glb"));
+  }
+  if (j.is_structured())
+    for (const auto& child : j) named_files(child, out);
+}
+
+TEST(ShippedAssets, EveryModelAndPictureTheScenesNameIsThere) {
+  std::vector<fs::path> named;
+  for (auto& scene : files_under(fs::path(FIRELINE_SOURCE_DIR) / "scenes", ".json"))
+    named_files(nlohmann::json::parse(std::ifstream(scene)), named);
+  ASSERT_FALSE(named.empty());
+  for (auto& file : named) EXPECT_TRUE(fs::is_regular_file(file)) << file;
 }
 
 // The head stands at a man's height in the rest pose, and lies near the ground once the fall ends.
