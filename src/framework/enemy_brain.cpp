@@ -163,6 +163,7 @@ bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const 
 }
 
 void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target) {
+  ++shots_fired;
   if (fire_sound) fire_sound->play();
   hear_shot(eye);
   fl::Vec3 dir = scatter(app().random(), (target - eye).normalized(), current_spread());

@@ -44,6 +44,7 @@ class EnemyBrain : public fl::Component {
   std::string footsteps = "footstep_dirt";  // the ground's clips, see Footsteps
 
   State state() const { return state_; }
+  int shots_fired = 0;  // the soldier's clips recoil on each
   // Turns toward the attack and chases from now on.
   void alert(const fl::Vec3& from);
   void stop();

@@ -8,6 +8,7 @@ namespace fw {
 
 namespace {
 constexpr float kHitSeconds = 0.3f;
+constexpr float kFireSeconds = 0.2f;
 }
 
 void SoldierClips::on_first_frame() {
@@ -38,11 +39,15 @@ void SoldierClips::on_late_frame() {
   float speed = dt > 0 ? fl::Vec3{moved.x, 0, moved.z}.length() / dt : 0;
   if (health && health->hit_points < last_hit_points_) {
     clips_->PlayOnce("hit");
-    hit_left_ = kHitSeconds;
+    once_left_ = kHitSeconds;
+  } else if (brain && brain->shots_fired > last_shots_fired_) {
+    clips_->PlayOnce("fire");
+    once_left_ = kFireSeconds;
   }
   if (health) last_hit_points_ = health->hit_points;
-  if (hit_left_ > 0) {
-    hit_left_ -= dt;
+  if (brain) last_shots_fired_ = brain->shots_fired;
+  if (once_left_ > 0) {
+    once_left_ -= dt;
     return;
   }
   if (brain && brain->state() == EnemyBrain::State::Attack) {

@@ -1,7 +1,7 @@
 #pragma once
 // SoldierClips: plays the clips of a soldier's model (the ClipPlayer among its children) from what
-// the soldier does: idle while it stands, walk or run while it moves, aim while it attacks, hit
-// when a shot lands, die when it dies. The soldier's colliders still tip over when it dies
+// the soldier does: idle while it stands, walk or run while it moves, aim while it attacks, fire
+// as it shoots, hit when a shot lands, die when it dies. The soldier's colliders still tip over when it dies
 // (EnemyHealth); the model stays upright and falls by its own clip, then lies as a body.
 #include "engine/core/component_type.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,7 +22,8 @@ class SoldierClips : public fl::Component {
   fl::ClipPlayer* clips_ = nullptr;
   fl::Vec3 last_position_;
   float last_hit_points_ = 0;
-  float hit_left_ = 0;  // seconds of the hit clip still to play
+  int last_shots_fired_ = 0;
+  float once_left_ = 0;  // seconds still to play of a clip played once (hit, fire)
   bool dead_ = false;
   fl::Quat upright_;  // the model's rotation when the soldier died
 };

@@ -1,10 +1,12 @@
 // The soldier's model and the player's gun move with what they do: a shot soldier plays its fall
-// and lies on the ground, upright in the world while its colliders tip over; the gun kicks back
+// and lies on the ground, upright in the world while its colliders tip over; a soldier recoils as
+// it shoots; the gun kicks back
 // on a shot and settles again.
 #include <gtest/gtest.h>
 
 #include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
@@ -48,6 +50,17 @@ TEST_F(AnimationTest, AShotSoldierFallsAndLiesAsABody) {
   EXPECT_GT(lying.y, -0.2f) << "not sunk into it";
   run_for(2);
   EXPECT_NEAR(head().y, lying.y, 1e-3f) << "and stays there";
+}
+
+TEST_F(AnimationTest, ASoldierRecoilsAsItShootsAndAimsAgain) {
+  auto& brain = get<EnemyBrain>("Soldier");
+  brain.sight_range = 50;
+  auto& clips = get<fl::ClipPlayer>("Soldier/Model");
+  for (int frame = 0; frame < 600 && brain.shots_fired == 0; ++frame) run_frames(1);
+  ASSERT_GT(brain.shots_fired, 0) << "the soldier never shot";
+  EXPECT_EQ(clips.clip, "fire");
+  run_for(0.4);
+  EXPECT_EQ(clips.clip, "aim");
 }
 
 TEST_F(AnimationTest, TheGunKicksBackOnAShotAndSettles) {
