@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/script_runner.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "framework/daily_rewards/daily_rewards.h"
 #include "game/state/keys.h"
 
