@@ -41,9 +41,11 @@ class SceneLibrary {
   // `rel` (a scene file or template) in the first folder that holds it, shipped first; in the
   // shipped folder when none does.
   std::filesystem::path file_of(const std::filesystem::path& rel) const;
+  // The objects of a scene document already read (an editor's unsaved scene); `source` names it
+  // in messages.
+  std::vector<std::shared_ptr<SceneObject>> build_document(const nlohmann::json& doc, const std::string& source) const;
 
  private:
-  std::vector<std::shared_ptr<SceneObject>> build_document(const nlohmann::json& doc, const std::string& source) const;
   std::vector<std::filesystem::path> folders_;
   std::map<std::string, std::string, std::less<>> inline_;
 };

@@ -1,0 +1,164 @@
+#include "editor/scene_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/object_templates.h"
+#include "engine/core/scene_object.h"
+#include "engine/data/scene_library.h"
+
+namespace fl::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A mission scene copied into a folder of its own; templates still come from the shipped scenes.
+class SceneDocumentTest : public ::testing::Test {
+ protected:
+  SceneDocumentTest()
+      : dir(fs::temp_directory_path() / ("fireline_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        library(dir) {
+    fs::create_directories(dir);
+    fs::copy_file(shipped / "Mode1.json", dir / "Mode1.json", fs::copy_options::overwrite_existing);
+    library.add_folder(shipped);
+  }
+  ~SceneDocumentTest() override { fs::remove_all(dir); }
+
+  SceneObject* built(const std::string& path) {
+    roots = library.build("Mode1");
+    auto parts = split_path(path);
+    for (auto& r : roots)
+      if (r->name == parts.front())
+        return parts.size() == 1 ? r.get() : r->find_child(path.substr(parts.front().size() + 1));
+    return nullptr;
+  }
+
+  const fs::path shipped = fs::path(FIRELINE_SOURCE_DIR) / "scenes";
+  fs::path dir;
+  SceneLibrary library;
+  std::vector<std::shared_ptr<SceneObject>> roots;
+};
+
+const std::string kLevel = "Levels/Level1";
+const std::string kCrate = "Levels/Level1/Layout/Sandbags2";
+
+TEST_F(SceneDocumentTest, SavingAnUnchangedSceneWritesTheFileAsItWas) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  EXPECT_FALSE(doc.modified());
+  EXPECT_EQ(doc.text(), read_text(shipped / "Mode1.json"));
+}
+
+TEST_F(SceneDocumentTest, AMoveAndAFieldEditSaveAsASmallDiffThatLoadsIdentically) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  doc.set_position(kCrate, {-35.5f, 0.5f, -30});
+  doc.set_field(kLevel, "soldiers_waves", "next_wave", Json::array({5, 4}));
+  ASSERT_TRUE(doc.modified());
+  doc.save();
+  EXPECT_FALSE(doc.modified());
+
+  // Only the changed numbers differ from the shipped file.
+  std::istringstream before(read_text(shipped / "Mode1.json")), after(read_text(dir / "Mode1.json"));
+  std::string a, b;
+  std::vector<std::string> changed;
+  auto trimmed = [](const std::string& line) { return line.substr(line.find_first_not_of(' ')); };
+  while (std::getline(before, a) && std::getline(after, b))
+    if (a != b) changed.push_back(trimmed(a) + " -> " + trimmed(b));
+  EXPECT_EQ(changed, (std::vector<std::string>{"6, -> 5,", "-36, -> -35.5,", "-33 -> -30"}));
+  EXPECT_FALSE(std::getline(before, a) || std::getline(after, b));
+
+  SceneObject* crate = built(kCrate);
+  ASSERT_NE(crate, nullptr);
+  EXPECT_FLOAT_EQ(crate->transform.local_position.x, -35.5f);
+  EXPECT_FLOAT_EQ(crate->transform.local_position.z, -30);
+  EXPECT_EQ(SceneDocument::open(library, "Mode1").json(), doc.json());
+}
+
+TEST_F(SceneDocumentTest, EveryEditUndoesAndRedoes) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  const Json original = doc.json();
+  doc.set_position(kCrate, {1, 2, 3});
+  doc.set_rotation(kCrate, {0, 45, 0});
+  doc.set_scale(kCrate, {2, 2, 2});
+  const std::string copy = doc.duplicate(kCrate);
+  EXPECT_EQ(copy, "Levels/Level1/Layout/Sandbags4");
+  const std::string moved = doc.reparent(copy, "Map");
+  EXPECT_EQ(moved, "Map/Sandbags4");
+  doc.remove("Levels/Level1/Layout/Sandbags1");
+  doc.set_field(kLevel, "soldiers_waves", "i_score", 250);
+  const Json edited = doc.json();
+  EXPECT_EQ(doc.object(moved)->at("rotation"), Json::array({0, 45, 0}));
+
+  while (doc.can_undo()) doc.undo();
+  EXPECT_EQ(doc.json(), original);
+  EXPECT_FALSE(doc.modified());
+  while (doc.can_redo()) doc.redo();
+  EXPECT_EQ(doc.json(), edited);
+
+  doc.undo();
+  doc.set_position(kCrate, {0, 0, 0});  // a new edit after an undo drops what could be redone
+  EXPECT_FALSE(doc.can_redo());
+}
+
+TEST_F(SceneDocumentTest, TemplatesAddObjectsTheSceneBuilds) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  for (auto& t : object_templates()) {
+    SCOPED_TRACE(t.label);
+    const std::string path = doc.add("LevelContent/Level1Content", t.object);
+    doc.set_position(path, {3, 0, 4});
+    ASSERT_NE(doc.object(path), nullptr);
+  }
+  // A soldier from its template is edited through the template's override.
+  const std::string soldier = doc.add("LevelContent/Level1Content/Wave0", find_object_template("soldier")->object);
+  doc.set_field(soldier, "EnemyDamage", "hit_points", 300);
+  doc.save();
+  SceneObject* built_soldier = built(soldier);
+  ASSERT_NE(built_soldier, nullptr);
+  EXPECT_FLOAT_EQ(built_soldier->transform.local_position.x, 0);
+  EXPECT_EQ(doc.object(soldier)->at("override").at(".").at("EnemyDamage").at("hit_points"), 300);
+}
+
+TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsWritten) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  const Json original = doc.json();
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"text for a number", [&] { doc.set_field(kLevel, "soldiers_waves", "i_score", "lots"); }, "i_score"},
+      {"dangling reference",
+       [&] { doc.set_field(kLevel, "soldiers_waves", "fps_position", "Levels/Level1/Nowhere"); },
+       "Levels/Level1/Nowhere"},
+      {"unknown field", [&] { doc.set_field(kLevel, "soldiers_waves", "no_such", 1); }, "no_such"},
+      {"moving a referenced object", [&] { doc.reparent("Levels/Level1/Start", "Map"); }, "Levels/Level1/Start"},
+      {"deleting a referenced object", [&] { doc.remove("LevelContent/Level1Content/Wave0"); }, "Wave0"},
+      {"below itself", [&] { doc.reparent("Levels", "Levels/Level1"); }, "below itself"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.edit();
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(doc.json(), original);
+  }
+  EXPECT_FALSE(doc.can_undo());
+  EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
+}
+
+}  // namespace
+}  // namespace fl::editor
