@@ -1,0 +1,35 @@
+#pragma once
+// Picking in the editor's view: the ray under a pixel of a camera, and the nearest drawn object it
+// meets (each mesh taken as the unit cube it fills, in the object's own axes).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace fl {
+class SceneObject;
+}
+
+namespace fl::editor {
+
+struct ViewCamera {
+  Vec3 position;
+  Quat rotation;
+  float field_of_view = 60;  // degrees, vertical
+  int width = 1280, height = 720;
+};
+
+struct Ray {
+  Vec3 origin, direction;  // direction of unit length
+};
+
+Ray ray_through(const ViewCamera& camera, float pixel_x, float pixel_y);
+// Where a world point shows on screen, in pixels; none when it is behind the camera.
+std::optional<Vec3> to_screen(const ViewCamera& camera, const Vec3& world);
+// The nearest active object with a MeshRenderer that the ray meets; null when none.
+SceneObject* pick(const std::vector<std::shared_ptr<SceneObject>>& roots, const Ray& ray);
+// `value` to the nearest multiple of `step` (no snapping when step <= 0).
+float snap(float value, float step);
+
+}  // namespace fl::editor
