@@ -1,4 +1,4 @@
-// The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo.
+// The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo, edit.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #if defined(FIRELINE_WINDOWED) && __has_include("app/windowed.h")
 #include "app/windowed.h"
+#include "editor/sdl/editor_window.h"
 #define FIRELINE_HAS_WINDOW 1
 #endif
 
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   shot->add_option("--size", shot_size, "Picture size WxH (default 1280x720)");
 
+  auto* edit = cli.add_subcommand("edit", "Open a scene in the level editor");
+  std::string edit_scene;
+  edit->add_option("scene", edit_scene, "Scene name (Mode1, main_menu, ...)")->required();
+
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -178,6 +183,15 @@ int main(int argc, char** argv) {
 #endif
       std::cout << "No display: running the headless demo instead.\n";
       return run_demo(verbose, false);
+    }
+    if (cli.got_subcommand("edit")) {
+#ifdef FIRELINE_HAS_WINDOW
+      fl::Application app(fl::make_app_config(data_dir, verbose));
+      return fl::editor::run_editor(app, edit_scene);
+#else
+      std::cerr << "fireline edit: this build has no window support\n";
+      return 2;
+#endif
     }
     if (cli.got_subcommand("screenshot")) {
 #ifdef FIRELINE_HAS_WINDOW

@@ -44,13 +44,8 @@ Json& children_of(Json& doc, const std::string& parent) {
   return p["children"];
 }
 
-std::string parent_of(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
 Json& take_out(Json& doc, const std::string& path, Json& removed) {
-  Json& list = children_of(doc, parent_of(path));
+  Json& list = children_of(doc, parent_path(path));
   const std::string name = split_path(path).back();
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].value("name", "") == name) {
@@ -101,6 +96,11 @@ std::vector<std::string> split_path(std::string_view path) {
 
 std::string join_path(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
+}
+
+std::string parent_path(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
 SceneDocument SceneDocument::open(const SceneLibrary& library, const std::string& scene) {
@@ -170,9 +170,9 @@ std::string SceneDocument::duplicate(const std::string& path) {
   std::string made;
   apply([&](Json& doc) {
     Json copy = object_at(doc, path);
-    Json& list = children_of(doc, parent_of(path));
+    Json& list = children_of(doc, parent_path(path));
     copy["name"] = free_name(list, copy.value("name", ""));
-    made = join_path(parent_of(path), copy["name"]);
+    made = join_path(parent_path(path), copy["name"]);
     list.push_back(std::move(copy));
   });
   return made;
@@ -208,7 +208,7 @@ void SceneDocument::remove(const std::string& path) {
   apply([&](Json& doc) {
     Json gone;
     Json& list = take_out(doc, path, gone);
-    if (list.empty() && !parent_of(path).empty()) object_at(doc, parent_of(path)).erase("children");
+    if (list.empty() && !parent_path(path).empty()) object_at(doc, parent_path(path)).erase("children");
   });
 }
 

@@ -70,5 +70,6 @@ class SceneDocument {
 // Object paths split into names; "" is the top of the scene.
 std::vector<std::string> split_path(std::string_view path);
 std::string join_path(const std::string& parent, const std::string& name);
+std::string parent_path(const std::string& path);
 
 }  // namespace fl::editor

@@ -1,0 +1,392 @@
+#include "editor/sdl/editor_window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "editor/level_waves.h"
+#include "editor/object_templates.h"
+#include "engine/core/application.h"
+#include "engine/core/component_type.h"
+#include "engine/core/scene_object.h"
+#include "engine/data/scene_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/window.h"
+
+namespace fl::editor {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kHandleLength = 1.5f;  // metres
+const Vec3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+const ImU32 kAxisColors[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 210, 60, 255), IM_COL32(70, 110, 240, 255)};
+
+Vec3 vec3_of(const Json& j, const Vec3& fallback) {
+  if (!j.is_array() || j.size() != 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+void activate_all(SceneObject& o) {
+  o.set_active(true);
+  for (auto& c : o.children()) activate_all(*c);
+}
+
+}  // namespace
+
+struct EditorWindow::Parts {
+  Window window;
+  Renderer renderer;
+  Parts(const Application& app, bool hidden)
+      : window("Fireline editor", Window::kDefaultWidth, Window::kDefaultHeight, hidden),
+        renderer(const_cast<Application&>(app).host().assets_dir()) {}
+};
+
+EditorWindow::EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden)
+    : app_(app), document_(std::move(document)), scene_(std::move(scene)), parts_(std::make_unique<Parts>(app, hidden)) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // panels start where the editor puts them
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(parts_->window.sdl(), SDL_GL_GetCurrentContext());
+  ImGui_ImplOpenGL3_Init("#version 330");
+  camera_.position = {0, 25, -60};
+  if (document_.object("LevelContent/Level1Content")) level_ = "LevelContent/Level1Content";
+  rebuild_view();
+}
+
+EditorWindow::~EditorWindow() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+SceneObject* EditorWindow::live(const std::string& path) const {
+  return path.empty() ? nullptr : app_.scenes().find_path(path, true);
+}
+
+void EditorWindow::show_level(const std::string& content_path) {
+  level_ = content_path;
+  rebuild_view();
+}
+
+// The view is the document built into the running world, without stepping it: nothing moves.
+void EditorWindow::rebuild_view() {
+  app_.scenes().library().add_inline(scene_, document_.text());
+  app_.scenes().load(scene_);
+  app_.scenes().apply_pending_load();
+  if (SceneObject* level = live(level_)) activate_all(*level);
+  SceneObject& eye = app_.scenes().create_object("EditorCamera");
+  eye.add_component<Camera>().priority = 1000;
+}
+
+template <typename Edit>
+void EditorWindow::edit(Edit&& e) {
+  try {
+    e();
+    status_.clear();
+  } catch (const SceneError& err) {
+    status_ = err.what();
+  }
+  rebuild_view();
+}
+
+void EditorWindow::handle(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO& io = ImGui::GetIO();
+  if (e.type == SDL_QUIT) running_ = false;
+  if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_RMASK)) {
+    yaw_ += static_cast<float>(e.motion.xrel) * 0.2f;
+    pitch_ = std::clamp(pitch_ + static_cast<float>(e.motion.yrel) * 0.2f, -89.0f, 89.0f);
+  }
+  if (e.type == SDL_MOUSEMOTION && drag_axis_ >= 0) {
+    SceneObject* o = live(selected_);
+    auto origin = o ? to_screen(camera_, o->transform.position()) : std::nullopt;
+    auto tip = o ? to_screen(camera_, o->transform.position() + kAxes[drag_axis_] * kHandleLength) : std::nullopt;
+    if (origin && tip) {
+      const float ax = tip->x - origin->x, ay = tip->y - origin->y, len2 = ax * ax + ay * ay;
+      const float along = len2 > 1 ? ((static_cast<float>(e.motion.x) - drag_mouse_x_) * ax +
+                                      (static_cast<float>(e.motion.y) - drag_mouse_y_) * ay) / len2 * kHandleLength
+                                   : 0;
+      o->transform.local_position = drag_start_ + kAxes[drag_axis_] * snap(along, grid_);
+    }
+  }
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse) {
+    const float mx = static_cast<float>(e.button.x), my = static_cast<float>(e.button.y);
+    // A handle's tip under the pointer starts a drag; elsewhere a click picks.
+    if (SceneObject* o = live(selected_)) {
+      for (int axis = 0; axis < 3; ++axis) {
+        auto tip = to_screen(camera_, o->transform.position() + kAxes[axis] * kHandleLength);
+        if (tip && std::hypot(tip->x - mx, tip->y - my) < 10) {
+          drag_axis_ = axis;
+          drag_start_ = o->transform.local_position;
+          drag_mouse_x_ = mx;
+          drag_mouse_y_ = my;
+          return;
+        }
+      }
+    }
+    SceneObject* hit = pick(app_.scenes().roots(), ray_through(camera_, mx, my));
+    select(hit ? hit->path() : "");
+  }
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && drag_axis_ >= 0) {
+    drag_axis_ = -1;
+    if (SceneObject* o = live(selected_)) {
+      const Vec3 to = o->transform.local_position;
+      if (!(to == drag_start_)) edit([&] { document_.set_position(selected_, to); });
+    }
+  }
+  if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard) {
+    const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (ctrl && key == SDLK_s) {
+      try {
+        document_.save();
+        status_ = "saved " + document_.file().string();
+      } catch (const SceneError& err) {
+        status_ = err.what();
+      }
+    }
+    if (ctrl && key == SDLK_z) edit([&] { document_.undo(); });
+    if (ctrl && key == SDLK_y) edit([&] { document_.redo(); });
+    if (selected_.empty() || !document_.object(selected_)) return;
+    if (ctrl && key == SDLK_d) edit([&] { select(document_.duplicate(selected_)); });
+    if (key == SDLK_DELETE) edit([&] {
+      document_.remove(selected_);
+      select("");
+    });
+    const Json& o = *document_.object(selected_);
+    Vec3 step;
+    if (key == SDLK_LEFT) step = {-grid_, 0, 0};
+    if (key == SDLK_RIGHT) step = {grid_, 0, 0};
+    if (key == SDLK_UP) step = {0, 0, grid_};
+    if (key == SDLK_DOWN) step = {0, 0, -grid_};
+    if (key == SDLK_PAGEUP) step = {0, grid_, 0};
+    if (key == SDLK_PAGEDOWN) step = {0, -grid_, 0};
+    if (!(step == Vec3{}))
+      edit([&] { document_.set_position(selected_, vec3_of(o.value("position", Json()), {}) + step); });
+    if (key == SDLK_r && !ctrl) {
+      Vec3 r = vec3_of(o.value("rotation", Json()), {});
+      r.y = snap(r.y + angle_step_, angle_step_);
+      edit([&] { document_.set_rotation(selected_, r); });
+    }
+  }
+}
+
+void EditorWindow::fly(float dt) {
+  camera_.rotation = Quat::from_euler_degrees({pitch_, yaw_, 0});
+  if (ImGui::GetIO().WantCaptureKeyboard || (SDL_GetModState() & KMOD_CTRL)) return;
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  const float speed = (keys[SDL_SCANCODE_LSHIFT] ? 40.0f : 12.0f) * dt;
+  const Vec3 forward = camera_.rotation.rotate({0, 0, 1}), right = camera_.rotation.rotate({1, 0, 0});
+  if (keys[SDL_SCANCODE_W]) camera_.position += forward * speed;
+  if (keys[SDL_SCANCODE_S]) camera_.position -= forward * speed;
+  if (keys[SDL_SCANCODE_D]) camera_.position += right * speed;
+  if (keys[SDL_SCANCODE_A]) camera_.position -= right * speed;
+  if (keys[SDL_SCANCODE_E]) camera_.position += Vec3{0, speed, 0};
+  if (keys[SDL_SCANCODE_Q]) camera_.position -= Vec3{0, speed, 0};
+}
+
+void EditorWindow::draw_tree(const Json& object, const std::string& path) {
+  const bool leaf = !object.contains("children");
+  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | (leaf ? ImGuiTreeNodeFlags_Leaf : 0) |
+                             (path == selected_ ? ImGuiTreeNodeFlags_Selected : 0);
+  if (!selected_.empty() && selected_.starts_with(path + "/")) ImGui::SetNextItemOpen(true);
+  const bool open = ImGui::TreeNodeEx(path.c_str(), flags, "%s", object.value("name", "").c_str());
+  if (ImGui::IsItemClicked()) select(path);
+  if (!open) return;
+  if (!leaf)
+    for (auto& child : object["children"]) draw_tree(child, join_path(path, child.value("name", "")));
+  ImGui::TreePop();
+}
+
+void EditorWindow::draw_inspector() {
+  const Json* o = document_.object(selected_);
+  if (!o) {
+    ImGui::TextUnformatted("Nothing selected: click an object or pick it in the tree.");
+    return;
+  }
+  const std::string path = selected_;
+  ImGui::TextUnformatted(path.c_str());
+  if (o->contains("template")) ImGui::Text("from %s", o->at("template").get<std::string>().c_str());
+  struct Placement {
+    const char* key;
+    Vec3 fallback;
+    void (SceneDocument::*set)(const std::string&, const Vec3&);
+  };
+  for (auto& p : {Placement{"position", {}, &SceneDocument::set_position}, Placement{"rotation", {}, &SceneDocument::set_rotation},
+                  Placement{"scale", {1, 1, 1}, &SceneDocument::set_scale}}) {
+    Vec3 v = vec3_of(o->value(p.key, Json()), p.fallback);
+    float f[3] = {v.x, v.y, v.z};
+    if (ImGui::InputFloat3(p.key, f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
+      edit([&] { (document_.*p.set)(path, Vec3{f[0], f[1], f[2]}); });
+  }
+  // Every field the component's type describes, its value as the scene file writes it.
+  if (o->contains("components"))
+    for (auto& c : o->at("components")) {
+      const std::string type = c.value("type", "");
+      const ComponentType* info = ComponentType::find(type);
+      if (!info || !ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+      for (auto& field : info->fields()) {
+        char text[1024];
+        const std::string shown = c.contains(field.name) ? c[field.name].dump() : "";
+        std::snprintf(text, sizeof text, "%s", shown.c_str());
+        const std::string id = field.name + "##" + type;
+        if (ImGui::InputText(id.c_str(), text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+          Json value = Json::parse(text, nullptr, false);
+          if (value.is_discarded()) value = std::string(text);  // a bare word is a text
+          edit([&] { document_.set_field(path, type, field.name, value); });
+        }
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", field.kind().c_str());
+      }
+    }
+  static char parent[256] = "";
+  ImGui::InputText("new parent", parent, sizeof parent);
+  ImGui::SameLine();
+  if (ImGui::Button("Move")) edit([&] { select(document_.reparent(path, parent)); });
+}
+
+void EditorWindow::draw_panels() {
+  ImGui::SetNextWindowPos({0, 0}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({300, 700}, ImGuiCond_FirstUseEver);
+  ImGui::Begin("Scene");
+  ImGui::Text("%s%s", scene_.c_str(), document_.modified() ? " (changed)" : "");
+  if (ImGui::Button("Save")) {
+    try {
+      document_.save();
+      status_ = "saved " + document_.file().string();
+    } catch (const SceneError& err) {
+      status_ = err.what();
+    }
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Undo")) edit([&] { document_.undo(); });
+  ImGui::SameLine();
+  if (ImGui::Button("Redo")) edit([&] { document_.redo(); });
+  ImGui::DragFloat("grid", &grid_, 0.05f, 0, 10, "%.2f m");
+  ImGui::DragFloat("angle", &angle_step_, 1, 0, 90, "%.0f deg");
+  if (const Json* content = document_.object("LevelContent"); content && content->contains("children")) {
+    if (ImGui::BeginCombo("level", level_.c_str())) {
+      for (auto& l : content->at("children")) {
+        const std::string p = join_path("LevelContent", l.value("name", ""));
+        if (ImGui::Selectable(p.c_str(), p == level_)) show_level(p);
+      }
+      ImGui::EndCombo();
+    }
+  }
+  if (ImGui::BeginCombo("add", "add an object")) {
+    const std::string parent = selected_.empty() ? level_ : parent_path(selected_);
+    for (auto& t : object_templates())
+      if (ImGui::Selectable(t.label.c_str())) {
+        const Vec3 at = camera_.position + camera_.rotation.rotate({0, 0, 8});
+        edit([&] {
+          const std::string made = document_.add(parent, t.object);
+          document_.set_position(made, {snap(at.x, grid_), 0, snap(at.z, grid_)});
+          select(made);
+        });
+      }
+    ImGui::EndCombo();
+  }
+  ImGui::Separator();
+  for (auto& o : document_.json()["objects"]) draw_tree(o, o.value("name", ""));
+  ImGui::End();
+
+  ImGui::SetNextWindowPos({880, 0}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({400, 520}, ImGuiCond_FirstUseEver);
+  ImGui::Begin("Inspector");
+  draw_inspector();
+  ImGui::End();
+
+  // The waves of the level shown: "LevelContent/Level3Content" is played by "Levels/Level3".
+  std::string level_name = level_.substr(level_.rfind('/') + 1);
+  if (level_name.ends_with("Content")) level_name.resize(level_name.size() - 7);
+  const std::string level_object = "Levels/" + level_name;
+  if (!level_.empty() && document_.object(level_object)) {
+    ImGui::SetNextWindowPos({880, 530}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({400, 180}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Waves");
+    try {
+      auto waves = level_waves(document_, level_object);
+      for (size_t i = 0; i < waves.size(); ++i) {
+        int threshold = waves[i].threshold;
+        const std::string label = "wave " + std::to_string(i) + " at";
+        if (ImGui::InputInt(label.c_str(), &threshold, 1, 1, ImGuiInputTextFlags_EnterReturnsTrue))
+          edit([&] { set_wave_threshold(document_, level_object, i, threshold); });
+        ImGui::SameLine();
+        ImGui::Text("%zu soldiers", waves[i].soldiers.size());
+        if (!selected_.empty() && ImGui::SmallButton(("selected into wave " + std::to_string(i)).c_str()))
+          edit([&] { select(move_to_wave(document_, selected_, level_object, i)); });
+      }
+    } catch (const SceneError&) {
+      ImGui::TextUnformatted("no waves");
+    }
+    ImGui::End();
+  }
+
+  if (!status_.empty()) {
+    ImGui::SetNextWindowPos({310, 680}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({560, 40}, ImGuiCond_Always);
+    ImGui::Begin("Status", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::TextWrapped("%s", status_.c_str());
+    ImGui::End();
+  }
+}
+
+void EditorWindow::draw_handles() {
+  SceneObject* o = live(selected_);
+  if (!o) return;
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  auto origin = to_screen(camera_, o->transform.position());
+  if (!origin) return;
+  for (int axis = 0; axis < 3; ++axis) {
+    auto tip = to_screen(camera_, o->transform.position() + kAxes[axis] * kHandleLength);
+    if (!tip) continue;
+    draw->AddLine({origin->x, origin->y}, {tip->x, tip->y}, kAxisColors[axis], 3);
+    draw->AddCircleFilled({tip->x, tip->y}, 6, kAxisColors[axis]);
+  }
+}
+
+bool EditorWindow::frame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  fly(kFrameSeconds);
+  camera_.width = parts_->window.width();
+  camera_.height = parts_->window.height();
+  if (SceneObject* eye = app_.scenes().find_path("EditorCamera", true)) {
+    eye->transform.local_position = camera_.position;
+    eye->transform.local_rotation = camera_.rotation;
+    eye->get_component<Camera>()->field_of_view = camera_.field_of_view;
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  draw_panels();
+  draw_handles();
+  ImGui::Render();
+  parts_->renderer.draw(app_.scenes(), {}, camera_.width, camera_.height, FrameView{});
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  parts_->window.swap();
+  return running_;
+}
+
+int run_editor(Application& app, const std::string& scene) {
+  try {
+    EditorWindow editor(app, SceneDocument::open(app.scenes().library(), scene), scene, false);
+    while (editor.frame()) SDL_Delay(static_cast<Uint32>(kFrameSeconds * 1000));
+  } catch (const WindowError& e) {
+    std::cerr << "fireline edit: " << e.what() << "\n";
+    return 4;
+  } catch (const SceneError& e) {
+    std::cerr << "fireline edit: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace fl::editor

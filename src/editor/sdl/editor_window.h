@@ -1,0 +1,75 @@
+#pragma once
+// `fireline edit SCENE`: the scene in a window with a free-flying camera, an object tree and an
+// inspector (Dear ImGui), editing a SceneDocument.
+//
+// Controls: hold the right button and move the mouse to look, W A S D to fly (Q down, E up,
+// Shift faster); a left click picks the object under the pointer, and dragging one of its three
+// axis handles moves it along that axis in grid steps. The arrows and Page Up/Down nudge it one
+// grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
+// redoes, Ctrl+D duplicates, Delete deletes.
+#include <memory>
+#include <string>
+
+#include "editor/scene_document.h"
+#include "editor/view_pick.h"
+
+union SDL_Event;
+
+namespace fl {
+class Application;
+class SceneObject;
+}  // namespace fl
+
+namespace fl::editor {
+
+class EditorWindow {
+ public:
+  // Shows `scene` (the document's scene name) through `app`. Throws WindowError without a window.
+  EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden);
+  ~EditorWindow();
+  EditorWindow(const EditorWindow&) = delete;
+  EditorWindow& operator=(const EditorWindow&) = delete;
+
+  // Handles waiting events and draws one frame; false once the window is closed.
+  bool frame();
+
+  SceneDocument& document() { return document_; }
+  const std::string& selected() const { return selected_; }
+  const ViewCamera& camera() const { return camera_; }
+  // The last refusal or what the last save did, as the status line shows it.
+  const std::string& status() const { return status_; }
+  // The level of a mission scene shown (a child of LevelContent), "" for none.
+  void show_level(const std::string& content_path);
+
+ private:
+  struct Parts;
+  void handle(const SDL_Event& e);
+  void fly(float dt);
+  void rebuild_view();
+  void draw_panels();
+  void draw_tree(const Json& object, const std::string& path);
+  void draw_inspector();
+  void draw_handles();
+  // Runs an edit; a refusal shows in the status line and leaves the scene as it was.
+  template <typename Edit>
+  void edit(Edit&& e);
+  void select(const std::string& path) { selected_ = path; }
+  SceneObject* live(const std::string& path) const;
+
+  Application& app_;
+  SceneDocument document_;
+  std::string scene_, selected_, status_, level_;
+  ViewCamera camera_;
+  float yaw_ = 0, pitch_ = 20;
+  float grid_ = 1, angle_step_ = 15;
+  int drag_axis_ = -1;  // the handle being dragged
+  Vec3 drag_start_;     // the object's local position when the drag began
+  float drag_mouse_x_ = 0, drag_mouse_y_ = 0;
+  bool running_ = true;
+  std::unique_ptr<Parts> parts_;
+};
+
+// Opens the editor on `scene` and runs it until the window closes; returns the exit status.
+int run_editor(Application& app, const std::string& scene);
+
+}  // namespace fl::editor
