@@ -1,0 +1,98 @@
+// The editor in a window: pick an object of a mission scene by clicking it, drag its handle, save
+// with the key, and the saved scene has the object at its new place.
+#include "editor/sdl/editor_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/application.h"
+#include "engine/core/scene_object.h"
+#include "engine/data/scene_library.h"
+#include "engine/render/sdl/window.h"
+#include "support/sdl/display.h"
+
+namespace fl::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+void push_mouse(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = static_cast<int>(x);
+    e.motion.y = static_cast<int>(y);
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+  }
+  SDL_PushEvent(&e);
+}
+
+void push_ctrl_key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&e);
+}
+
+TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) {
+  if (std::string why = testing::ensure_display(); !why.empty()) GTEST_SKIP() << why;
+  const fs::path shipped = fs::path(FIRELINE_SOURCE_DIR) / "scenes";
+  const fs::path dir = fs::temp_directory_path() / "fireline_editor_window_test";
+  fs::create_directories(dir);
+  fs::copy_file(shipped / "Mode1.json", dir / "Mode1.json", fs::copy_options::overwrite_existing);
+  SceneLibrary library(dir);
+  library.add_folder(shipped);
+
+  const std::string target = "Map/Buildings/Church";
+  Application app;
+  std::optional<EditorWindow> editor;
+  try {
+    editor.emplace(app, SceneDocument::open(library, "Mode1"), "Mode1", true);
+  } catch (const WindowError& e) {
+    GTEST_SKIP() << e.what();
+  }
+  editor->frame();
+  SceneObject* church = app.scenes().find_path(target, true);
+  ASSERT_NE(church, nullptr);
+  const Vec3 before = church->transform.local_position;
+  auto at = to_screen(editor->camera(), church->transform.position());
+  ASSERT_TRUE(at.has_value());
+
+  push_mouse(SDL_MOUSEBUTTONDOWN, at->x, at->y);
+  push_mouse(SDL_MOUSEBUTTONUP, at->x, at->y);
+  editor->frame();
+  ASSERT_EQ(editor->selected(), target);
+
+  // Two handle lengths along the x handle move it 3 m along x.
+  auto tip = to_screen(editor->camera(), church->transform.position() + Vec3{1.5f, 0, 0});
+  ASSERT_TRUE(tip.has_value());
+  const float dx = tip->x - at->x, dy = tip->y - at->y;
+  push_mouse(SDL_MOUSEBUTTONDOWN, tip->x, tip->y);
+  push_mouse(SDL_MOUSEMOTION, tip->x + 2 * dx, tip->y + 2 * dy);
+  push_mouse(SDL_MOUSEBUTTONUP, tip->x + 2 * dx, tip->y + 2 * dy);
+  editor->frame();
+  push_ctrl_key(SDLK_s);
+  editor->frame();
+  EXPECT_EQ(editor->status(), "saved " + (dir / "Mode1.json").string());
+  editor.reset();
+
+  SceneObject* saved = nullptr;
+  auto roots = library.build("Mode1");
+  for (auto& r : roots)
+    if (r->name == "Map") saved = r->find_child("Buildings/Church");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NEAR(saved->transform.local_position.x, before.x + 3, 1e-4);
+  EXPECT_NEAR(saved->transform.local_position.z, before.z, 1e-4);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fl::editor
