@@ -1,10 +1,17 @@
 // The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo, edit.
 #include <CLI/CLI.hpp>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +21,7 @@
 #include "engine/data/scene_library.h"
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
+#include "game/state/keys.h"
 
 #if defined(FIRELINE_WINDOWED) && __has_include("app/windowed.h")
 #include "app/windowed.h"
@@ -84,6 +92,34 @@ bool parse_size(const std::string& text, int& width, int& height) {
 }
 #endif
 
+#ifdef FIRELINE_HAS_WINDOW
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The editor's play-test: this program plays the scene in a window of its own, from a fresh save
+// folder so the player's own saves stay as they are; the editor waits for it.
+void play_test(const std::string& scene, const std::string& text, int level) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fireline_playtest_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const fs::path file = dir / (scene + ".json");
+  std::ofstream(file) << text;
+  std::vector<std::string> args = {"/proc/self/exe", "--data-dir", (dir / "data").string(), "play", "--scene-file", file.string()};
+  if (level > 0) args.insert(args.end(), {"--level", std::to_string(level)});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) waitpid(child, nullptr, 0);
+  fs::remove_all(dir);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +133,11 @@ int main(int argc, char** argv) {
   auto* play = cli.add_subcommand("play", "Open the game window (runs the demo when there is no display)");
   bool fullscreen = false;
   play->add_flag("--fullscreen", fullscreen, "Start in fullscreen");
+  std::string play_scene_file;
+  int play_level = 0;
+  play->add_option("--scene-file", play_scene_file, "Start this scene file instead of the main menu (the editor's play-test)")
+      ->check(CLI::ExistingFile);
+  play->add_option("--level", play_level, "The level of a mission scene to play (1..)")->check(CLI::PositiveNumber);
 
   auto* demo = cli.add_subcommand("demo", "Play a scripted round headless, from an empty store");
   bool demo_windowed = false;
@@ -178,7 +219,13 @@ int main(int argc, char** argv) {
       if ((display && *display) || (wayland && *wayland)) {
         fl::Application app(fl::make_app_config(data_dir, verbose));
         app.host().set_launch_links(true);  // a player's links open in the browser
-        return fl::run_play(app, fl::PlayOptions{fullscreen});
+        fl::PlayOptions options{fullscreen};
+        if (!play_scene_file.empty()) {
+          options.first_scene = std::filesystem::path(play_scene_file).stem().string();
+          app.scenes().library().add_inline(options.first_scene, read_file(play_scene_file));
+        }
+        if (play_level > 0) app.prefs().set(keys::SelectLevel, play_level);
+        return fl::run_play(app, options);
       }
 #endif
       std::cout << "No display: running the headless demo instead.\n";
@@ -187,7 +234,7 @@ int main(int argc, char** argv) {
     if (cli.got_subcommand("edit")) {
 #ifdef FIRELINE_HAS_WINDOW
       fl::Application app(fl::make_app_config(data_dir, verbose));
-      return fl::editor::run_editor(app, edit_scene);
+      return fl::editor::run_editor(app, edit_scene, play_test);
 #else
       std::cerr << "fireline edit: this build has no window support\n";
       return 2;

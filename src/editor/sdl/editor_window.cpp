@@ -48,8 +48,12 @@ struct EditorWindow::Parts {
         renderer(const_cast<Application&>(app).host().assets_dir()) {}
 };
 
-EditorWindow::EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden)
-    : app_(app), document_(std::move(document)), scene_(std::move(scene)), parts_(std::make_unique<Parts>(app, hidden)) {
+EditorWindow::EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden, PlayTest play_test)
+    : app_(app),
+      document_(std::move(document)),
+      scene_(std::move(scene)),
+      play_test_(std::move(play_test)),
+      parts_(std::make_unique<Parts>(app, hidden)) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // panels start where the editor puts them
@@ -69,6 +73,17 @@ EditorWindow::~EditorWindow() {
 
 SceneObject* EditorWindow::live(const std::string& path) const {
   return path.empty() ? nullptr : app_.scenes().find_path(path, true);
+}
+
+int EditorWindow::level_number() const {
+  const Json* content = document_.object("LevelContent");
+  if (!content || !content->contains("children")) return 0;
+  int n = 0;
+  for (auto& l : content->at("children")) {
+    ++n;
+    if (join_path("LevelContent", l.value("name", "")) == level_) return n;
+  }
+  return 0;
 }
 
 void EditorWindow::show_level(const std::string& content_path) {
@@ -152,6 +167,10 @@ void EditorWindow::handle(const SDL_Event& e) {
       } catch (const SceneError& err) {
         status_ = err.what();
       }
+    }
+    if (key == SDLK_F5 && play_test_) {
+      play_test_(scene_, document_.text(), level_number());
+      SDL_RaiseWindow(parts_->window.sdl());
     }
     if (ctrl && key == SDLK_z) edit([&] { document_.undo(); });
     if (ctrl && key == SDLK_y) edit([&] { document_.redo(); });
@@ -375,9 +394,9 @@ bool EditorWindow::frame() {
   return running_;
 }
 
-int run_editor(Application& app, const std::string& scene) {
+int run_editor(Application& app, const std::string& scene, PlayTest play_test) {
   try {
-    EditorWindow editor(app, SceneDocument::open(app.scenes().library(), scene), scene, false);
+    EditorWindow editor(app, SceneDocument::open(app.scenes().library(), scene), scene, false, std::move(play_test));
     while (editor.frame()) SDL_Delay(static_cast<Uint32>(kFrameSeconds * 1000));
   } catch (const WindowError& e) {
     std::cerr << "fireline edit: " << e.what() << "\n";

@@ -6,7 +6,9 @@
 // Shift faster); a left click picks the object under the pointer, and dragging one of its three
 // axis handles moves it along that axis in grid steps. The arrows and Page Up/Down nudge it one
 // grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
-// redoes, Ctrl+D duplicates, Delete deletes.
+// redoes, Ctrl+D duplicates, Delete deletes. F5 play-tests the scene as it stands (saved or not)
+// and comes back to the editor as it was.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,10 +24,14 @@ class SceneObject;
 
 namespace fl::editor {
 
+// Plays the scene given as its file's text, at level `level` (1..) of a mission scene, 0 for none;
+// returns when the play-test ends.
+using PlayTest = std::function<void(const std::string& scene, const std::string& text, int level)>;
+
 class EditorWindow {
  public:
   // Shows `scene` (the document's scene name) through `app`. Throws WindowError without a window.
-  EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden);
+  EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden, PlayTest play_test = {});
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
@@ -55,6 +61,7 @@ class EditorWindow {
   void edit(Edit&& e);
   void select(const std::string& path) { selected_ = path; }
   SceneObject* live(const std::string& path) const;
+  int level_number() const;
 
   Application& app_;
   SceneDocument document_;
@@ -66,10 +73,11 @@ class EditorWindow {
   Vec3 drag_start_;     // the object's local position when the drag began
   float drag_mouse_x_ = 0, drag_mouse_y_ = 0;
   bool running_ = true;
+  PlayTest play_test_;
   std::unique_ptr<Parts> parts_;
 };
 
 // Opens the editor on `scene` and runs it until the window closes; returns the exit status.
-int run_editor(Application& app, const std::string& scene);
+int run_editor(Application& app, const std::string& scene, PlayTest play_test);
 
 }  // namespace fl::editor
