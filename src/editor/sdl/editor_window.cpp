@@ -75,6 +75,37 @@ SceneObject* EditorWindow::live(const std::string& path) const {
   return path.empty() ? nullptr : app_.scenes().find_path(path, true);
 }
 
+void EditorWindow::select(const std::string& path) {
+  if (!choosing_ || path.empty()) {
+    selected_ = path;
+    return;
+  }
+  const ReferenceChoice c = *std::exchange(choosing_, std::nullopt);
+  Json value = Json(path);
+  if (c.list) {
+    const Json* o = document_.object(c.object);
+    value = Json::array();
+    if (o && o->contains("components"))
+      for (auto& comp : o->at("components"))
+        if (comp.value("type", "") == c.component && comp.contains(c.field)) value = comp[c.field];
+    value.push_back(path);
+  }
+  edit([=, this] { document_.set_field(c.object, c.component, c.field, value); });
+}
+
+// The panels as last drawn: a click that lands on one is the panel's even when the pointer only
+// just got there (ImGui learns of the move a frame late).
+void EditorWindow::remember_panel() {
+  const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  panels_.push_back({at.x, at.y, at.x + size.x, at.y + size.y});
+}
+
+bool EditorWindow::over_panel(float x, float y) const {
+  for (auto& r : panels_)
+    if (x >= r[0] && y >= r[1] && x < r[2] && y < r[3]) return true;
+  return false;
+}
+
 int EditorWindow::level_number() const {
   const Json* content = document_.object("LevelContent");
   if (!content || !content->contains("children")) return 0;
@@ -101,13 +132,18 @@ void EditorWindow::rebuild_view() {
   eye.add_component<Camera>().priority = 1000;
 }
 
-template <typename Edit>
-void EditorWindow::edit(Edit&& e) {
-  try {
-    e();
-    status_.clear();
-  } catch (const SceneError& err) {
-    status_ = err.what();
+// Panels draw while they walk the document, so edits wait until the walk is over.
+void EditorWindow::edit(std::function<void()> e) { pending_.push_back(std::move(e)); }
+
+void EditorWindow::apply_edits() {
+  if (pending_.empty()) return;
+  for (auto& e : std::exchange(pending_, {})) {
+    try {
+      e();
+      status_.clear();
+    } catch (const SceneError& err) {
+      status_ = err.what();
+    }
   }
   rebuild_view();
 }
@@ -132,7 +168,8 @@ void EditorWindow::handle(const SDL_Event& e) {
       o->transform.local_position = drag_start_ + kAxes[drag_axis_] * snap(along, grid_);
     }
   }
-  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse) {
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse &&
+      !over_panel(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
     const float mx = static_cast<float>(e.button.x), my = static_cast<float>(e.button.y);
     // A handle's tip under the pointer starts a drag; elsewhere a click picks.
     if (SceneObject* o = live(selected_)) {
@@ -154,7 +191,7 @@ void EditorWindow::handle(const SDL_Event& e) {
     drag_axis_ = -1;
     if (SceneObject* o = live(selected_)) {
       const Vec3 to = o->transform.local_position;
-      if (!(to == drag_start_)) edit([&] { document_.set_position(selected_, to); });
+      if (!(to == drag_start_)) edit([=, this] { document_.set_position(selected_, to); });
     }
   }
   if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard) {
@@ -172,11 +209,11 @@ void EditorWindow::handle(const SDL_Event& e) {
       play_test_(scene_, document_.text(), level_number());
       SDL_RaiseWindow(parts_->window.sdl());
     }
-    if (ctrl && key == SDLK_z) edit([&] { document_.undo(); });
-    if (ctrl && key == SDLK_y) edit([&] { document_.redo(); });
+    if (ctrl && key == SDLK_z) edit([=, this] { document_.undo(); });
+    if (ctrl && key == SDLK_y) edit([=, this] { document_.redo(); });
     if (selected_.empty() || !document_.object(selected_)) return;
-    if (ctrl && key == SDLK_d) edit([&] { select(document_.duplicate(selected_)); });
-    if (key == SDLK_DELETE) edit([&] {
+    if (ctrl && key == SDLK_d) edit([=, this] { select(document_.duplicate(selected_)); });
+    if (key == SDLK_DELETE) edit([=, this] {
       document_.remove(selected_);
       select("");
     });
@@ -189,11 +226,11 @@ void EditorWindow::handle(const SDL_Event& e) {
     if (key == SDLK_PAGEUP) step = {0, grid_, 0};
     if (key == SDLK_PAGEDOWN) step = {0, -grid_, 0};
     if (!(step == Vec3{}))
-      edit([&] { document_.set_position(selected_, vec3_of(o.value("position", Json()), {}) + step); });
+      edit([=, this] { document_.set_position(selected_, vec3_of(o.value("position", Json()), {}) + step); });
     if (key == SDLK_r && !ctrl) {
       Vec3 r = vec3_of(o.value("rotation", Json()), {});
       r.y = snap(r.y + angle_step_, angle_step_);
-      edit([&] { document_.set_rotation(selected_, r); });
+      edit([=, this] { document_.set_rotation(selected_, r); });
     }
   }
 }
@@ -244,7 +281,7 @@ void EditorWindow::draw_inspector() {
     Vec3 v = vec3_of(o->value(p.key, Json()), p.fallback);
     float f[3] = {v.x, v.y, v.z};
     if (ImGui::InputFloat3(p.key, f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
-      edit([&] { (document_.*p.set)(path, Vec3{f[0], f[1], f[2]}); });
+      edit([=, this] { (document_.*p.set)(path, Vec3{f[0], f[1], f[2]}); });
   }
   // Every field the component's type describes, its value as the scene file writes it.
   if (o->contains("components"))
@@ -260,18 +297,26 @@ void EditorWindow::draw_inspector() {
         if (ImGui::InputText(id.c_str(), text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
           Json value = Json::parse(text, nullptr, false);
           if (value.is_discarded()) value = std::string(text);  // a bare word is a text
-          edit([&] { document_.set_field(path, type, field.name, value); });
+          edit([=, this] { document_.set_field(path, type, field.name, value); });
         }
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", field.kind().c_str());
+        const std::string kind = field.kind();
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
+        if (kind.find("path") != std::string::npos) {
+          ImGui::SameLine();
+          const bool waiting = choosing_ && choosing_->component == type && choosing_->field == field.name;
+          if (ImGui::SmallButton((std::string(waiting ? "click an object" : "choose") + "##" + id).c_str()))
+            choosing_ = ReferenceChoice{path, type, field.name, kind.starts_with("list")};
+        }
       }
     }
   static char parent[256] = "";
   ImGui::InputText("new parent", parent, sizeof parent);
   ImGui::SameLine();
-  if (ImGui::Button("Move")) edit([&] { select(document_.reparent(path, parent)); });
+  if (ImGui::Button("Move")) edit([=, this] { select(document_.reparent(path, parent)); });
 }
 
 void EditorWindow::draw_panels() {
+  panels_.clear();
   ImGui::SetNextWindowPos({0, 0}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({300, 700}, ImGuiCond_FirstUseEver);
   ImGui::Begin("Scene");
@@ -285,9 +330,9 @@ void EditorWindow::draw_panels() {
     }
   }
   ImGui::SameLine();
-  if (ImGui::Button("Undo")) edit([&] { document_.undo(); });
+  if (ImGui::Button("Undo")) edit([=, this] { document_.undo(); });
   ImGui::SameLine();
-  if (ImGui::Button("Redo")) edit([&] { document_.redo(); });
+  if (ImGui::Button("Redo")) edit([=, this] { document_.redo(); });
   ImGui::DragFloat("grid", &grid_, 0.05f, 0, 10, "%.2f m");
   ImGui::DragFloat("angle", &angle_step_, 1, 0, 90, "%.0f deg");
   if (const Json* content = document_.object("LevelContent"); content && content->contains("children")) {
@@ -304,7 +349,7 @@ void EditorWindow::draw_panels() {
     for (auto& t : object_templates())
       if (ImGui::Selectable(t.label.c_str())) {
         const Vec3 at = camera_.position + camera_.rotation.rotate({0, 0, 8});
-        edit([&] {
+        edit([=, this] {
           const std::string made = document_.add(parent, t.object);
           document_.set_position(made, {snap(at.x, grid_), 0, snap(at.z, grid_)});
           select(made);
@@ -314,12 +359,14 @@ void EditorWindow::draw_panels() {
   }
   ImGui::Separator();
   for (auto& o : document_.json()["objects"]) draw_tree(o, o.value("name", ""));
+  remember_panel();
   ImGui::End();
 
   ImGui::SetNextWindowPos({880, 0}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({400, 520}, ImGuiCond_FirstUseEver);
   ImGui::Begin("Inspector");
   draw_inspector();
+  remember_panel();
   ImGui::End();
 
   // The waves of the level shown: "LevelContent/Level3Content" is played by "Levels/Level3".
@@ -336,16 +383,17 @@ void EditorWindow::draw_panels() {
         int threshold = waves[i].threshold;
         const std::string label = "wave " + std::to_string(i) + " at";
         if (ImGui::InputInt(label.c_str(), &threshold, 1, 1, ImGuiInputTextFlags_EnterReturnsTrue))
-          edit([&] { set_wave_threshold(document_, level_object, i, threshold); });
+          edit([=, this] { set_wave_threshold(document_, level_object, i, threshold); });
         ImGui::SameLine();
         ImGui::Text("%zu soldiers", waves[i].soldiers.size());
         if (!selected_.empty() && ImGui::SmallButton(("selected into wave " + std::to_string(i)).c_str()))
-          edit([&] { select(move_to_wave(document_, selected_, level_object, i)); });
+          edit([=, this] { select(move_to_wave(document_, selected_, level_object, i)); });
       }
     } catch (const SceneError&) {
       ImGui::TextUnformatted("no waves");
     }
-    ImGui::End();
+    remember_panel();
+  ImGui::End();
   }
 
   if (!status_.empty()) {
@@ -353,7 +401,8 @@ void EditorWindow::draw_panels() {
     ImGui::SetNextWindowSize({560, 40}, ImGuiCond_Always);
     ImGui::Begin("Status", nullptr, ImGuiWindowFlags_NoDecoration);
     ImGui::TextWrapped("%s", status_.c_str());
-    ImGui::End();
+    remember_panel();
+  ImGui::End();
   }
 }
 
@@ -374,6 +423,7 @@ void EditorWindow::draw_handles() {
 bool EditorWindow::frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  apply_edits();
   fly(kFrameSeconds);
   camera_.width = parts_->window.width();
   camera_.height = parts_->window.height();
@@ -388,6 +438,7 @@ bool EditorWindow::frame() {
   draw_panels();
   draw_handles();
   ImGui::Render();
+  apply_edits();
   parts_->renderer.draw(app_.scenes(), {}, camera_.width, camera_.height, FrameView{});
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   parts_->window.swap();

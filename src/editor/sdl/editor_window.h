@@ -6,11 +6,15 @@
 // Shift faster); a left click picks the object under the pointer, and dragging one of its three
 // axis handles moves it along that axis in grid steps. The arrows and Page Up/Down nudge it one
 // grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
-// redoes, Ctrl+D duplicates, Delete deletes. F5 play-tests the scene as it stands (saved or not)
+// redoes, Ctrl+D duplicates, Delete deletes. A reference field's "choose" button takes the next
+// object clicked (in the view or the tree) as its value. F5 play-tests the scene as it stands (saved or not)
 // and comes back to the editor as it was.
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/scene_document.h"
 #include "editor/view_pick.h"
@@ -56,12 +60,15 @@ class EditorWindow {
   void draw_tree(const Json& object, const std::string& path);
   void draw_inspector();
   void draw_handles();
-  // Runs an edit; a refusal shows in the status line and leaves the scene as it was.
-  template <typename Edit>
-  void edit(Edit&& e);
-  void select(const std::string& path) { selected_ = path; }
+  // Queues an edit; a refusal shows in the status line and leaves the scene as it was.
+  void edit(std::function<void()> e);
+  void apply_edits();
+  // Selects `path`, or, while a reference field waits for its object, sets that field to it.
+  void select(const std::string& path);
   SceneObject* live(const std::string& path) const;
   int level_number() const;
+  void remember_panel();
+  bool over_panel(float x, float y) const;
 
   Application& app_;
   SceneDocument document_;
@@ -73,6 +80,13 @@ class EditorWindow {
   Vec3 drag_start_;     // the object's local position when the drag began
   float drag_mouse_x_ = 0, drag_mouse_y_ = 0;
   bool running_ = true;
+  struct ReferenceChoice {
+    std::string object, component, field;
+    bool list = false;  // a list of references: the chosen object is added to it
+  };
+  std::optional<ReferenceChoice> choosing_;
+  std::vector<std::function<void()>> pending_;
+  std::vector<std::array<float, 4>> panels_;  // left, top, right, bottom
   PlayTest play_test_;
   std::unique_ptr<Parts> parts_;
 };
