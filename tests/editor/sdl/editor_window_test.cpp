@@ -51,7 +51,7 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   SceneLibrary library(dir);
   library.add_folder(shipped);
 
-  const std::string target = "Map/Buildings/Church";
+  const std::string target = "Map/Buildings/House2";  // in the open middle of the view, clear of the panels
   Application app;
   std::optional<EditorWindow> editor;
   try {
@@ -60,10 +60,10 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
     GTEST_SKIP() << e.what();
   }
   editor->frame();
-  SceneObject* church = app.scenes().find_path(target, true);
-  ASSERT_NE(church, nullptr);
-  const Vec3 before = church->transform.local_position;
-  auto at = to_screen(editor->camera(), church->transform.position());
+  SceneObject* house = app.scenes().find_path(target, true);
+  ASSERT_NE(house, nullptr);
+  const Vec3 before = house->transform.local_position;
+  auto at = to_screen(editor->camera(), house->transform.position());
   ASSERT_TRUE(at.has_value());
 
   push_mouse(SDL_MOUSEBUTTONDOWN, at->x, at->y);
@@ -72,7 +72,7 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   ASSERT_EQ(editor->selected(), target);
 
   // Two handle lengths along the x handle move it 3 m along x.
-  auto tip = to_screen(editor->camera(), church->transform.position() + Vec3{1.5f, 0, 0});
+  auto tip = to_screen(editor->camera(), house->transform.position() + Vec3{1.5f, 0, 0});
   ASSERT_TRUE(tip.has_value());
   const float dx = tip->x - at->x, dy = tip->y - at->y;
   push_mouse(SDL_MOUSEBUTTONDOWN, tip->x, tip->y);
@@ -87,7 +87,7 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   SceneObject* saved = nullptr;
   auto roots = library.build("Mode1");
   for (auto& r : roots)
-    if (r->name == "Map") saved = r->find_child("Buildings/Church");
+    if (r->name == "Map") saved = r->find_child("Buildings/House2");
   ASSERT_NE(saved, nullptr);
   EXPECT_NEAR(saved->transform.local_position.x, before.x + 3, 1e-4);
   EXPECT_NEAR(saved->transform.local_position.z, before.z, 1e-4);
