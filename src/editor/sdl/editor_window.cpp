@@ -11,7 +11,7 @@
 
 #include "editor/level_waves.h"
 #include "editor/object_templates.h"
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/component_type.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/scene_library.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/application.h"
+#include "engine/app/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/scene_library.h"
 #include "engine/render/sdl/window.h"
