@@ -43,9 +43,9 @@ void activate_all(SceneObject& o) {
 struct EditorWindow::Parts {
   Window window;
   Renderer renderer;
-  Parts(const Application& app, bool hidden)
+  Parts(Application& app, bool hidden)
       : window("Fireline editor", Window::kDefaultWidth, Window::kDefaultHeight, hidden),
-        renderer(const_cast<Application&>(app).host().assets_dir()) {}
+        renderer(app.host().assets_dir()) {}
 };
 
 EditorWindow::EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden, PlayTest play_test)
