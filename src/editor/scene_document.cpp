@@ -236,7 +236,13 @@ void SceneDocument::save() {
     out << text();
     if (!out.flush()) throw SceneError("cannot write " + temp.string());
   }
-  std::filesystem::rename(temp, file_);
+  std::error_code ec;
+  std::filesystem::rename(temp, file_, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    std::filesystem::remove(temp, ec);
+    throw SceneError("cannot write " + file_.string() + ": " + why);
+  }
   saved_ = doc_;
 }
 

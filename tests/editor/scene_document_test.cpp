@@ -158,6 +158,13 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
   }
   EXPECT_FALSE(doc.can_undo());
   EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
+
+  // A scene that cannot be written says so and keeps the file as it was.
+  doc.set_position(kCrate, {1, 2, 3});
+  fs::create_directory(dir / "Mode1.json.saving");
+  EXPECT_THROW(doc.save(), SceneError);
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
 }
 
 }  // namespace
