@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace fl::editor {
@@ -21,24 +22,26 @@ Vec3 world_scale(const SceneObject& o) {
   return s;
 }
 
-// Distance along the ray to the object's unit cube, or infinity when it misses.
-float hit_distance(const SceneObject& o, const Ray& ray) {
+// Distance along the ray to a box of the object (centre and size in its own space), or infinity
+// when it misses.
+float hit_distance(const SceneObject& o, const Vec3& center, const Vec3& size, const Ray& ray) {
   const Vec3 s = world_scale(o);
   if (s.x == 0 || s.y == 0 || s.z == 0) return std::numeric_limits<float>::infinity();
   const Quat to_local = inverse(o.transform.rotation());
   Vec3 origin = to_local.rotate(ray.origin - o.transform.position());
   Vec3 dir = to_local.rotate(ray.direction);
-  origin = {origin.x / s.x, origin.y / s.y, origin.z / s.z};
+  origin = {origin.x / s.x - center.x, origin.y / s.y - center.y, origin.z / s.z - center.z};
   dir = {dir.x / s.x, dir.y / s.y, dir.z / s.z};
-  // Slabs of the cube -0.5..0.5; the scale leaves the ray's parameter as world distance.
+  // Slabs of the box; the scale leaves the ray's parameter as world distance.
+  const float half[3] = {size.x / 2, size.y / 2, size.z / 2};
   float near = -std::numeric_limits<float>::infinity(), far = std::numeric_limits<float>::infinity();
   const float os[3] = {origin.x, origin.y, origin.z}, ds[3] = {dir.x, dir.y, dir.z};
   for (int axis = 0; axis < 3; ++axis) {
     if (std::fabs(ds[axis]) < 1e-9f) {
-      if (std::fabs(os[axis]) > 0.5f) return std::numeric_limits<float>::infinity();
+      if (std::fabs(os[axis]) > half[axis]) return std::numeric_limits<float>::infinity();
       continue;
     }
-    float t0 = (-0.5f - os[axis]) / ds[axis], t1 = (0.5f - os[axis]) / ds[axis];
+    float t0 = (-half[axis] - os[axis]) / ds[axis], t1 = (half[axis] - os[axis]) / ds[axis];
     if (t0 > t1) std::swap(t0, t1);
     near = std::max(near, t0);
     far = std::min(far, t1);
@@ -49,12 +52,13 @@ float hit_distance(const SceneObject& o, const Ray& ray) {
 
 void pick_in(const SceneObject& o, const Ray& ray, SceneObject*& best, float& best_distance) {
   if (!o.active_self()) return;
-  if (o.get_component<MeshRenderer>()) {
-    float d = hit_distance(o, ray);
-    if (d < best_distance) {
-      best_distance = d;
-      best = const_cast<SceneObject*>(&o);
-    }
+  // What is drawn fills the unit cube; a box collider (a building holding its model) its box.
+  float d = std::numeric_limits<float>::infinity();
+  if (o.get_component<MeshRenderer>()) d = hit_distance(o, {}, {1, 1, 1}, ray);
+  if (auto* box = o.get_component<BoxCollider>()) d = std::min(d, hit_distance(o, box->center, box->size, ray));
+  if (d < best_distance) {
+    best_distance = d;
+    best = const_cast<SceneObject*>(&o);
   }
   for (auto& child : o.children()) pick_in(*child, ray, best, best_distance);
 }

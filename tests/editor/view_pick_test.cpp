@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace fl::editor {
@@ -23,7 +24,11 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   auto wide = box("Wide", {6, 1, 0}, {3, 1, 1});
   auto hidden = box("Hidden", {-6, 1, 0}, {1, 1, 1});
   hidden->set_active(false);
-  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden};
+  // A building: its box collider stands for the model it holds.
+  auto building = std::make_shared<SceneObject>("Building");
+  building->transform.local_position = {-14, 2, 5};
+  building->add_component<BoxCollider>().size = {4, 4, 4};
+  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden, building};
 
   auto at = [&](const Vec3& world) {
     auto p = to_screen(camera, world);
@@ -35,6 +40,7 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   EXPECT_EQ(at({7.2f, 1, 0}), wide.get());  // inside the scaled box only
   EXPECT_EQ(at({-6, 1, 0}), nullptr);       // switched off
   EXPECT_EQ(at({0, 8, 0}), nullptr);
+  EXPECT_EQ(at({-15.5f, 3.5f, 5}), building.get());
   EXPECT_FALSE(to_screen(camera, {0, 1, -20}).has_value());
   EXPECT_FLOAT_EQ(snap(1.26f, 0.5f), 1.5f);
   EXPECT_FLOAT_EQ(snap(1.26f, 0), 1.26f);
