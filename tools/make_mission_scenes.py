@@ -321,12 +321,17 @@ def image(colour, fill=None):
     return c
 
 
+# A button that stands in for a key on a touch screen; a desktop leaves it out.
+TOUCH_ONLY = {"type": "TouchOnly"}
+
+
 def call(target, component, operation):
     return {"target": target, "component": component, "operation": operation}
 
 
-def button(name, layout, label, calls, colour=ORANGE, size=26, **extra):
-    return obj(name, [layout, image(colour), text(label, size), {"type": "Button", "on_press": calls}], **extra)
+def button(name, layout, label, calls, colour=ORANGE, size=26, touch_only=False, **extra):
+    components = [layout, image(colour), text(label, size), {"type": "Button", "on_press": calls}]
+    return obj(name, components + [TOUCH_ONLY] * touch_only, **extra)
 
 
 def label(name, layout, value, size=24, colour=WHITE, align="center", **extra):
@@ -789,11 +794,11 @@ def build_hud():
         label("HealthText", at(top_left, (330, -60), (420, -20)), "100", 28, WHITE, "left"),
         label("EnemiesLabel", at(top, (-150, -58), (10, -22)), "ENEMIES", 24, ORANGE, "right"),
         label("t_soldierText", at(top, (20, -62), (120, -18)), "0", 34, WHITE, "left"),
-        button("PauseButton", at(top_right, (-90, -84), (-20, -20)), "II", [hud_call("pause")], GREY, 28),
-        button("InstructionsButton", at(top_right, (-170, -84), (-100, -20)), "?", [hud_call("show_inst")], GREY, 28),
+        button("PauseButton", at(top_right, (-90, -84), (-20, -20)), "II", [hud_call("pause")], GREY, 28, touch_only=True),
+        button("InstructionsButton", at(top_right, (-170, -84), (-100, -20)), "?", [hud_call("show_inst")], GREY, 28, touch_only=True),
         obj("MiniMap", [at(top_right, (-240, -320), (-20, -100)), image([0.1, 0.14, 0.12, 0.6]), {"type": "MapSystem", "range": 50}]),
-        button("ShowMapButton", at(top_right, (-240, -366), (-135, -328)), "MAP", [hud_call("show_map")], GREY, 20),
-        button("HideMapButton", at(top_right, (-125, -366), (-20, -328)), "HIDE", [hud_call("hide_map")], GREY, 20),
+        button("ShowMapButton", at(top_right, (-240, -366), (-135, -328)), "MAP", [hud_call("show_map")], GREY, 20, touch_only=True),
+        button("HideMapButton", at(top_right, (-125, -366), (-20, -328)), "HIDE", [hud_call("hide_map")], GREY, 20, touch_only=True),
         obj("Joystick", [at(bottom_left, (40, 40), (240, 240)), image([1, 1, 1, 0.18]), {"type": "TouchStick"}]),
         obj("FireButton", [at(bottom_right, (-200, 70), (-60, 210)), image([0.8, 0.2, 0.15, 0.6]), text("FIRE", 28),
                            {"type": "TouchButton", "key": "MouseLeft"}]),
@@ -803,7 +808,7 @@ def build_hud():
                           {"type": "TouchButton", "key": "Shift"}]),
         obj("GunChangeButton", [at(bottom_right, (-200, 230), (-60, 290)), image([1, 1, 1, 0.25]), text("GUN", 22),
                                 {"type": "Button", "on_press": [call("Player/Camera/Weapons", "mission_weapon_list",
-                                                                     "gun_change")]}]),
+                                                                     "gun_change")]}, TOUCH_ONLY]),
         label("t_bullet", at(bottom_right, (-200, 16), (-60, 60)), "", 26),
         # Shown when the configured first gun is not owned and the player starts with the pistol.
         label("img_plus", at(bottom_right, (-236, 16), (-204, 60)), "+", 30, ORANGE, active=False),
@@ -811,7 +816,7 @@ def build_hud():
         # Progress of planting and defusing, under the crosshair; empty until a zone fills it.
         obj("img_fill", [at(centre, (-150, -92), (150, -76)), dict(image(ORANGE, "horizontal"), fill_amount=0)]),
         obj("HealthButton", [at((1, 0.5), (-150, -45), (-20, 45)), image(GREEN), text("+HP", 24),
-                             {"type": "Button", "on_press": [hud_call("add_health")]}], [
+                             {"type": "Button", "on_press": [hud_call("add_health")]}, TOUCH_ONLY], [
             label("HealthBoxes", at((1, 1), (-40, -30), (-4, -4)), "0", 22),
         ]),
         instruction_panel,

@@ -4,7 +4,8 @@
 // Controls: mouse to look (the mouse is taken by a click on the world in a mission and given back
 // by Escape, a pause or leaving the mission), left button fires, right aims; W A S D or the
 // arrows move, Shift runs, Space jumps, R reloads, Q or the wheel changes gun, H spends a health
-// box, Escape pauses a mission and goes back in the menu (the game reads these from fl::Input).
+// box, Escape pauses a mission and goes back in the menu (the game reads these from fl::Input);
+// M shows and hides the minimap.
 // F10 opens the settings screen, F11 switches fullscreen. While the mouse is free, the arrows
 // move a focus between the buttons and Return presses the focused one. A game controller works
 // too: left stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes

@@ -89,5 +89,6 @@ void TouchStick::on_disable() { release(); }
 
 void TouchStick::describe(fl::TypeBuilder<TouchStick>& t) { t.op("release", &TouchStick::release); }
 FL_REGISTER_COMPONENT(TouchStick)
+FL_REGISTER_COMPONENT(TouchOnly)
 
 }  // namespace fw

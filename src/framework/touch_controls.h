@@ -43,4 +43,11 @@ class TouchStick : public fl::Component {
   void on_disable() override;
 };
 
+// Marks a UI object only a touch screen needs (a button standing in for a key): a front end with
+// a keyboard, mouse or controller leaves it out.
+class TouchOnly : public fl::Component {
+ public:
+  static void describe(fl::TypeBuilder<TouchOnly>&) {}
+};
+
 }  // namespace fw

@@ -118,6 +118,7 @@ fl::SceneObject* Weapon::shooter() const {
 }
 
 void Weapon::describe(fl::TypeBuilder<Weapon>& t) {
+  t.field("name", &Weapon::name);
   t.field("owned", &Weapon::owned);
   t.field("spare_ammo", &Weapon::spare_ammo);
   t.field("rounds_in_clip", &Weapon::rounds_in_clip);

@@ -3,6 +3,8 @@
 // Camera): the ray's first collider takes the damage through its BodyPart, EnemyHealth (on it or
 // an ancestor), PlayerController or Damageable, and a RigidBody there gets a push. Input: the left
 // mouse button (or the on-screen fire button) fires, R reloads.
+#include <string>
+
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
 #include "engine/core/layer_mask.h"
@@ -12,6 +14,7 @@ namespace fw {
 
 class Weapon : public fl::Component {
  public:
+  std::string name;  // as the HUD shows it
   bool owned = false;
   int spare_ammo = 60;
   int rounds_in_clip = 10;

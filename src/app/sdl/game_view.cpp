@@ -1,27 +1,79 @@
 #include "app/sdl/game_view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/sdl/ui_renderer.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
+#include "framework/player_controller.h"
 #include "framework/touch_controls.h"
+#include "framework/weapon.h"
+#include "framework/weapon_list.h"
+#include "game/mission/play_ui.h"
 
 namespace fl {
 
 namespace {
 
+constexpr float kMinimapSide = 150, kMargin = 20;  // at 1280×720
+const Color kHudText{1, 1, 1, 1}, kHudKey{0.96f, 0.58f, 0.12f, 1};
+
 bool is_touch_control(const UiElement& e) {
   for (const SceneObject* o = e.object; o; o = o->parent())
-    if (o->get_component<fw::TouchButton>() || o->get_component<fw::TouchStick>()) return true;
+    if (o->get_component<fw::TouchButton>() || o->get_component<fw::TouchStick>() ||
+        o->get_component<fw::TouchOnly>())
+      return true;
   return false;
+}
+
+bool is_minimap(const UiElement& e) { return e.object->get_component<fw::MapSystem>() != nullptr; }
+
+const fw::WeaponList* weapon_list_below(const SceneObject& o) {
+  if (auto* list = o.get_component<fw::WeaponList>()) return list;
+  for (auto& child : o.children())
+    if (auto* list = weapon_list_below(*child)) return list;
+  return nullptr;
+}
+
+std::string gun_in_hand() {
+  auto* player = fw::PlayerController::current();
+  const fw::WeaponList* list = player ? weapon_list_below(player->object()) : nullptr;
+  const fw::Weapon* gun = list ? list->current_weapon() : nullptr;
+  return gun ? gun->name : "";
+}
+
+// The mission's objective once its briefing is closed (the briefing shows it while open).
+std::string objective_line(const playUI& hud) {
+  SceneObject* panel = hud.instructional_panel.get();
+  if (!panel || panel->active_in_hierarchy()) return "";
+  SceneObject* text = panel->find_child("instruction_text");
+  auto* widget = text ? text->get_component<Text>() : nullptr;
+  return widget ? widget->text : "";
+}
+
+void draw_desktop_hud(UiRenderer& ui, int width, int height) {
+  const playUI* hud = playUI::Instance.get();
+  if (!hud || !hud->active_and_enabled()) return;
+  float s = height / 720.0f, w = static_cast<float>(width), h = static_cast<float>(height);
+  auto size = [s](float px) { return std::max(8, static_cast<int>(px * s)); };
+  ui.draw_text("[H] HEALTH BOXES " + std::to_string(hud->i_heath_box), size(20),
+               {kMargin * s, h - 100 * s, 420 * s, h - 70 * s}, kHudText, TextAlign::Left);
+  std::string objective = objective_line(*hud);
+  if (!objective.empty())
+    ui.draw_text(objective, size(17), {260 * s, h - 110 * s, w - 200 * s, h - 72 * s}, kHudKey, TextAlign::Center);
+  ui.draw_text(gun_in_hand(), size(20), {w - 480 * s, 60 * s, w - 60 * s, 88 * s}, kHudText, TextAlign::Right);
 }
 
 }  // namespace
 
-std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height) {
+std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height, const HudOptions& hud) {
   auto elements = layout_ui(scenes, width, height);
-  std::erase_if(elements, is_touch_control);
+  std::erase_if(elements, [&](const UiElement& e) { return is_touch_control(e) || (is_minimap(e) && !hud.minimap_shown); });
+  float s = height / 720;
+  for (auto& e : elements)
+    if (is_minimap(e)) e.rect = {width - (kMargin + kMinimapSide) * s, height - (kMargin + kMinimapSide) * s,
+                                 width - kMargin * s, height - kMargin * s};
   return elements;
 }
 
@@ -31,9 +83,17 @@ FrameView game_view() {
   return view;
 }
 
+void draw_game_frame(Renderer& renderer, const SceneManager& scenes, const std::vector<UiElement>& elements,
+                     int width, int height, const FrameView& view) {
+  renderer.draw(scenes, elements, width, height, view);
+  renderer.ui().begin(width, height);
+  draw_desktop_hud(renderer.ui(), width, height);
+  renderer.ui().end();
+}
+
 void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height) {
-  renderer.draw(scenes, game_layout(scenes, static_cast<float>(width), static_cast<float>(height)), width, height,
-                game_view());
+  draw_game_frame(renderer, scenes, game_layout(scenes, static_cast<float>(width), static_cast<float>(height)),
+                  width, height, game_view());
 }
 
 void draw_minimap(UiRenderer& ui, const UiElement& e) {

@@ -145,6 +145,8 @@ class WindowedGame {
             input_.set_captured(false);
             continue;
           }
+          if (e.key.keysym.scancode == SDL_SCANCODE_M && !e.key.repeat && !overlay_.is_open())
+            hud_.minimap_shown = !hud_.minimap_shown;
           if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && input_.captured() && !overlay_.is_open())
             input_.set_captured(false);
           break;
@@ -243,7 +245,8 @@ class WindowedGame {
   }
 
   void lay_out() {
-    elements_ = game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+    elements_ =
+        game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()), hud_);
   }
 
   void render() {
@@ -256,7 +259,7 @@ class WindowedGame {
       view.held = pointer_.held_button();
       view.focused = focus_.focused(elements_);
     }
-    renderer_.draw(app_.scenes(), elements_, w, h, view);
+    draw_game_frame(renderer_, app_.scenes(), elements_, w, h, view);
     if (overlay_.is_open()) {
       renderer_.ui().begin(w, h);
       overlay_.draw(renderer_.ui(), settings_, w, h);
@@ -273,6 +276,7 @@ class WindowedGame {
   SettingsOverlay overlay_;
   ButtonFocus focus_;
   PointerPress pointer_;
+  HudOptions hud_;
   std::vector<UiElement> elements_;  // as last drawn
   float pointer_x_ = -1, pointer_y_ = -1;
   float last_speed_ = 1;

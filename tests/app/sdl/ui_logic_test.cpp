@@ -1,6 +1,8 @@
 // What the windowed game shows of the UI, and its saved settings; no display needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
 #include "engine/core/log.h"
@@ -10,17 +12,34 @@
 namespace fl::testing {
 namespace {
 
-TEST_F(AppTest, TheWindowedGameLeavesTheTouchControlsOut) {
+TEST_F(AppTest, TheWindowedGameLeavesTheTouchControlsOutAndPutsTheMapInACorner) {
   add_scene("touch", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Fire", "components": [{"type": "Image"}, {"type": "TouchButton", "key": "MouseLeft"}], "children": [
       {"name": "label", "components": [{"type": "Text", "text": "FIRE"}]}]},
     {"name": "Stick", "components": [{"type": "Image"}, {"type": "TouchStick"}]},
+    {"name": "Gun", "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TouchOnly"}]},
+    {"name": "Map", "components": [{"type": "UiRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0], "offset_min": [0, 0, 0], "offset_max": [400, 400, 0]},
+                                   {"type": "MapSystem"}]},
     {"name": "Pause", "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
   start("touch");
-  std::vector<std::string> shown;
-  for (auto& e : game_layout(app->scenes(), 1280, 720)) shown.push_back(e.object->path());
-  EXPECT_EQ(shown, (std::vector<std::string>{"Canvas", "Canvas/Pause"}));
-  EXPECT_EQ(layout_ui(app->scenes(), 1280, 720).size(), 5u) << "the engine's layout keeps them";
+  auto shown = [&](const HudOptions& hud) {
+    std::vector<std::string> paths;
+    for (auto& e : game_layout(app->scenes(), 1280, 720, hud)) paths.push_back(e.object->path());
+    return paths;
+  };
+  EXPECT_EQ(shown({}), (std::vector<std::string>{"Canvas", "Canvas/Map", "Canvas/Pause"}));
+  EXPECT_EQ(shown({.minimap_shown = false}), (std::vector<std::string>{"Canvas", "Canvas/Pause"}));
+  EXPECT_EQ(layout_ui(app->scenes(), 1280, 720).size(), 7u) << "the engine's layout keeps them";
+  // The map goes small into the top right corner, whatever its own rectangle, at any height.
+  for (float height : {720.0f, 1440.0f}) {
+    auto elements = game_layout(app->scenes(), height * 16 / 9, height);
+    auto map = std::find_if(elements.begin(), elements.end(), [](auto& e) { return e.object->name == "Map"; });
+    ASSERT_NE(map, elements.end());
+    float s = height / 720;
+    EXPECT_FLOAT_EQ(map->rect.x1, height * 16 / 9 - 20 * s);
+    EXPECT_FLOAT_EQ(map->rect.y1, height - 20 * s);
+    EXPECT_FLOAT_EQ(map->rect.width(), 150 * s);
+  }
 }
 
 using SettingsTest = AppTest;

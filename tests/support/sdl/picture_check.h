@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 
+#include "app/sdl/game_view.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sdl/png_file.h"
@@ -51,7 +52,7 @@ inline size_t colour_count(const RgbaImage& img) {
 // Every button the scene shows with a plain opaque image, and nothing drawn over its lower-left
 // corner, has its colour there in the picture. Returns how many were checked.
 inline int expect_buttons_where_the_scene_puts_them(const RgbaImage& img, const SceneManager& scenes) {
-  auto elements = layout_ui(scenes, static_cast<float>(img.width), static_cast<float>(img.height));
+  auto elements = game_layout(scenes, static_cast<float>(img.width), static_cast<float>(img.height));
   int checked = 0;
   for (size_t i = 0; i < elements.size(); ++i) {
     const UiElement& e = elements[i];

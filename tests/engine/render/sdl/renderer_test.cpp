@@ -62,11 +62,10 @@ class RendererTest : public AppTest {
     renderer_.reset();
     window_.reset();
   }
-  // As the game draws a frame (minimap included).
+  // As the game draws a frame (minimap and desktop HUD included).
   RgbaImage draw(int width, int height) {
     OffscreenTarget target(width, height);
-    renderer_->draw(app->scenes(), game_layout(app->scenes(), static_cast<float>(width), static_cast<float>(height)),
-                    width, height, game_view());
+    draw_game(*renderer_, app->scenes(), width, height);
     return Renderer::read_pixels(width, height);
   }
 
@@ -258,8 +257,9 @@ TEST_F(RendererTest, WithoutACameraOnlyTheUiDrawsOverAPlainBackground) {
   EXPECT_TRUE(near(pixel(img, 10, 10), {20, 23, 28}));
 }
 
-// The map is 200×200 at the top-right corner with a range of 50 m: a marker 25 m ahead of the
-// player shows half way up from the centre, one behind and out of range not at all.
+// The map (whatever its own rectangle) is 150×150 at the top-right corner with a range of 50 m: a
+// marker 25 m ahead of the player shows half way up from the centre, one behind and out of range
+// not at all.
 TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
   add_scene("map", R"({"objects": [
     {"name": "Player", "template": "templates/player.json"},
@@ -272,19 +272,19 @@ TEST_F(RendererTest, TheMinimapShowsMarkersAroundThePlayer) {
   start("map");
   run_frames(2);
   RgbaImage img = draw(1280, 720);
-  const float cx = 1280 - 120, cy = 720 - 120;
-  EXPECT_TRUE(near(pixel(img, cx, cy + 50), {255, 0, 0}));
+  const float cx = 1280 - 95, cy = 720 - 95;
+  EXPECT_TRUE(near(pixel(img, cx, cy + 37), {255, 0, 0}));
   EXPECT_TRUE(near(pixel(img, cx, cy), {255, 255, 255})) << "the player in the middle";
-  EXPECT_TRUE(near(pixel(img, cx, cy - 50), {0, 0, 0}));
-  EXPECT_TRUE(near(pixel(img, cx, cy - 95), {0, 0, 0})) << "nothing for a marker out of range";
+  EXPECT_TRUE(near(pixel(img, cx, cy - 37), {0, 0, 0}));
+  EXPECT_TRUE(near(pixel(img, cx, cy - 70), {0, 0, 0})) << "nothing for a marker out of range";
 
   object("Canvas/mini_map")->get_component<fw::MapSystem>()->set_enabled(false);
   img = draw(1280, 720);
-  EXPECT_TRUE(near(pixel(img, cx, cy + 50), {0, 0, 0})) << "a disabled map shows no blips";
+  EXPECT_TRUE(near(pixel(img, cx, cy + 37), {0, 0, 0})) << "a disabled map shows no blips";
 }
 
-// A shipped mission after its instructions: the player's view of the level with soldiers in it,
-// the HUD's buttons where the scene puts them, and the crosshair.
+// A shipped mission after its instructions: the player's view of the level with soldiers in it
+// and the desktop HUD.
 TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
   prefs().set(keys::SelectMode, 1);
   prefs().set(keys::SelectLevel, 1);
@@ -308,7 +308,12 @@ TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
     EXPECT_TRUE(write_png(std::filesystem::path(dir) / "mission.png", img, error)) << error;
   }
   EXPECT_GT(colour_count(img), 30u);
-  EXPECT_GT(expect_buttons_where_the_scene_puts_them(img, app->scenes()), 0);
+  // The desktop HUD: no touch button (the green +HP stands at the right edge's middle), the
+  // health boxes in words under the health bar.
+  EXPECT_FALSE(near(pixel(img, 1190, 360), rgb_of(Color{0.2f, 0.65f, 0.3f, 1}), 60)) << "the +HP button is drawn";
+  std::set<int> reds;
+  for (float x = 20; x < 240; x += 1) reds.insert(pixel(img, x, 720 - 85).r);
+  EXPECT_GT(reds.size(), 4u) << "no health box line under the health bar";
   // The soldiers are in the picture: without them, pixels change.
   for (auto* e : soldiers) e->object().set_active(false);
   RgbaImage without = draw(1280, 720);
