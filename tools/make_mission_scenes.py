@@ -785,9 +785,9 @@ def build_hud():
         button("WatchVideo", at((0.5, 0), (-250, 30), (-20, 90)), "WATCH VIDEO", [hud_call("WatchVideoForHealth")], GREEN, 24),
         button("Close", at((0.5, 0), (20, 30), (250, 90)), "CLOSE", [hud_call("back_from_health")], GREY, 24),
     ], active=False)
-    full_health_pop_up = obj("FullHealthPopUp", [at(centre, (-300, -130), (300, 130)), image(PANEL)], [
-        label("Message", at(centre, (-260, 0), (260, 70)), "Your health is already full.", 26),
-        button("Close", at((0.5, 0), (-115, 30), (115, 90)), "CLOSE", [hud_call("back_from_health")], GREY, 24),
+    # A short message under the crosshair that goes by itself; the game runs on.
+    full_health_pop_up = obj("FullHealthPopUp", [at(centre, (-220, -170), (220, -120)), image(PANEL)], [
+        label("Message", FULL, "Your health is already full.", 24),
     ], active=False)
     children = [
         health_bar,

@@ -133,7 +133,7 @@ void level_handeling::btn_disable() {
 }
 
 void level_handeling::add_health() {
-  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up)) return;
+  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up, *full_heakth_pop_up)) return;
   total_health_box->text = std::to_string(i_heath_box);
   mission::required_widget<fl::Image>("health_slider").set_fill_amount(1);
 }

@@ -134,7 +134,7 @@ void playUI::hide_map() {
 }
 
 void playUI::add_health() {
-  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up)) return;
+  if (!mission::spend_health_box(*this, i_heath_box, *health_box_pop_up, *full_heakth_pop_up)) return;
   show_health_boxes();
   // The read-out is not told: the number changes with the next hit, the bar at once.
   fps->hit_points = 100;

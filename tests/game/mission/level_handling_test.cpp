@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "framework/player_controller.h"
 #include "game/mission/play_ui.h"
 #include "mission_fixture.h"
 
@@ -69,6 +70,7 @@ TEST_P(SetupHealthBox, SpendsABoxOrStopsTheGameWithThePopUp) {
   run_frames(1);
   get<fl::Image>("Canvas/health_slider").set_fill_amount(0.3f);
   get<fl::Text>("Canvas/HealthBoxes").text = "";
+  get<fw::PlayerController>("Player").hit_points = 40;
   get<lh>("Setup").add_health();
   EXPECT_EQ(prefs().get(keys::TotalHealthBox), c.boxes_after);
   EXPECT_EQ(text("Canvas/HealthBoxes"), c.shown);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/player_controller.h"
 #include "game/objects/mission_weapon_list.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
@@ -35,6 +36,7 @@ TEST_F(MissionKeysTest, EscapePausesAndResumes) {
 }
 
 TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
+  get<fw::PlayerController>("Player").hit_points = 40;
   tap(fl::Key::H);
   EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   auto& weapons = get<mission_weapon_list>("Player/Camera/Weapons");
@@ -47,6 +49,7 @@ TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
 }
 
 TEST_F(MissionKeysTest, WhilePausedOnlyEscapeActs) {
+  get<fw::PlayerController>("Player").hit_points = 40;
   tap(fl::Key::Escape);
   tap(fl::Key::H);
   EXPECT_EQ(prefs().get(keys::TotalHealthBox), 2);

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "framework/minimap.h"
+#include "framework/player_controller.h"
+#include "game/mission/health_boxes.h"
 #include "game/state/sound_manager.h"
 #include "mission_fixture.h"
 
@@ -19,6 +21,8 @@ class HudTest : public MissionTest {
     add_scene("Mode2", mission_scene({{}}));
   }
   playUI& hud() { return *playUI::Instance; }
+  // A box is only spent on a wounded player.
+  void wound() { get<fw::PlayerController>("Player").hit_points = 40; }
   float volume() { return app->audio().global_volume(); }
   float speed() { return app->clock().game_speed(); }
 };
@@ -149,6 +153,7 @@ TEST_F(HudTest, HealthBoxSpentFillsTheBar) {
   start_mission({{}});
   run_frames(1);
   get<fl::Image>("Canvas/health_slider").set_fill_amount(0.2f);
+  wound();
   hud().add_health();
   EXPECT_EQ(prefs().get(keys::TotalHealthBox), 1);
   EXPECT_EQ(text("Canvas/HealthBoxes"), "1");
@@ -156,9 +161,23 @@ TEST_F(HudTest, HealthBoxSpentFillsTheBar) {
   EXPECT_EQ(speed(), 1);
 }
 
+TEST_F(HudTest, AtFullHealthABoxIsRefusedWithAShortMessageAndTheGameRunsOn) {
+  prefs().set(keys::TotalHealthBox, 2);
+  start_mission({{}});
+  run_frames(1);
+  hud().add_health();
+  EXPECT_TRUE(active("Canvas/FullHealthPopUp"));
+  EXPECT_EQ(prefs().get(keys::TotalHealthBox), 2);
+  EXPECT_EQ(text("Canvas/HealthBoxes"), "2");
+  EXPECT_EQ(speed(), 1);
+  run_for(mission::kFullHealthMessageSeconds + 0.1);
+  EXPECT_FALSE(active("Canvas/FullHealthPopUp")) << "the message goes by itself";
+}
+
 TEST_F(HudTest, NoBoxStopsTheGameUntilAVideoEarnsOneWhichStaysUnspent) {
   start_mission({{}});
   run_frames(1);
+  wound();
   hud().add_health();
   EXPECT_EQ(speed(), 0);
   EXPECT_TRUE(active("Canvas/HealthPopUp"));
@@ -196,6 +215,7 @@ TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
   prefs().set(keys::SelectLevel, 1);
   start("Mode1");
   run_for(1);  // the first video loads
+  wound();
   hud().add_health();
   ASSERT_EQ(speed(), 0);
   press("Canvas/HealthPopUp/WatchVideo");
@@ -208,6 +228,7 @@ TEST_F(HudTest, AWatchedVideoEarnsABoxThroughTheAdsService) {
 TEST_F(HudTest, NoBoxThenCloseRestartsTheGameWithNothingEarned) {
   start_mission({{}});
   run_frames(1);
+  wound();
   hud().add_health();
   hud().WatchVideoForHealth();  // no video service in this scene: nothing happens
   EXPECT_EQ(speed(), 0);
