@@ -323,6 +323,8 @@ def image(colour, fill=None):
 
 # A button that stands in for a key on a touch screen; a desktop leaves it out.
 TOUCH_ONLY = {"type": "TouchOnly"}
+# A panel that keeps the keys and clicks that work it from the player (no jump, no shot).
+HOLDS_GAME = {"type": "HoldsGame"}
 
 
 def call(target, component, operation):
@@ -768,18 +770,20 @@ def build_hud():
     health_bar = obj("HealthBar", [at(top_left, (20, -56), (320, -24)), image(GREY)], [
         obj("health_slider", [rect((0, 0), (1, 1), (3, 3), (-3, -3)), image(RED, "horizontal")]),
     ])
-    instruction_panel = obj("InstructionPanel", [at(centre, (-380, -220), (380, 220)), image(PANEL)], [
+    # A click anywhere on the briefing shows its whole text at once.
+    instruction_panel = obj("InstructionPanel", [at(centre, (-380, -220), (380, 220)), image(PANEL), HOLDS_GAME,
+                                                 {"type": "Button", "on_press": [hud_call("skip_briefing")]}], [
         label("Title", at(top, (-300, -70), (300, -20)), "MISSION BRIEFING", 34, ORANGE),
         label("instruction_text", rect((0, 0), (1, 1), (40, 100), (-40, -90)), "", 26, WHITE, "left"),
         button("OK", at((0.5, 0), (-100, 24), (100, 84)), "OK", [hud_call("press_ok")], GREEN, 30, active=False),
     ])
-    pause_panel = obj("PausePanel", [FULL, image([0, 0, 0, 0.7])], [
+    pause_panel = obj("PausePanel", [FULL, image([0, 0, 0, 0.7]), HOLDS_GAME], [
         label("Title", at(centre, (-200, 130), (200, 190)), "PAUSED", 44),
         button("Resume", at(centre, (-150, 40), (150, 100)), "RESUME", [hud_call("resume")], GREEN),
         button("Retry", at(centre, (-150, -30), (150, 30)), "RETRY", [hud_call("retry")]),
         button("Menu", at(centre, (-150, -100), (150, -40)), "MENU", [hud_call("menu")], GREY),
     ], active=False)
-    health_pop_up = obj("HealthPopUp", [at(centre, (-300, -160), (300, 160)), image(PANEL)], [
+    health_pop_up = obj("HealthPopUp", [at(centre, (-300, -160), (300, 160)), image(PANEL), HOLDS_GAME], [
         label("Title", at(top, (-260, -70), (260, -20)), "NO HEALTH BOX LEFT", 32, ORANGE),
         label("Message", at(centre, (-260, -30), (260, 50)), "Watch a video to get a health box.", 24),
         button("WatchVideo", at((0.5, 0), (-250, 30), (-20, 90)), "WATCH VIDEO", [hud_call("WatchVideoForHealth")], GREEN, 24),

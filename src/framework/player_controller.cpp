@@ -74,7 +74,7 @@ void PlayerController::move(float dt) {
   CapsuleSize size{radius, height};
   fl::Vec3 at = slide_move(object(), transform().position(), size, wish * speed * dt);
 
-  if (grounded_ && key_went_down(fl::Key::Space)) {
+  if (grounded_ && key_went_down(fl::Key::Space) && !game_held()) {
     vertical_speed_ = jump_speed;
     grounded_ = false;
   }

@@ -17,6 +17,7 @@ struct TouchState {
   std::array<int, kKeys> holders{};  // buttons holding each key
   std::array<bool, kKeys> went_down{};
   float stick_x = 0, stick_y = 0;
+  int holding_panels = 0;  // HoldsGame panels shown
 };
 TouchState g_touch;
 
@@ -90,5 +91,11 @@ void TouchStick::on_disable() { release(); }
 void TouchStick::describe(fl::TypeBuilder<TouchStick>& t) { t.op("release", &TouchStick::release); }
 FL_REGISTER_COMPONENT(TouchStick)
 FL_REGISTER_COMPONENT(TouchOnly)
+
+void HoldsGame::on_enable() { ++g_touch.holding_panels; }
+void HoldsGame::on_disable() { --g_touch.holding_panels; }
+FL_REGISTER_COMPONENT(HoldsGame)
+
+bool game_held() { return g_touch.holding_panels > 0; }
 
 }  // namespace fw

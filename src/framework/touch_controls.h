@@ -43,6 +43,19 @@ class TouchStick : public fl::Component {
   void on_disable() override;
 };
 
+// A panel that holds the game while shown (a briefing, a pause, a pop-up): the keys and buttons
+// that pressed it must not also make the player jump or shoot.
+class HoldsGame : public fl::Component {
+ public:
+  static void describe(fl::TypeBuilder<HoldsGame>&) {}
+
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+};
+// Whether a HoldsGame panel is shown.
+bool game_held();
+
 // Marks a UI object only a touch screen needs (a button standing in for a key): a front end with
 // a keyboard, mouse or controller leaves it out.
 class TouchOnly : public fl::Component {

@@ -92,6 +92,7 @@ fl::Routine Weapon::reload_routine() {
 }
 
 void Weapon::on_frame() {
+  if (game_held()) return;
   if (key_held(fl::Key::MouseLeft) || key_went_down(fl::Key::MouseLeft)) fire();  // a click within one frame counts
   if (key_went_down(fl::Key::R)) reload();
 }

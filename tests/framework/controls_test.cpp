@@ -3,6 +3,7 @@
 #include "framework/minimap.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
+#include "framework/weapon.h"
 #include "support/app_test.h"
 
 namespace fw {
@@ -18,6 +19,7 @@ class ControlsTest : public fl::testing::AppTest {
         {"name": "Jump", "components": [{"type": "TouchButton", "key": "Space"},
           {"type": "Button", "on_press": [{"target": "Canvas/Jump", "component": "TouchButton", "operation": "Tap"}]}]},
         {"name": "Stick", "components": [{"type": "TouchStick"}]},
+        {"name": "Briefing", "active": false, "components": [{"type": "HoldsGame"}]},
         {"name": "Map", "components": [{"type": "MapSystem", "range": 20}]}]},
       {"name": "Spot", "position": [0, 0, 10], "children": [{"name": "Marker", "components": [{"type": "MapMarker"}]}]},
       {"name": "FarSpot", "position": [0, 0, 40], "children": [{"name": "Marker", "components": [{"type": "MapMarker"}]}]}
@@ -48,6 +50,36 @@ TEST_F(ControlsTest, ATapLastsOneFrameAndMakesThePlayerJump) {
   EXPECT_GT(object("Player")->transform.position().y, 0.01f);
   run_for(2);
   EXPECT_NEAR(object("Player")->transform.position().y, 0.0f, 0.01f);
+}
+
+// Space and a click that work a panel do not also reach the player; once it goes (or its scene
+// does) they do again.
+TEST_F(ControlsTest, APanelThatHoldsTheGameKeepsJumpAndShotFromThePlayer) {
+  auto* gun = object("Player")->get_components_in_children<Weapon>().front();
+  const int loaded = gun->rounds_in_clip;
+  auto press_keys = [&] {
+    app->input().set_key(fl::Key::Space, true);
+    app->input().set_key(fl::Key::MouseLeft, true);
+    run_frames(1);
+    app->input().set_key(fl::Key::Space, false);
+    app->input().set_key(fl::Key::MouseLeft, false);
+    run_frames(1);
+  };
+  object("Canvas/Briefing")->set_active(true);
+  EXPECT_TRUE(game_held());
+  press_keys();
+  EXPECT_NEAR(object("Player")->transform.position().y, 0.0f, 0.01f) << "jumped";
+  EXPECT_EQ(gun->rounds_in_clip, loaded) << "shot";
+
+  object("Canvas/Briefing")->set_active(false);
+  press_keys();
+  EXPECT_GT(object("Player")->transform.position().y, 0.01f);
+  EXPECT_EQ(gun->rounds_in_clip, loaded - 1);
+
+  object("Canvas/Briefing")->set_active(true);
+  app->scenes().load("Hud");
+  run_frames(1);
+  EXPECT_FALSE(game_held()) << "the panel went with its scene";
 }
 
 TEST_F(ControlsTest, TheStickWalksThePlayerAndLetsGoWhenSwitchedOff) {

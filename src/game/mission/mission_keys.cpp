@@ -21,6 +21,9 @@ void mission_keys::on_frame() {
       ui.pause();
   }
   if (clock().game_speed() <= 0) return;  // paused: only Escape
+  if (fw::key_went_down(fl::Key::Return) || fw::key_went_down(fl::Key::Space) ||
+      fw::key_went_down(fl::Key::MouseLeft))
+    ui.skip_briefing();
   if (fw::key_went_down(fl::Key::H)) ui.add_health();
   if (fw::key_went_down(fl::Key::Q) || input.wheel != 0)
     if (auto* player = fw::PlayerController::current())

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard's way to the HUD in a mission: Escape pauses and resumes (or closes the health
-// pop-up), H spends a health box, Q or the mouse wheel changes gun.
+// pop-up), H spends a health box, Q or the mouse wheel changes gun, Return, Space or a click
+// shows the briefing's whole text at once.
 #include "engine/core/component_type.h"
 
 class playUI;

@@ -34,6 +34,8 @@ class playUI : public fl::Component {
   void retry();
   void menu();
   void press_ok();
+  // A click, Return or Space on the briefing: its text at once.
+  void skip_briefing();
   void showOK();
   void show_inst();
   void show_map();

@@ -12,6 +12,8 @@
 
 using n_level_handeling::level_handeling;
 
+fw::ClassInstance<soldiers_waves> soldiers_waves::Briefing;
+
 void soldiers_waves::describe(fl::TypeBuilder<soldiers_waves>& t) {
   t.field("fps", &soldiers_waves::fps);
   t.field("fps_position", &soldiers_waves::fps_position);
@@ -25,6 +27,7 @@ void soldiers_waves::describe(fl::TypeBuilder<soldiers_waves>& t) {
   t.field("i_time", &soldiers_waves::i_time);
   t.field("str", &soldiers_waves::str);
   t.op("showString", &soldiers_waves::showString);
+  t.op("skip_typing", &soldiers_waves::skip_typing);
   t.check([](const soldiers_waves& w) -> std::string {
     if (w.soldier_waves.size() > kMaxWaves)
       return "soldier_waves: " + std::to_string(w.soldier_waves.size()) + " waves, at most " +
@@ -48,6 +51,7 @@ void soldiers_waves::on_first_frame() {
   level_handeling::i_TotalLevelSoldires = no_of_soldiers;
   level_handeling::i_score = i_score;
   level_handeling::i_totDrum = is_drum_destroyed ? i_drum : 0;
+  Briefing.set(*this);
   showString();
   if (auto* counter = mission::find_widget<fl::Text>("t_soldierText"))
     counter->text = std::to_string(level_handeling::i_totSoldier);
@@ -80,4 +84,12 @@ void soldiers_waves::showString() {
     playUI::Instance->ok_btn->set_active(true);
   }
   if (auto* text = mission::find_widget<fl::Text>("instruction_text")) text->text = str2;
+}
+
+void soldiers_waves::skip_typing() {
+  const auto length = typewriter::length(str);
+  if (static_cast<std::size_t>(str_l) >= length) return;
+  str_l = static_cast<int>(length);
+  str2 = str;
+  showString();
 }

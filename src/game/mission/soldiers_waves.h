@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "framework/class_instance.h"
 
 class soldiers_waves : public fl::Component {
  public:
   static constexpr std::size_t kMaxWaves = 10;
+  // The objective of the running level: the one whose text the briefing types.
+  static fw::ClassInstance<soldiers_waves> Briefing;
 
   fl::Ref<fl::SceneObject> fps;
   fl::Ref<fl::SceneObject> fps_position;
@@ -32,6 +35,8 @@ class soldiers_waves : public fl::Component {
   bool is_tank_chk = false;
 
   void showString();
+  // Shows the whole text at once; OK follows as when the typing ends.
+  void skip_typing();
 
   static void describe(fl::TypeBuilder<soldiers_waves>& t);
 

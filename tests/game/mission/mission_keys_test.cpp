@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/player_controller.h"
+#include "game/mission/soldiers_waves.h"
 #include "game/objects/mission_weapon_list.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
@@ -46,6 +49,26 @@ TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
   app->input().wheel = -1;
   run_frames(1);
   EXPECT_EQ(weapons.current_slot(), 0);
+}
+
+// The briefing types itself out letter by letter; Return, Space or a click on it shows it whole,
+// and OK comes as it does when the typing ends.
+TEST_F(MissionKeysTest, TheBriefingsTypingCanBeCompletedAtOnce) {
+  const std::string ok = "Canvas/InstructionPanel/OK", text = "Canvas/InstructionPanel/instruction_text";
+  std::string whole = soldiers_waves::Briefing->str;
+  ASSERT_GT(whole.size(), 20u);
+  for (auto skip : {std::function<void()>([&] { tap(fl::Key::Return); }), std::function<void()>([&] { tap(fl::Key::Space); }),
+                    std::function<void()>([&] { press("Canvas/InstructionPanel"); })}) {
+    start("Mode1");
+    run_frames(2);
+    ASSERT_LT(this->text(text).size(), whole.size());
+    ASSERT_FALSE(active(ok));
+    skip();
+    EXPECT_EQ(this->text(text), whole);
+    EXPECT_TRUE(active(ok));
+    run_for(0.5);
+    EXPECT_EQ(this->text(text), whole) << "the typing does not go on";
+  }
 }
 
 TEST_F(MissionKeysTest, WhilePausedOnlyEscapeActs) {
