@@ -125,6 +125,9 @@ void play_test(const std::string& scene, const std::string& text, int level) {
 int main(int argc, char** argv) {
   CLI::App cli{"Fireline: a single-player first-person shooter"};
   cli.require_subcommand(1);
+  // The global options go before or after the subcommand (the subcommands made below inherit this),
+  // and each subcommand's help names them.
+  cli.fallthrough();
   std::string data_dir;
   bool verbose = false;
   cli.add_option("--data-dir", data_dir, "Folder of the saved game (default: $FIRELINE_DATA_DIR or ~/.local/share/fireline)");
@@ -176,6 +179,11 @@ int main(int argc, char** argv) {
   auto* edit = cli.add_subcommand("edit", "Open a scene in the level editor");
   std::string edit_scene;
   edit->add_option("scene", edit_scene, "Scene name (Mode1, main_menu, ...)")->required();
+
+  for (auto* sub : cli.get_subcommands({}))
+    if (sub->get_footer().empty())
+      sub->footer("Global options (before or after the subcommand):\n  --data-dir TEXT   Folder of the saved game\n"
+                  "  --verbose         Echo the engine log to stderr\n");
 
   CLI11_PARSE(cli, argc, argv);
 

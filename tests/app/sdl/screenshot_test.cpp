@@ -112,6 +112,17 @@ TEST_F(ScreenshotTest, AnUnwritablePictureFileIsNamed) {
   EXPECT_NE(output_.find("cannot write " + out.string()), std::string::npos) << output_;
 }
 
+// The global options work after the subcommand as before it: the store goes where --data-dir says.
+TEST_F(ScreenshotTest, GlobalOptionsComeAfterTheSubcommandToo) {
+  fs::path data = dir_ / "after", out = dir_ / "menu.png";
+  int status = run_program({FIRELINE_PROGRAM, "screenshot", "main_menu", out.string(), "--frames", "2", "--data-dir",
+                            data.string(), "--verbose"},
+                           (dir_ / "output.txt").string());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
+}
+
 // With a display that does not answer, play says why and stops with its own status.
 TEST_F(ScreenshotTest, PlayWithoutADisplaySaysSoAndStops) {
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
