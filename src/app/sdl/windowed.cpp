@@ -23,6 +23,7 @@
 #include "engine/input/sdl/sdl_input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/ui_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/interaction.h"
 #include "engine/ui/widgets.h"
@@ -70,6 +71,10 @@ class WindowedGame {
         app_.run_frame(dt);
       }
       update_sound(app_);
+      for (const std::string& link : app_.host().take_failed_links()) {
+        notice_ = "Could not open " + link;
+        notice_frames_ = kNoticeFrames;
+      }
       window_.swap();
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
@@ -260,11 +265,21 @@ class WindowedGame {
       view.focused = focus_.focused(elements_);
     }
     draw_game_frame(renderer_, app_.scenes(), elements_, w, h, view);
-    if (overlay_.is_open()) {
+    if (overlay_.is_open() || notice_frames_ > 0) {
       renderer_.ui().begin(w, h);
-      overlay_.draw(renderer_.ui(), settings_, w, h);
+      if (overlay_.is_open()) overlay_.draw(renderer_.ui(), settings_, w, h);
+      if (notice_frames_ > 0) draw_notice(w, h);
       renderer_.ui().end();
     }
+  }
+
+  // A short line at the foot of the window (a link that would not open).
+  void draw_notice(int w, int h) {
+    --notice_frames_;
+    float s = h / 720.0f;
+    PixelRect band{w / 2 - 420 * s, 24 * s, w / 2 + 420 * s, 64 * s};
+    renderer_.ui().draw_rect(band, {0, 0, 0, 0.75f});
+    renderer_.ui().draw_text(notice_, static_cast<int>(20 * s), band, {1, 1, 1, 1}, TextAlign::Center);
   }
 
   Application& app_;
@@ -281,6 +296,9 @@ class WindowedGame {
   float pointer_x_ = -1, pointer_y_ = -1;
   float last_speed_ = 1;
   bool captured_before_overlay_ = false;
+  static constexpr int kNoticeFrames = 240;
+  std::string notice_;
+  int notice_frames_ = 0;
 };
 
 }  // namespace

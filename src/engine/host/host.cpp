@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -73,15 +74,38 @@ void Host::open_link(const std::string& address) {
   log().info("open link: {}", address);
   opened_.push_back(address);
   if (!launch_links_) return;
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }  // reap the openers of earlier links
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+  std::string program = "xdg-open", target = desktop_address(address);
+  char* argv[] = {program.data(), target.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     log().error("could not run xdg-open for a link");
+    failed_.push_back(target);
+    return;
   }
   // Not waited for here: the game goes on while the browser starts.
+  openers_[pid] = target;
+}
+
+std::string Host::desktop_address(const std::string& address) const {
+  const std::string& store = settings_.store_details_link;
+  if (store.empty() || address.rfind(store, 0) != 0) return address;
+  return settings_.store_web_details_link + address.substr(store.size());
+}
+
+std::vector<std::string> Host::take_failed_links() {
+  for (auto it = openers_.begin(); it != openers_.end();) {
+    int status = 0;
+    if (waitpid(it->first, &status, WNOHANG) == 0) {
+      ++it;
+      continue;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      log().error("could not open link: " + it->second);
+      failed_.push_back(it->second);
+    }
+    it = openers_.erase(it);
+  }
+  return std::exchange(failed_, {});
 }
 
 std::filesystem::path default_data_dir() {

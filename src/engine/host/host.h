@@ -1,6 +1,9 @@
 #pragma once
 // Host services: the game's settings file, links opened outside the game, quitting.
+#include <sys/types.h>
+
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,8 +36,13 @@ class Host {
   const HostSettings& settings() const { return settings_; }
   const std::string& package_id() const { return settings_.package_id; }
   // Logs "open link: <address>" and, when launching is on, runs xdg-open with the address as
-  // its one argument (no shell).
+  // its one argument (no shell). A store link (store_details_link first) opens as the store's
+  // web address, which a desktop can follow.
   void open_link(const std::string& address);
+  // The address a desktop opens for `address`.
+  std::string desktop_address(const std::string& address) const;
+  // The links whose opener could not be run or failed since the last call, each logged once.
+  std::vector<std::string> take_failed_links();
   const std::vector<std::string>& opened_links() const { return opened_; }
   void set_launch_links(bool launch) { launch_links_ = launch; }
 
@@ -49,6 +57,8 @@ class Host {
   HostSettings settings_;
   std::filesystem::path data_dir_, assets_dir_;
   std::vector<std::string> opened_;
+  std::map<pid_t, std::string> openers_;  // running, by process id
+  std::vector<std::string> failed_;
   bool launch_links_ = false;
   bool quit_requested_ = false;
 };

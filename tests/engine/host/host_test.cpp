@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,36 @@ TEST_F(HostTest, OpeningALinkIsLoggedAndRecordedWithoutLaunchingInTests) {
   app->host().open_link("https://example.invalid/a b;$(rm -rf x)");
   EXPECT_TRUE(log().contains("open link: https://example.invalid/a b;$(rm -rf x)"));
   ASSERT_EQ(app->host().opened_links().size(), 1u);
+}
+
+TEST_F(HostTest, AStoreLinkOpensAsTheStoresWebAddressOnADesktop) {
+  const HostSettings& s = app->host().settings();
+  EXPECT_EQ(app->host().desktop_address(s.store_details_link + "net.fireline.x"), s.store_web_details_link + "net.fireline.x");
+  EXPECT_EQ(app->host().desktop_address("https://example.invalid/a"), "https://example.invalid/a");
+}
+
+// A link whose opener fails comes back once (and is logged) so the game can say so on screen.
+TEST_F(HostTest, ALinkThatCannotBeOpenedIsReportedOnce) {
+  namespace fs = std::filesystem;
+  fs::path bin = fs::temp_directory_path() / ("fireline-opener-" + std::to_string(getpid()));
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::string path = std::getenv("PATH");
+  setenv("PATH", bin.c_str(), 1);
+  app->host().set_launch_links(true);
+  app->host().open_link(app->host().settings().store_details_link + "net.fireline.x");
+  setenv("PATH", path.c_str(), 1);
+  std::vector<std::string> failed;
+  for (int i = 0; i < 200 && failed.empty(); ++i) {
+    failed = app->host().take_failed_links();
+    if (failed.empty()) usleep(10000);
+  }
+  fs::remove_all(bin);
+  const std::string web = app->host().settings().store_web_details_link + "net.fireline.x";
+  EXPECT_EQ(failed, std::vector<std::string>{web});
+  EXPECT_TRUE(log().contains("error: could not open link: " + web));
+  EXPECT_TRUE(app->host().take_failed_links().empty());
 }
 
 TEST_F(HostTest, QuitEndsTheRunAfterTheCurrentFrameAndCallsOnQuit) {
