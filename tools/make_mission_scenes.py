@@ -781,7 +781,8 @@ def build_hud():
         label("Title", at(centre, (-200, 130), (200, 190)), "PAUSED", 44),
         button("Resume", at(centre, (-150, 40), (150, 100)), "RESUME", [hud_call("resume")], GREEN),
         button("Retry", at(centre, (-150, -30), (150, 30)), "RETRY", [hud_call("retry")]),
-        button("Menu", at(centre, (-150, -100), (150, -40)), "MENU", [hud_call("menu")], GREY),
+        button("Settings", at(centre, (-150, -100), (150, -40)), "SETTINGS", [hud_call("settings")], GREY),
+        button("Menu", at(centre, (-150, -170), (150, -110)), "MENU", [hud_call("menu")], GREY),
     ], active=False)
     health_pop_up = obj("HealthPopUp", [at(centre, (-300, -160), (300, 160)), image(PANEL), HOLDS_GAME], [
         label("Title", at(top, (-260, -70), (260, -20)), "NO HEALTH BOX LEFT", 32, ORANGE),

@@ -27,6 +27,7 @@
 #include "engine/render/sdl/window.h"
 #include "engine/ui/interaction.h"
 #include "engine/ui/widgets.h"
+#include "game/mission/play_ui.h"
 
 namespace fl {
 
@@ -63,6 +64,7 @@ class WindowedGame {
       double dt = std::clamp(static_cast<double>(start - last) / freq, 0.0, kLongestStep);
       last = start;
       poll_events();
+      if (app_.host().take_settings_request() && !overlay_.is_open()) open_overlay();
       if (overlay_.is_open()) {
         render();
       } else {
@@ -135,6 +137,7 @@ class WindowedGame {
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input_.release_all();
             input_.set_captured(false);
+            pause_mission();
           }
           continue;
         case SDL_KEYDOWN:
@@ -144,10 +147,7 @@ class WindowedGame {
             settings_changed();
           }
           if (e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat && !overlay_.is_open()) {
-            overlay_.set_open(true);
-            captured_before_overlay_ = input_.captured();
-            input_.release_all();
-            input_.set_captured(false);
+            open_overlay();
             continue;
           }
           if (e.key.keysym.scancode == SDL_SCANCODE_M && !e.key.repeat && !overlay_.is_open())
@@ -179,6 +179,20 @@ class WindowedGame {
       if (!input_.captured()) navigate(e);
       input_.handle(e);
     }
+  }
+
+  void open_overlay() {
+    overlay_.set_open(true);
+    captured_before_overlay_ = input_.captured();
+    input_.release_all();
+    input_.set_captured(false);
+  }
+
+  // A mission going on is paused, as its own pause button would (the player is not looking).
+  void pause_mission() {
+    playUI* hud = playUI::Instance.get();
+    if (hud && hud->active_and_enabled() && app_.clock().game_speed() > 0 && !hud->pause_panel->active_self())
+      hud->pause();
   }
 
   void pointer_button(bool down) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fl {
@@ -46,6 +47,11 @@ class Host {
   const std::vector<std::string>& opened_links() const { return opened_; }
   void set_launch_links(bool launch) { launch_links_ = launch; }
 
+  // Asks the front end for its settings screen (a game's Settings button); the front end takes
+  // the request once. Headless, nothing shows.
+  void open_settings() { settings_requested_ = true; }
+  bool take_settings_request() { return std::exchange(settings_requested_, false); }
+
   // Ends the run after the current frame; components get on_quit first.
   void quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
@@ -61,6 +67,7 @@ class Host {
   std::vector<std::string> failed_;
   bool launch_links_ = false;
   bool quit_requested_ = false;
+  bool settings_requested_ = false;
 };
 
 // $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline, else ~/.local/share/fireline.

@@ -35,6 +35,7 @@ void playUI::describe(fl::TypeBuilder<playUI>& t) {
   t.op("resume", &playUI::resume);
   t.op("retry", &playUI::retry);
   t.op("menu", &playUI::menu);
+  t.op("settings", &playUI::settings);
   t.op("press_ok", &playUI::press_ok);
   t.op("skip_briefing", &playUI::skip_briefing);
   t.op("showOK", &playUI::showOK);
@@ -103,6 +104,12 @@ void playUI::menu() {
   if (SoundManager::Instance) SoundManager::Instance->StopGamePlayMusic();
   SoundManager::click();
   scenes().load("main_menu");
+}
+
+// The settings screen opens over the pause panel; the game stays paused beneath it.
+void playUI::settings() {
+  SoundManager::click();
+  host().open_settings();
 }
 
 void playUI::press_ok() {

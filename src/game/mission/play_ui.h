@@ -33,6 +33,7 @@ class playUI : public fl::Component {
   void resume();
   void retry();
   void menu();
+  void settings();
   void press_ok();
   // A click, Return or Space on the briefing: its text at once.
   void skip_briefing();

@@ -38,6 +38,15 @@ TEST_F(MissionKeysTest, EscapePausesAndResumes) {
   EXPECT_EQ(app->clock().game_speed(), 1);
 }
 
+TEST_F(MissionKeysTest, ThePausePanelAsksForTheSettingsScreenAndStaysPaused) {
+  tap(fl::Key::Escape);
+  press("Canvas/PausePanel/Settings");
+  EXPECT_TRUE(app->host().take_settings_request());
+  EXPECT_FALSE(app->host().take_settings_request()) << "taken once";
+  EXPECT_EQ(app->clock().game_speed(), 0);
+  EXPECT_TRUE(active("Canvas/PausePanel"));
+}
+
 TEST_F(MissionKeysTest, HSpendsAHealthBoxAndQChangesGun) {
   get<fw::PlayerController>("Player").hit_points = 40;
   tap(fl::Key::H);
