@@ -45,6 +45,17 @@ int load_choice(const PreferenceStore& store, const PrefKey<int>& key, int count
   return *v;
 }
 
+int load_frame_cap(const PreferenceStore& store) {
+  const PrefKey<int>& key = settings_keys::FrameCap;
+  if (!store.has(key)) return key.fallback;
+  std::optional<int> v = store.find(key);
+  if (!v || std::ranges::find(PlayerSettings::kFrameCaps, *v) == std::end(PlayerSettings::kFrameCaps)) {
+    log().info("setting {} is not one of 0, 60, 120, 144, 240: using {}", key.name, key.fallback);
+    return key.fallback;
+  }
+  return *v;
+}
+
 }  // namespace
 
 PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
@@ -58,6 +69,7 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.interface_volume = load_float(store, settings_keys::InterfaceVolume, 0, 1);
   s.fullscreen = load_flag(store, settings_keys::Fullscreen);
   s.quality = load_choice(store, settings_keys::Quality, 3);
+  s.frame_cap = load_frame_cap(store);
   return s;
 }
 
@@ -77,6 +89,12 @@ void PlayerSettings::apply_volumes(AudioSystem& audio) const {
   audio.set_group_volume(AudioGroup::interface, interface_volume);
 }
 
+float PlayerSettings::vertical_field_of_view(float width, float height) const {
+  constexpr float kDegrees = 180 / 3.14159265f;
+  float half = field_of_view / 2 / kDegrees;
+  return 2 * std::atan(std::tan(half) * height / std::max(width, 1.0f)) * kDegrees;
+}
+
 void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::MouseSensitivity, mouse_sensitivity);
   store.set(settings_keys::InvertLook, invert_look ? 1 : 0);
@@ -87,6 +105,7 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::InterfaceVolume, interface_volume);
   store.set(settings_keys::Fullscreen, fullscreen ? 1 : 0);
   if (quality >= 0) store.set(settings_keys::Quality, quality);
+  store.set(settings_keys::FrameCap, frame_cap);
 }
 
 }  // namespace fl

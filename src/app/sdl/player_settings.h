@@ -11,7 +11,7 @@ class PreferenceStore;
 namespace settings_keys {
 inline const PrefKey<float> MouseSensitivity{"fireline.mouse_sensitivity", 1};
 inline const PrefKey<int> InvertLook{"fireline.invert_look", 0};        // 0/1
-inline const PrefKey<float> FieldOfView{"fireline.field_of_view", 60};  // degrees
+inline const PrefKey<float> FieldOfView{"fireline.field_of_view", 90};  // horizontal degrees
 inline const PrefKey<float> MasterVolume{"fireline.master_volume", 1};  // 0..1, and so are the groups
 inline const PrefKey<float> MusicVolume{"fireline.music_volume", 1};
 inline const PrefKey<float> EffectsVolume{"fireline.effects_volume", 1};
@@ -19,11 +19,13 @@ inline const PrefKey<float> InterfaceVolume{"fireline.interface_volume", 1};
 inline const PrefKey<int> Fullscreen{"fireline.fullscreen", 0};  // 0/1
 // 0 low, 1 medium, 2 high; -1 (nothing saved): the renderer picks by the GL driver.
 inline const PrefKey<int> Quality{"fireline.quality", -1};
+inline const PrefKey<int> FrameCap{"fireline.frame_cap", 60};    // frames a second, 0 for none
 }  // namespace settings_keys
 
 struct PlayerSettings {
   static constexpr float kMinSensitivity = 0.2f, kMaxSensitivity = 4;
-  static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 100;
+  static constexpr float kMinFieldOfView = 70, kMaxFieldOfView = 120;
+  static constexpr int kFrameCaps[] = {0, 60, 120, 144, 240};
 
   float mouse_sensitivity = settings_keys::MouseSensitivity.fallback;
   bool invert_look = settings_keys::InvertLook.fallback == 1;
@@ -34,6 +36,7 @@ struct PlayerSettings {
   float interface_volume = settings_keys::InterfaceVolume.fallback;
   bool fullscreen = settings_keys::Fullscreen.fallback == 1;
   int quality = settings_keys::Quality.fallback;
+  int frame_cap = settings_keys::FrameCap.fallback;
 
   // Absent keys keep the defaults. A value out of range (or of another kind) is logged with
   // its key and the value used instead; the store keeps what it had until the player changes it.
@@ -42,6 +45,8 @@ struct PlayerSettings {
   // Brings every value into its range.
   void clamp();
   void apply_volumes(AudioSystem& audio) const;
+  // The camera's vertical field of view for a picture of this shape.
+  float vertical_field_of_view(float width, float height) const;
 };
 
 }  // namespace fl

@@ -13,8 +13,16 @@ namespace fl {
 namespace {
 
 const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view", "Master volume",
-                               "Fullscreen",        "Quality",     "Close"};
+                               "Fullscreen",        "Quality",     "Frame cap",     "Close"};
 const char* const kQualities[] = {"Low", "Medium", "High"};
+
+// The next of the frame caps in `direction`, round the ends.
+int step_frame_cap(int cap, int direction) {
+  const auto& caps = PlayerSettings::kFrameCaps;
+  const int n = static_cast<int>(std::size(caps));
+  int at = static_cast<int>(std::ranges::find(caps, cap) - std::begin(caps)) % n;
+  return caps[(at + direction + n) % n];
+}
 
 float round_to(float v, float step) { return std::round(v / step) * step; }
 
@@ -54,6 +62,8 @@ std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
       return s.fullscreen ? "On" : "Off";
     case Quality:
       return s.quality >= 0 && s.quality <= 2 ? kQualities[s.quality] : "";
+    case FrameCap:
+      return s.frame_cap == 0 ? "Off" : fmt::format("{}", s.frame_cap);
     default:
       return "";
   }
@@ -80,6 +90,9 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
     case Quality:
       s.quality = std::clamp(s.quality + direction, 0, 2);
       break;
+    case FrameCap:
+      s.frame_cap = step_frame_cap(s.frame_cap, direction);
+      break;
     case Close:
       set_open(false);
       return false;
@@ -89,7 +102,7 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
   s.clamp();
   return s.mouse_sensitivity != before.mouse_sensitivity || s.invert_look != before.invert_look ||
          s.field_of_view != before.field_of_view || s.master_volume != before.master_volume ||
-         s.fullscreen != before.fullscreen || s.quality != before.quality;
+         s.fullscreen != before.fullscreen || s.quality != before.quality || s.frame_cap != before.frame_cap;
 }
 
 bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float px, float py) {

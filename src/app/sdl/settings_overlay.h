@@ -1,7 +1,8 @@
 #pragma once
-// The settings screen (F10): mouse sensitivity, invert look, field of view, master volume,
-// fullscreen, picture quality. The game stands still while it is open. Up/Down choose a row, Left/Right change
-// it, Escape or F10 closes; the mouse clicks the arrows and the close button.
+// The settings screen (F10, or a game's Settings button): mouse sensitivity, invert look, field of
+// view, master volume, fullscreen, picture quality, frame cap. The game stands still while it is
+// open. Up/Down choose a row, Left/Right change it, Escape or F10 closes; the mouse clicks the
+// arrows and the close button.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class UiRenderer;
 
 class SettingsOverlay {
  public:
+  enum Row { Sensitivity, Invert, FieldOfView, Volume, Fullscreen, Quality, FrameCap, Close, RowCount };
+
   bool is_open() const { return open_; }
   void set_open(bool open);
 
@@ -25,7 +28,6 @@ class SettingsOverlay {
   void draw(UiRenderer& ui, const PlayerSettings& settings, int width, int height);
 
  private:
-  enum Row { Sensitivity, Invert, FieldOfView, Volume, Fullscreen, Quality, Close, RowCount };
   struct RowLayout {
     PixelRect row, less, more;
   };

@@ -1,6 +1,6 @@
 // The game loop of the windowed front end: SDL events feed the input, the Application steps a
-// frame at the real frame time, the renderer draws it, and the loop holds itself to 60 frames a
-// second (there may be no vsync).
+// frame at the real frame time, the renderer draws it, and the loop holds itself to the player's
+// frame cap (there may be no vsync).
 #include "app/windowed.h"
 
 #include <SDL.h>
@@ -33,7 +33,6 @@ namespace fl {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kLongestStep = 0.1;  // a stall (dragging the window) must not fling the game ahead
 
 class WindowedGame {
@@ -79,7 +78,8 @@ class WindowedGame {
       }
       window_.swap();
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+      double frame = settings_.frame_cap > 0 ? 1.0 / settings_.frame_cap : 0;
+      if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
     }
     return 0;
   }
@@ -272,7 +272,7 @@ class WindowedGame {
     int w = window_.width(), h = window_.height();
     lay_out();  // afresh: the frame may have loaded another scene since the last picture
     FrameView view = game_view();
-    view.player_field_of_view = settings_.field_of_view;
+    view.player_field_of_view = settings_.vertical_field_of_view(static_cast<float>(w), static_cast<float>(h));
     if (!input_.captured()) {
       view.hovered = button_at(elements_, pointer_x_, pointer_y_);
       view.held = pointer_.held_button();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/sdl/sdl_events.h"
 
 namespace fl::testing {
@@ -63,6 +65,22 @@ TEST(SettingsOverlayTest, QualityStepsBetweenLowAndHigh) {
   EXPECT_FALSE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0)) << "high is the top";
   for (int i = 0; i < 3; ++i) overlay.handle(key(SDL_SCANCODE_LEFT, true), s, 0, 0);
   EXPECT_EQ(s.quality, 0);
+}
+
+// The frame cap steps through its choices and round the ends.
+TEST(SettingsOverlayTest, TheFrameCapCyclesThroughItsChoices) {
+  SettingsOverlay overlay;
+  overlay.set_open(true);
+  PlayerSettings s;
+  for (int i = 0; i < SettingsOverlay::FrameCap; ++i) overlay.handle(key(SDL_SCANCODE_DOWN, true), s, 0, 0);
+  std::vector<int> seen;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0));
+    seen.push_back(s.frame_cap);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{120, 144, 240, 0, 60}));
+  overlay.handle(key(SDL_SCANCODE_LEFT, true), s, 0, 0);
+  EXPECT_EQ(s.frame_cap, 0);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.music_volume = 0.2f, s.effects_volume = 0.6f, s.interface_volume = 0.1f;
   s.fullscreen = true;
   s.quality = 1;
+  s.frame_cap = 144;
   s.save(prefs());
   PlayerSettings back = PlayerSettings::load(prefs());
   EXPECT_EQ(back.quality, 1);
@@ -64,6 +65,16 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_FLOAT_EQ(back.effects_volume, 0.6f);
   EXPECT_FLOAT_EQ(back.interface_volume, 0.1f);
   EXPECT_TRUE(back.fullscreen);
+  EXPECT_EQ(back.frame_cap, 144);
+}
+
+// The field of view is the horizontal one whatever the window's shape: 90° across a square is 90°
+// up and down, across 16:9 about 59°.
+TEST_F(SettingsTest, TheFieldOfViewIsHorizontal) {
+  PlayerSettings s;
+  EXPECT_FLOAT_EQ(s.field_of_view, 90);
+  EXPECT_NEAR(s.vertical_field_of_view(720, 720), 90, 0.01);
+  EXPECT_NEAR(s.vertical_field_of_view(1280, 720), 58.72, 0.01);
 }
 
 TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
@@ -72,14 +83,17 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
   prefs().set_text(settings_keys::MouseSensitivity.name, "fast");
   prefs().set(settings_keys::InvertLook, 7);
   prefs().set(settings_keys::Quality, 3);
+  prefs().set(settings_keys::FrameCap, 75);
   PlayerSettings s = PlayerSettings::load(prefs());
   EXPECT_EQ(s.quality, -1) << "the driver's default";
   EXPECT_TRUE(log().contains("setting fireline.quality is not one of 0..2: using the default"));
   EXPECT_FLOAT_EQ(s.field_of_view, PlayerSettings::kMaxFieldOfView);
+  EXPECT_EQ(s.frame_cap, 60);
   EXPECT_FLOAT_EQ(s.master_volume, 0);
   EXPECT_FLOAT_EQ(s.mouse_sensitivity, 1);
   EXPECT_FALSE(s.invert_look);
-  EXPECT_TRUE(log().contains("setting fireline.field_of_view = 400 is out of range 50..100: using 100"));
+  EXPECT_TRUE(log().contains("setting fireline.field_of_view = 400 is out of range 70..120: using 120"));
+  EXPECT_TRUE(log().contains("setting fireline.frame_cap is not one of 0, 60, 120, 144, 240: using 60"));
   EXPECT_TRUE(log().contains("setting fireline.mouse_sensitivity is not a number: using 1"));
   EXPECT_TRUE(log().contains("setting fireline.invert_look is not 0 or 1: using 0"));
   EXPECT_FLOAT_EQ(prefs().get(settings_keys::FieldOfView), 400) << "the store keeps what it had";
