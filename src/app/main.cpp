@@ -67,17 +67,43 @@ int list_prefs(const std::string& data_dir) {
 }
 
 // The demo is an end-to-end script, so CI plays it too; it always starts from an empty store.
-int run_demo(bool verbose, bool windowed) {
+fl::ScriptOptions demo_options(bool verbose) {
   fl::ScriptOptions options;
   options.file = (fl::game_root() / "tests" / "e2e" / "demo.script").string();
   options.temp_data_dir = true;
   options.verbose = verbose;
+  return options;
+}
+
+int run_demo(bool verbose, bool windowed) {
+  fl::ScriptOptions options = demo_options(verbose);
 #ifdef FIRELINE_HAS_WINDOW
   if (windowed) options.attach = [](fl::Application& app) { return fl::watch(app); };
 #else
   if (windowed) std::cout << "This build has no window support: playing the demo headless.\n";
 #endif
   return fl::run_script(options, std::cout);
+}
+
+// The demo told for a person: what it did (its own "-- " lines) and how it ended. The whole
+// transcript comes with --transcript, or by itself when a step failed.
+int run_demo_account(bool verbose, bool transcript) {
+  if (transcript) return fl::run_script(demo_options(verbose), std::cout);
+  std::ostringstream out;
+  int status = fl::run_script(demo_options(verbose), out);
+  if (status != 0) {
+    std::cout << out.str();
+    return status;
+  }
+  std::istringstream lines(out.str());
+  std::string line, result;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  -- ", 0) == 0) std::cout << "  " << line.substr(5) << "\n";
+    if (line.rfind("script: ", 0) == 0) result = line.substr(8);
+  }
+  std::cout << "The demo played through: every one of its checks held (" << result << ").\n"
+            << "Run `fireline play --transcript` for the whole transcript, or open a display to play.\n";
+  return 0;
 }
 
 #ifdef FIRELINE_HAS_WINDOW
@@ -134,13 +160,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--verbose", verbose, "Echo the engine log to stderr");
 
   auto* play = cli.add_subcommand("play", "Open the game window (runs the demo when there is no display)");
-  bool fullscreen = false;
+  bool fullscreen = false, transcript = false;
   play->add_flag("--fullscreen", fullscreen, "Start in fullscreen");
   std::string play_scene_file;
   int play_level = 0;
   play->add_option("--scene-file", play_scene_file, "Start this scene file instead of the main menu (the editor's play-test)")
       ->check(CLI::ExistingFile);
   play->add_option("--level", play_level, "The level of a mission scene to play (1..)")->check(CLI::PositiveNumber);
+  play->add_flag("--transcript", transcript, "With no display: print the demo's whole transcript");
 
   auto* demo = cli.add_subcommand("demo", "Play a scripted round headless, from an empty store");
   bool demo_windowed = false;
@@ -237,7 +264,7 @@ int main(int argc, char** argv) {
       }
 #endif
       std::cout << "No display: running the headless demo instead.\n";
-      return run_demo(verbose, false);
+      return run_demo_account(verbose, transcript);
     }
     if (cli.got_subcommand("edit")) {
 #ifdef FIRELINE_HAS_WINDOW

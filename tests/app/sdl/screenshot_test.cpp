@@ -123,6 +123,20 @@ TEST_F(ScreenshotTest, GlobalOptionsComeAfterTheSubcommandToo) {
   EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
 }
 
+// With no display at all, play runs the demo and tells a person what it did, not its transcript.
+TEST_F(ScreenshotTest, PlayWithNoDisplayGivesAShortAccountOfTheDemo) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  fs::path log = dir_ / "play.txt";
+  int status = run_program({FIRELINE_PROGRAM, "play", "--data-dir", (dir_ / "data").string()}, log.string());
+  setenv("DISPLAY", display.c_str(), 1);
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find("The demo played through"), std::string::npos) << text;
+  EXPECT_EQ(text.find("scene loaded:"), std::string::npos) << "the transcript is left out:\n" << text;
+}
+
 // With a display that does not answer, play says why and stops with its own status.
 TEST_F(ScreenshotTest, PlayWithoutADisplaySaysSoAndStops) {
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
