@@ -66,6 +66,14 @@ int list_prefs(const std::string& data_dir) {
   return 0;
 }
 
+// The sound and graphics drivers keep their own notes off the terminal unless --verbose asks for
+// them; a variable the player set himself stays as it is.
+void quiet_drivers() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);  // the sound library
+  setenv("MESA_DEBUG", "silent", 0);
+  setenv("EGL_LOG_LEVEL", "fatal", 0);
+}
+
 // The demo is an end-to-end script, so CI plays it too; it always starts from an empty store.
 fl::ScriptOptions demo_options(bool verbose) {
   fl::ScriptOptions options;
@@ -213,6 +221,7 @@ int main(int argc, char** argv) {
                   "  --verbose         Echo the engine log to stderr\n");
 
   CLI11_PARSE(cli, argc, argv);
+  if (!verbose) quiet_drivers();
 
   try {
     if (cli.got_subcommand("validate")) return validate_scenes();
