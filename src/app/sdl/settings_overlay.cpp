@@ -12,9 +12,26 @@ namespace fl {
 
 namespace {
 
-const char* const kLabels[] = {"Mouse sensitivity", "Invert look", "Field of view", "Master volume",
-                               "Fullscreen",        "Quality",     "Frame cap",     "Close"};
+const char* const kLabels[] = {"Mouse sensitivity", "Invert look",    "Field of view",    "Master volume",
+                               "Music volume",      "Effects volume", "Interface volume", "Fullscreen",
+                               "Quality",           "Frame cap",      "Close"};
 const char* const kQualities[] = {"Low", "Medium", "High"};
+
+// The volume a row sets, or null for the other rows.
+float PlayerSettings::*volume_of(int row) {
+  switch (row) {
+    case SettingsOverlay::Volume:
+      return &PlayerSettings::master_volume;
+    case SettingsOverlay::MusicVolume:
+      return &PlayerSettings::music_volume;
+    case SettingsOverlay::EffectsVolume:
+      return &PlayerSettings::effects_volume;
+    case SettingsOverlay::InterfaceVolume:
+      return &PlayerSettings::interface_volume;
+    default:
+      return nullptr;
+  }
+}
 
 // The next of the frame caps in `direction`, round the ends.
 int step_frame_cap(int cap, int direction) {
@@ -35,10 +52,10 @@ void SettingsOverlay::set_open(bool open) {
 
 std::vector<SettingsOverlay::RowLayout> SettingsOverlay::layout() const {
   float s = height_ / kReferenceHeight;
-  float cx = width_ / 2.0f, top = height_ / 2.0f + 170 * s;
+  float cx = width_ / 2.0f, top = height_ / 2.0f + 230 * s;
   std::vector<RowLayout> rows;
   for (int i = 0; i < RowCount; ++i) {
-    float y1 = top - i * 56 * s, y0 = y1 - 46 * s;
+    float y1 = top - i * 48 * s, y0 = y1 - 40 * s;
     RowLayout r;
     r.row = {cx - 300 * s, y0, cx + 300 * s, y1};
     r.less = {cx + 40 * s, y0, cx + 90 * s, y1};
@@ -49,6 +66,7 @@ std::vector<SettingsOverlay::RowLayout> SettingsOverlay::layout() const {
 }
 
 std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
+  if (auto volume = volume_of(row)) return fmt::format("{:.0f}%", s.*volume * 100);
   switch (row) {
     case Sensitivity:
       return fmt::format("{:.1f}", s.mouse_sensitivity);
@@ -56,8 +74,6 @@ std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
       return s.invert_look ? "On" : "Off";
     case FieldOfView:
       return fmt::format("{:.0f}°", s.field_of_view);
-    case Volume:
-      return fmt::format("{:.0f}%", s.master_volume * 100);
     case Fullscreen:
       return s.fullscreen ? "On" : "Off";
     case Quality:
@@ -71,6 +87,7 @@ std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
 
 bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
   PlayerSettings before = s;
+  if (auto volume = volume_of(row)) s.*volume = round_to(s.*volume + 0.1f * direction, 0.1f);
   switch (row) {
     case Sensitivity:
       s.mouse_sensitivity = round_to(s.mouse_sensitivity + 0.1f * direction, 0.1f);
@@ -80,9 +97,6 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
       break;
     case FieldOfView:
       s.field_of_view = round_to(s.field_of_view + 5.0f * direction, 5);
-      break;
-    case Volume:
-      s.master_volume = round_to(s.master_volume + 0.1f * direction, 0.1f);
       break;
     case Fullscreen:
       s.fullscreen = !s.fullscreen;
@@ -97,12 +111,14 @@ bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
       set_open(false);
       return false;
     default:
-      return false;
+      if (!volume_of(row)) return false;
   }
   s.clamp();
   return s.mouse_sensitivity != before.mouse_sensitivity || s.invert_look != before.invert_look ||
          s.field_of_view != before.field_of_view || s.master_volume != before.master_volume ||
-         s.fullscreen != before.fullscreen || s.quality != before.quality || s.frame_cap != before.frame_cap;
+         s.music_volume != before.music_volume || s.effects_volume != before.effects_volume ||
+         s.interface_volume != before.interface_volume || s.fullscreen != before.fullscreen ||
+         s.quality != before.quality || s.frame_cap != before.frame_cap;
 }
 
 bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float px, float py) {

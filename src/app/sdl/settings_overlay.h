@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen (F10, or a game's Settings button): mouse sensitivity, invert look, field of
-// view, master volume, fullscreen, picture quality, frame cap. The game stands still while it is
-// open. Up/Down choose a row, Left/Right change it, Escape or F10 closes; the mouse clicks the
-// arrows and the close button.
+// view, the master, music, effects and interface volumes, fullscreen, picture quality, frame cap.
+// The game stands still while it is open. Up/Down choose a row, Left/Right change it, Escape or
+// F10 closes; the mouse clicks the arrows and the close button.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,10 @@ class UiRenderer;
 
 class SettingsOverlay {
  public:
-  enum Row { Sensitivity, Invert, FieldOfView, Volume, Fullscreen, Quality, FrameCap, Close, RowCount };
+  enum Row {
+    Sensitivity, Invert, FieldOfView, Volume, MusicVolume, EffectsVolume, InterfaceVolume, Fullscreen, Quality,
+    FrameCap, Close, RowCount
+  };
 
   bool is_open() const { return open_; }
   void set_open(bool open);

@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayStep{"field of view ceiling", 2, SDL_SCANCODE_RIGHT, 20, &PlayerSettings::field_of_view,
                                   PlayerSettings::kMaxFieldOfView},
                       OverlayStep{"volume down", 3, SDL_SCANCODE_LEFT, 2, &PlayerSettings::master_volume, 0.8f},
-                      OverlayStep{"volume floor", 3, SDL_SCANCODE_LEFT, 30, &PlayerSettings::master_volume, 0}));
+                      OverlayStep{"volume floor", 3, SDL_SCANCODE_LEFT, 30, &PlayerSettings::master_volume, 0},
+                      OverlayStep{"music down", 4, SDL_SCANCODE_LEFT, 3, &PlayerSettings::music_volume, 0.7f},
+                      OverlayStep{"effects down", 5, SDL_SCANCODE_LEFT, 1, &PlayerSettings::effects_volume, 0.9f},
+                      OverlayStep{"interface floor", 6, SDL_SCANCODE_LEFT, 30, &PlayerSettings::interface_volume, 0}));
 
 TEST(SettingsOverlayTest, TogglesReportAChangeAndEscapeCloses) {
   SettingsOverlay overlay;
@@ -59,7 +62,7 @@ TEST(SettingsOverlayTest, QualityStepsBetweenLowAndHigh) {
   overlay.set_open(true);
   PlayerSettings s;
   s.quality = 1;
-  for (int i = 0; i < 5; ++i) overlay.handle(key(SDL_SCANCODE_DOWN, true), s, 0, 0);
+  for (int i = 0; i < SettingsOverlay::Quality; ++i) overlay.handle(key(SDL_SCANCODE_DOWN, true), s, 0, 0);
   EXPECT_TRUE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0));
   EXPECT_EQ(s.quality, 2);
   EXPECT_FALSE(overlay.handle(key(SDL_SCANCODE_RIGHT, true), s, 0, 0)) << "high is the top";
