@@ -45,6 +45,16 @@ int load_choice(const PreferenceStore& store, const PrefKey<int>& key, int count
   return *v;
 }
 
+int load_int(const PreferenceStore& store, const PrefKey<int>& key, int lo, int hi) {
+  if (!store.has(key)) return key.fallback;
+  std::optional<int> v = store.find(key);
+  if (!v || *v < lo || *v > hi) {
+    log().info("setting {} is not a whole number in {}..{}: using {}", key.name, lo, hi, key.fallback);
+    return key.fallback;
+  }
+  return *v;
+}
+
 int load_frame_cap(const PreferenceStore& store) {
   const PrefKey<int>& key = settings_keys::FrameCap;
   if (!store.has(key)) return key.fallback;
@@ -70,6 +80,11 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.fullscreen = load_flag(store, settings_keys::Fullscreen);
   s.quality = load_choice(store, settings_keys::Quality, 3);
   s.frame_cap = load_frame_cap(store);
+  s.window_width = load_int(store, settings_keys::WindowWidth, kMinWindowSide, kMaxWindowSide);
+  s.window_height = load_int(store, settings_keys::WindowHeight, kMinWindowSide, kMaxWindowSide);
+  s.window_x = load_int(store, settings_keys::WindowX, -kMaxWindowOffset, kMaxWindowOffset);
+  s.window_y = load_int(store, settings_keys::WindowY, -kMaxWindowOffset, kMaxWindowOffset);
+  if (s.window_width == 0 || s.window_height == 0) s.window_width = s.window_height = 0;
   return s;
 }
 
@@ -106,6 +121,12 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::Fullscreen, fullscreen ? 1 : 0);
   if (quality >= 0) store.set(settings_keys::Quality, quality);
   store.set(settings_keys::FrameCap, frame_cap);
+  if (window_width > 0) {
+    store.set(settings_keys::WindowWidth, window_width);
+    store.set(settings_keys::WindowHeight, window_height);
+    store.set(settings_keys::WindowX, window_x);
+    store.set(settings_keys::WindowY, window_y);
+  }
 }
 
 }  // namespace fl

@@ -48,12 +48,19 @@ class WindowedGame {
     settings_.quality = static_cast<int>(renderer_.scene().quality());  // the driver's default, once shown
     applied_ = settings_;
     apply_look_and_volume();
+    if (settings_.window_width > 0) {
+      SDL_SetWindowSize(window_.sdl(), settings_.window_width, settings_.window_height);
+      SDL_SetWindowPosition(window_.sdl(), settings_.window_x, settings_.window_y);
+    }
     // --fullscreen is for this run only; the saved setting stays as it is.
     window_.set_fullscreen(settings_.fullscreen || options.fullscreen);
     app.set_render_hook([this] { render(); });
   }
 
-  ~WindowedGame() { app_.set_render_hook(nullptr); }
+  ~WindowedGame() {
+    app_.set_render_hook(nullptr);
+    remember_window();
+  }
 
   int run(const std::string& first_scene) {
     app_.start(first_scene);
@@ -179,6 +186,14 @@ class WindowedGame {
       if (!input_.captured()) navigate(e);
       input_.handle(e);
     }
+  }
+
+  // The windowed size and place go into the settings for the next run (not a fullscreen one).
+  void remember_window() {
+    if (window_.fullscreen()) return;
+    SDL_GetWindowSize(window_.sdl(), &settings_.window_width, &settings_.window_height);
+    SDL_GetWindowPosition(window_.sdl(), &settings_.window_x, &settings_.window_y);
+    settings_.save(app_.prefs());
   }
 
   void open_overlay() {

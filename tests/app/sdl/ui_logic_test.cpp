@@ -54,6 +54,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.fullscreen = true;
   s.quality = 1;
   s.frame_cap = 144;
+  s.window_width = 1600, s.window_height = 900, s.window_x = -20, s.window_y = 40;
   s.save(prefs());
   PlayerSettings back = PlayerSettings::load(prefs());
   EXPECT_EQ(back.quality, 1);
@@ -66,6 +67,8 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_FLOAT_EQ(back.interface_volume, 0.1f);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_EQ(back.frame_cap, 144);
+  EXPECT_EQ(std::vector<int>({back.window_width, back.window_height, back.window_x, back.window_y}),
+            std::vector<int>({1600, 900, -20, 40}));
 }
 
 // The field of view is the horizontal one whatever the window's shape: 90° across a square is 90°
@@ -84,11 +87,16 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
   prefs().set(settings_keys::InvertLook, 7);
   prefs().set(settings_keys::Quality, 3);
   prefs().set(settings_keys::FrameCap, 75);
+  prefs().set(settings_keys::WindowWidth, 5);
+  prefs().set(settings_keys::WindowHeight, 700);
   PlayerSettings s = PlayerSettings::load(prefs());
   EXPECT_EQ(s.quality, -1) << "the driver's default";
   EXPECT_TRUE(log().contains("setting fireline.quality is not one of 0..2: using the default"));
   EXPECT_FLOAT_EQ(s.field_of_view, PlayerSettings::kMaxFieldOfView);
   EXPECT_EQ(s.frame_cap, 60);
+  EXPECT_EQ(s.window_width, 0) << "a window too small to use is forgotten, height and all";
+  EXPECT_EQ(s.window_height, 0);
+  EXPECT_TRUE(log().contains("setting fireline.window_width is not a whole number in 320..16384: using 0"));
   EXPECT_FLOAT_EQ(s.master_volume, 0);
   EXPECT_FLOAT_EQ(s.mouse_sensitivity, 1);
   EXPECT_FALSE(s.invert_look);
