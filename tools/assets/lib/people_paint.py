@@ -11,6 +11,8 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+import paint
+
 ATLAS = 512
 GRID = 4
 TILE = ATLAS // GRID
@@ -118,12 +120,8 @@ def atlas(tiles):
 
 
 def normal_map(height, strength=2.5):
-    """Tangent-space normals from a height field, OpenGL convention (green points up)."""
-    dx = (np.roll(height, -1, 1) - np.roll(height, 1, 1)) * 0.5
-    dy = (np.roll(height, 1, 0) - np.roll(height, -1, 0)) * 0.5  # up the picture
-    n = np.stack([-dx * strength, -dy * strength, np.ones_like(height)], -1)
-    n /= np.linalg.norm(n, axis=-1, keepdims=True)
-    return np.round((n * 0.5 + 0.5) * 255).astype(np.uint8)
+    """Tangent-space normals from a height field as bytes (the world textures' normal maps)."""
+    return paint.to_bytes(paint.normal_map(height, strength))
 
 
 def save_png(array, path, mode="RGB"):
