@@ -12,24 +12,121 @@ namespace fl {
 
 namespace {
 
-const char* const kLabels[] = {"Mouse sensitivity", "Invert look",    "Field of view",    "Master volume",
-                               "Music volume",      "Effects volume", "Interface volume", "Fullscreen",
-                               "Quality",           "Frame cap",      "Close"};
-const char* const kQualities[] = {"Low", "Medium", "High"};
+using Row = SettingsOverlay::Row;
+using Page = SettingsOverlay::Page;
 
-// The volume a row sets, or null for the other rows.
-float PlayerSettings::*volume_of(int row) {
+const char* const kPageNames[] = {"Controls", "Keys", "Video", "Audio", "Gameplay"};
+const char* const kQualities[] = {"Low", "Medium", "High"};
+const char* const kDifficulties[] = {"Easy", "Normal", "Hard"};
+
+// At 720 pixels high; the screen scales with the window.
+constexpr float kPanelWidth = 780, kRowHeight = 32, kRowPitch = 36, kTabHeight = 36, kTop = 700;
+constexpr float kHintHeight = 30;
+const Color kText{1, 1, 1, 1}, kValue{1, 0.9f, 0.5f, 1}, kConflict{1, 0.42f, 0.36f, 1}, kHint{0.75f, 0.8f, 0.88f, 1};
+
+std::vector<Row> page_rows(Page page) {
+  switch (page) {
+    case Page::Controls:
+      return {Row::Sensitivity, Row::Invert, Row::Smoothing, Row::ControllerSensitivity, Row::DeadZone};
+    case Page::Keys:
+      return {};  // one row an action, then Row::ResetKeys
+    case Page::Video:
+      return {Row::Resolution, Row::WindowMode, Row::Vsync,  Row::FrameCap,
+              Row::FieldOfView, Row::Brightness, Row::Quality};
+    case Page::Audio:
+      return {Row::Volume, Row::MusicVolume, Row::EffectsVolume, Row::InterfaceVolume, Row::Music};
+    case Page::Gameplay:
+      return {Row::Difficulty, Row::CrosshairStyle, Row::CrosshairColor, Row::CrosshairSize, Row::ShowFps};
+    case Page::Count:
+      break;
+  }
+  return {};
+}
+
+const char* label_of(Row row) {
   switch (row) {
-    case SettingsOverlay::Volume:
-      return &PlayerSettings::master_volume;
-    case SettingsOverlay::MusicVolume:
-      return &PlayerSettings::music_volume;
-    case SettingsOverlay::EffectsVolume:
-      return &PlayerSettings::effects_volume;
-    case SettingsOverlay::InterfaceVolume:
-      return &PlayerSettings::interface_volume;
-    default:
-      return nullptr;
+    case Row::Sensitivity: return "Mouse sensitivity";
+    case Row::Invert: return "Invert look";
+    case Row::Smoothing: return "Mouse smoothing";
+    case Row::ControllerSensitivity: return "Controller sensitivity";
+    case Row::DeadZone: return "Controller dead zone";
+    case Row::ResetKeys: return "Reset keys to defaults";
+    case Row::Resolution: return "Resolution";
+    case Row::WindowMode: return "Display mode";
+    case Row::Vsync: return "Vsync";
+    case Row::FrameCap: return "Frame cap";
+    case Row::FieldOfView: return "Field of view";
+    case Row::Brightness: return "Brightness";
+    case Row::Quality: return "Quality";
+    case Row::Volume: return "Master volume";
+    case Row::MusicVolume: return "Music volume";
+    case Row::EffectsVolume: return "Effects volume";
+    case Row::InterfaceVolume: return "Interface volume";
+    case Row::Music: return "Music";
+    case Row::Difficulty: return "Difficulty";
+    case Row::CrosshairStyle: return "Crosshair";
+    case Row::CrosshairColor: return "Crosshair colour";
+    case Row::CrosshairSize: return "Crosshair size";
+    case Row::ShowFps: return "FPS counter";
+    case Row::Close: return "Close";
+    default: return "";
+  }
+}
+
+// The value a slider row sets, its step and its shown scale (100: a percentage); null for others.
+struct Slider {
+  float PlayerSettings::*value = nullptr;
+  float step = 0, shown = 1;
+  const char* format = "{:.1f}";
+};
+
+Slider slider_of(Row row) {
+  switch (row) {
+    case Row::Sensitivity: return {&PlayerSettings::mouse_sensitivity, 0.1f};
+    case Row::ControllerSensitivity: return {&PlayerSettings::controller_sensitivity, 0.1f};
+    case Row::DeadZone: return {&PlayerSettings::controller_dead_zone, 0.05f, 100, "{:.0f}%"};
+    case Row::FieldOfView: return {&PlayerSettings::field_of_view, 5, 1, "{:.0f}°"};
+    case Row::Brightness: return {&PlayerSettings::brightness, 0.05f, 100, "{:.0f}%"};
+    case Row::Volume: return {&PlayerSettings::master_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::MusicVolume: return {&PlayerSettings::music_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::EffectsVolume: return {&PlayerSettings::effects_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::InterfaceVolume: return {&PlayerSettings::interface_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::CrosshairSize: return {&PlayerSettings::crosshair_size, 0.25f, 100, "{:.0f}%"};
+    default: return {};
+  }
+}
+
+bool PlayerSettings::*flag_of(Row row) {
+  switch (row) {
+    case Row::Invert: return &PlayerSettings::invert_look;
+    case Row::Smoothing: return &PlayerSettings::mouse_smoothing;
+    case Row::Vsync: return &PlayerSettings::vsync;
+    case Row::Music: return &PlayerSettings::music_on;
+    case Row::ShowFps: return &PlayerSettings::show_fps;
+    default: return nullptr;
+  }
+}
+
+// A choice among `count` names: the field and the names, round the ends.
+struct Choice {
+  int PlayerSettings::*value = nullptr;
+  const char* const* names = nullptr;
+  int count = 0;
+  bool wraps = true;
+};
+
+Choice choice_of(Row row) {
+  switch (row) {
+    case Row::WindowMode: return {&PlayerSettings::window_mode, PlayerSettings::kWindowModes, 3};
+    case Row::Quality: return {&PlayerSettings::quality, kQualities, 3, false};
+    case Row::Difficulty: return {&PlayerSettings::difficulty, kDifficulties, 3, false};
+    case Row::CrosshairStyle:
+      return {&PlayerSettings::crosshair_style, PlayerSettings::kCrosshairStyles,
+              static_cast<int>(std::size(PlayerSettings::kCrosshairStyles))};
+    case Row::CrosshairColor:
+      return {&PlayerSettings::crosshair_color, PlayerSettings::kCrosshairColors,
+              static_cast<int>(std::size(PlayerSettings::kCrosshairColors))};
+    default: return {};
   }
 }
 
@@ -43,149 +140,277 @@ int step_frame_cap(int cap, int direction) {
 
 float round_to(float v, float step) { return std::round(v / step) * step; }
 
+bool is_key_row(const SettingsOverlay::RowRef& r) { return r.row == Row::Action; }
+
 }  // namespace
 
 void SettingsOverlay::set_open(bool open) {
   open_ = open;
-  if (open) selected_ = 0;
+  binding_action_ = -1;
+  if (open) page_ = Page::Controls, selected_ = 0;
+}
+
+std::vector<SettingsOverlay::RowRef> SettingsOverlay::rows() const {
+  std::vector<RowRef> out{{Row::Pages}};
+  if (page_ == Page::Keys) {
+    for (int i = 0; i < static_cast<int>(control_actions().size()); ++i) out.push_back({Row::Action, i});
+    out.push_back({Row::ResetKeys});
+  }
+  for (Row r : page_rows(page_)) out.push_back({r});
+  out.push_back({Row::Close});
+  return out;
+}
+
+float SettingsOverlay::scale() const {
+  return std::min(height_ / kReferenceHeight, width_ / (kPanelWidth + 40));
+}
+
+std::vector<PixelRect> SettingsOverlay::page_tabs() const {
+  float s = scale(), cx = width_ / 2.0f, top = height_ / 2.0f + (kTop - kReferenceHeight / 2) * s - 52 * s;
+  float x0 = cx - kPanelWidth / 2 * s + 10 * s, w = (kPanelWidth - 20) / static_cast<float>(Page::Count) * s;
+  std::vector<PixelRect> tabs;
+  for (int i = 0; i < static_cast<int>(Page::Count); ++i)
+    tabs.push_back({x0 + i * w + 2 * s, top - kTabHeight * s, x0 + (i + 1) * w - 2 * s, top});
+  return tabs;
 }
 
 std::vector<SettingsOverlay::RowLayout> SettingsOverlay::layout() const {
-  float s = height_ / kReferenceHeight;
-  float cx = width_ / 2.0f, top = height_ / 2.0f + 230 * s;
-  std::vector<RowLayout> rows;
-  for (int i = 0; i < RowCount; ++i) {
-    float y1 = top - i * 48 * s, y0 = y1 - 40 * s;
+  float s = scale(), cx = width_ / 2.0f;
+  float top = page_tabs().front().y0 - 10 * s;
+  float half = kPanelWidth / 2 - 20;
+  std::vector<RowLayout> out;
+  auto refs = rows();
+  for (size_t i = 0; i < refs.size(); ++i) {
     RowLayout r;
-    r.row = {cx - 300 * s, y0, cx + 300 * s, y1};
-    r.less = {cx + 40 * s, y0, cx + 90 * s, y1};
-    r.more = {cx + 250 * s, y0, cx + 300 * s, y1};
-    rows.push_back(r);
+    if (i == 0) {  // the page row is the tabs themselves
+      auto tabs = page_tabs();
+      r.row = {tabs.front().x0, tabs.front().y0, tabs.back().x1, tabs.front().y1};
+      r.less = tabs.front(), r.more = tabs.back();
+      out.push_back(r);
+      continue;
+    }
+    float y1 = top - (i - 1) * kRowPitch * s, y0 = y1 - kRowHeight * s;
+    r.row = {cx - half * s, y0, cx + half * s, y1};
+    r.less = {cx + 20 * s, y0, cx + 66 * s, y1};
+    r.more = {cx + (half - 46) * s, y0, cx + half * s, y1};
+    out.push_back(r);
   }
-  return rows;
+  return out;
 }
 
-std::string SettingsOverlay::value_text(int row, const PlayerSettings& s) {
-  if (auto volume = volume_of(row)) return fmt::format("{:.0f}%", s.*volume * 100);
+void SettingsOverlay::turn_page(int direction) {
+  int n = static_cast<int>(Page::Count);
+  page_ = static_cast<Page>((static_cast<int>(page_) + direction + n) % n);
+  selected_ = 0;
+}
+
+std::string SettingsOverlay::value_text(const RowRef& ref, const PlayerSettings& s) const {
+  Row row = ref.row;
+  if (Slider sl = slider_of(row); sl.value) return fmt::format(fmt::runtime(sl.format), s.*sl.value * sl.shown);
+  if (auto flag = flag_of(row)) return s.*flag ? "On" : "Off";
+  if (Choice c = choice_of(row); c.value) {
+    int v = s.*c.value;
+    return v >= 0 && v < c.count ? c.names[v] : "";
+  }
   switch (row) {
-    case Sensitivity:
-      return fmt::format("{:.1f}", s.mouse_sensitivity);
-    case Invert:
-      return s.invert_look ? "On" : "Off";
-    case FieldOfView:
-      return fmt::format("{:.0f}°", s.field_of_view);
-    case Fullscreen:
-      return s.fullscreen ? "On" : "Off";
-    case Quality:
-      return s.quality >= 0 && s.quality <= 2 ? kQualities[s.quality] : "";
-    case FrameCap:
+    case Row::Action: {
+      if (binding_action_ == ref.action) return "Press a key...";
+      std::string name = binding_name(s.bindings[static_cast<size_t>(ref.action)]);
+      return name.empty() ? "(none)" : name;
+    }
+    case Row::Resolution:
+      return s.window_width > 0 ? fmt::format("{} × {}", s.window_width, s.window_height) : "";
+    case Row::FrameCap:
       return s.frame_cap == 0 ? "Off" : fmt::format("{}", s.frame_cap);
     default:
       return "";
   }
 }
 
-bool SettingsOverlay::step(int row, int direction, PlayerSettings& s) {
-  PlayerSettings before = s;
-  if (auto volume = volume_of(row)) s.*volume = round_to(s.*volume + 0.1f * direction, 0.1f);
-  switch (row) {
-    case Sensitivity:
-      s.mouse_sensitivity = round_to(s.mouse_sensitivity + 0.1f * direction, 0.1f);
-      break;
-    case Invert:
-      s.invert_look = !s.invert_look;
-      break;
-    case FieldOfView:
-      s.field_of_view = round_to(s.field_of_view + 5.0f * direction, 5);
-      break;
-    case Fullscreen:
-      s.fullscreen = !s.fullscreen;
-      break;
-    case Quality:
-      s.quality = std::clamp(s.quality + direction, 0, 2);
-      break;
-    case FrameCap:
-      s.frame_cap = step_frame_cap(s.frame_cap, direction);
-      break;
-    case Close:
-      set_open(false);
-      return false;
-    default:
-      if (!volume_of(row)) return false;
+bool SettingsOverlay::step(const RowRef& ref, int direction, PlayerSettings& s) {
+  Row row = ref.row;
+  if (row == Row::Pages) {
+    turn_page(direction);
+    return false;
   }
-  s.clamp();
-  return s.mouse_sensitivity != before.mouse_sensitivity || s.invert_look != before.invert_look ||
-         s.field_of_view != before.field_of_view || s.master_volume != before.master_volume ||
-         s.music_volume != before.music_volume || s.effects_volume != before.effects_volume ||
-         s.interface_volume != before.interface_volume || s.fullscreen != before.fullscreen ||
-         s.quality != before.quality || s.frame_cap != before.frame_cap;
+  if (row == Row::Close) {
+    set_open(false);
+    return false;
+  }
+  if (row == Row::Action) {
+    binding_action_ = ref.action;
+    return false;
+  }
+  if (row == Row::ResetKeys) {
+    bool changed = s.bindings != PlayerSettings::default_bindings();
+    s.bindings = PlayerSettings::default_bindings();
+    return changed;
+  }
+  if (Slider sl = slider_of(row); sl.value) {
+    float before = s.*sl.value;
+    s.*sl.value = round_to(before + sl.step * direction, sl.step);
+    s.clamp();
+    return s.*sl.value != before;
+  }
+  if (auto flag = flag_of(row)) {
+    s.*flag = !(s.*flag);
+    return true;
+  }
+  if (Choice c = choice_of(row); c.value) {
+    int before = s.*c.value;
+    s.*c.value = c.wraps ? (before + direction + c.count) % c.count : std::clamp(before + direction, 0, c.count - 1);
+    return s.*c.value != before;
+  }
+  if (row == Row::FrameCap) {
+    s.frame_cap = step_frame_cap(s.frame_cap, direction);
+    return true;
+  }
+  if (row == Row::Resolution && !resolutions_.empty()) {
+    WindowSize now{s.window_width, s.window_height};
+    // From the listed size at or above the current one, so a size of its own steps to a listed one.
+    auto at = std::ranges::find_if(resolutions_, [&](WindowSize r) {
+      return r.width * r.height >= now.width * now.height;
+    });
+    int i = static_cast<int>(at - resolutions_.begin());
+    bool listed = at != resolutions_.end() && *at == now;
+    int next = std::clamp(direction > 0 ? (listed ? i + 1 : i) : i - 1, 0, static_cast<int>(resolutions_.size()) - 1);
+    s.window_width = resolutions_[static_cast<size_t>(next)].width;
+    s.window_height = resolutions_[static_cast<size_t>(next)].height;
+    return !(WindowSize{s.window_width, s.window_height} == now);
+  }
+  return false;
+}
+
+bool SettingsOverlay::bind(const SDL_Event& e, PlayerSettings& s) {
+  if (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_F10 || e.key.keysym.scancode == SDL_SCANCODE_F11))
+    return false;  // kept for the settings screen and fullscreen
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+    binding_action_ = -1;
+    return false;
+  }
+  Binding b = binding_of(e);
+  if (!b.bound()) return false;
+  auto& slot = s.bindings[static_cast<size_t>(binding_action_)];
+  binding_action_ = -1;
+  if (slot == b) return false;
+  slot = b;
+  return true;
 }
 
 bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float px, float py) {
   if (!open_) return false;
+  if (binding_action_ >= 0) return bind(e, settings);
+  auto refs = rows();
+  const int count = static_cast<int>(refs.size());
   if (e.type == SDL_KEYDOWN) {
     switch (e.key.keysym.scancode) {
       case SDL_SCANCODE_ESCAPE:
       case SDL_SCANCODE_F10:
         set_open(false);
         return false;
+      case SDL_SCANCODE_TAB:
+        turn_page((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+        return false;
       case SDL_SCANCODE_UP:
-        selected_ = (selected_ + RowCount - 1) % RowCount;
+        selected_ = (selected_ + count - 1) % count;
         return false;
       case SDL_SCANCODE_DOWN:
-        selected_ = (selected_ + 1) % RowCount;
+        selected_ = (selected_ + 1) % count;
         return false;
       case SDL_SCANCODE_LEFT:
-        return step(selected_, -1, settings);
+        return is_key_row(refs[selected_]) ? false : step(refs[selected_], -1, settings);
       case SDL_SCANCODE_RIGHT:
+        return is_key_row(refs[selected_]) ? false : step(refs[selected_], +1, settings);
       case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
       case SDL_SCANCODE_SPACE:
-        return step(selected_, +1, settings);
+        return selected_ == 0 ? false : step(refs[selected_], +1, settings);
       default:
         return false;
     }
   }
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-    auto rows = layout();
-    for (int i = 0; i < RowCount; ++i) {
-      if (!rows[i].row.contains(px, py)) continue;
+    auto tabs = page_tabs();
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+      if (tabs[i].contains(px, py)) {
+        page_ = static_cast<Page>(i);
+        selected_ = 0;
+        return false;
+      }
+    auto rects = layout();
+    for (int i = 1; i < count; ++i) {
+      if (!rects[i].row.contains(px, py)) continue;
       selected_ = i;
-      if (i == Close) return step(i, 1, settings);
-      if (rows[i].less.contains(px, py)) return step(i, -1, settings);
-      if (rows[i].more.contains(px, py)) return step(i, +1, settings);
+      if (is_key_row(refs[i]) || refs[i].row == Row::Close || refs[i].row == Row::ResetKeys)
+        return step(refs[i], 1, settings);
+      if (rects[i].less.contains(px, py)) return step(refs[i], -1, settings);
+      if (rects[i].more.contains(px, py)) return step(refs[i], +1, settings);
     }
   }
   return false;
 }
 
+void SettingsOverlay::draw_row(UiRenderer& ui, const RowRef& ref, const RowLayout& r, bool selected,
+                               const PlayerSettings& s) {
+  float sc = scale();
+  int text = static_cast<int>(std::lround(20 * sc));
+  ui.draw_rect(r.row, selected ? Color{0.30f, 0.36f, 0.45f, 1} : Color{0.20f, 0.23f, 0.28f, 1});
+  if (ref.row == Row::Close || ref.row == Row::ResetKeys) {
+    ui.draw_text(label_of(ref.row), text, r.row, kText, TextAlign::Center);
+    return;
+  }
+  PixelRect label{r.row.x0 + 14 * sc, r.row.y0, r.less.x0, r.row.y1};
+  PixelRect value{r.less.x1, r.row.y0, r.more.x0, r.row.y1};
+  if (ref.row == Row::Action) {
+    const ControlAction& action = control_actions()[static_cast<size_t>(ref.action)];
+    auto conflicts = s.conflicts_of(ref.action);
+    std::string name = action.label;
+    if (!conflicts.empty() && binding_action_ != ref.action)
+      name += std::string("  (also ") + control_actions()[static_cast<size_t>(conflicts.front())].label + ")";
+    ui.draw_text(name, text, {label.x0, label.y0, r.less.x1, label.y1}, conflicts.empty() ? kText : kConflict,
+                 TextAlign::Left);
+    PixelRect box{r.less.x1, r.row.y0 + 3 * sc, r.more.x1 - 4 * sc, r.row.y1 - 3 * sc};
+    ui.draw_rect(box, binding_action_ == ref.action ? Color{0.55f, 0.42f, 0.16f, 1} : Color{0.14f, 0.16f, 0.2f, 1});
+    ui.draw_text(value_text(ref, s), text, box, conflicts.empty() ? kValue : kConflict, TextAlign::Center);
+    return;
+  }
+  ui.draw_text(label_of(ref.row), text, label, kText, TextAlign::Left);
+  ui.draw_rect(r.less, {0.4f, 0.45f, 0.52f, 1});
+  ui.draw_rect(r.more, {0.4f, 0.45f, 0.52f, 1});
+  ui.draw_text("<", text, r.less, kText, TextAlign::Center);
+  ui.draw_text(">", text, r.more, kText, TextAlign::Center);
+  ui.draw_text(value_text(ref, s), text, value, kValue, TextAlign::Center);
+}
+
 void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int width, int height) {
   width_ = width;
   height_ = height;
-  float s = height / kReferenceHeight;
-  int text = static_cast<int>(std::lround(24 * s));
+  float s = scale();
   ui.draw_rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 0.6f});
-  auto rows = layout();
-  PixelRect panel{rows[0].row.x0 - 30 * s, rows.back().row.y0 - 30 * s, rows[0].row.x1 + 30 * s,
-                  rows[0].row.y1 + 90 * s};
-  ui.draw_rect(panel, {0.13f, 0.15f, 0.18f, 0.95f});
-  ui.draw_text("Settings", static_cast<int>(std::lround(34 * s)),
-               {panel.x0, rows[0].row.y1 + 10 * s, panel.x1, panel.y1}, {1, 1, 1, 1}, TextAlign::Center);
-  for (int i = 0; i < RowCount; ++i) {
-    const RowLayout& r = rows[i];
-    Color row_color = i == selected_ ? Color{0.30f, 0.36f, 0.45f, 1} : Color{0.20f, 0.23f, 0.28f, 1};
-    ui.draw_rect(r.row, row_color);
-    if (i == Close) {
-      ui.draw_text(kLabels[i], text, r.row, {1, 1, 1, 1}, TextAlign::Center);
-      continue;
-    }
-    ui.draw_text(kLabels[i], text, {r.row.x0 + 16 * s, r.row.y0, r.less.x0, r.row.y1}, {1, 1, 1, 1}, TextAlign::Left);
-    ui.draw_rect(r.less, {0.4f, 0.45f, 0.52f, 1});
-    ui.draw_rect(r.more, {0.4f, 0.45f, 0.52f, 1});
-    ui.draw_text("<", text, r.less, {1, 1, 1, 1}, TextAlign::Center);
-    ui.draw_text(">", text, r.more, {1, 1, 1, 1}, TextAlign::Center);
-    ui.draw_text(value_text(i, settings), text, {r.less.x1, r.row.y0, r.more.x0, r.row.y1}, {1, 0.9f, 0.5f, 1},
-                 TextAlign::Center);
+  auto refs = rows();
+  auto rects = layout();
+  auto tabs = page_tabs();
+  float cx = width / 2.0f, top = tabs.front().y1 + 52 * s;
+  float bottom = rects.back().row.y0 - kHintHeight * s - 8 * s;
+  PixelRect panel{cx - kPanelWidth / 2 * s, bottom, cx + kPanelWidth / 2 * s, top};
+  ui.draw_rect(panel, {0.13f, 0.15f, 0.18f, 0.96f});
+  ui.draw_text("Settings", static_cast<int>(std::lround(30 * s)), {panel.x0, tabs.front().y1 + 6 * s, panel.x1, top - 4 * s},
+               kText, TextAlign::Center);
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+    bool shown = static_cast<int>(page_) == i;
+    Color c = shown ? Color{0.96f, 0.56f, 0.12f, 1} : Color{0.24f, 0.28f, 0.34f, 1};
+    if (!shown && selected_ == 0) c = {0.30f, 0.36f, 0.45f, 1};
+    ui.draw_rect(tabs[i], c);
+    ui.draw_text(kPageNames[i], static_cast<int>(std::lround(20 * s)), tabs[i], kText, TextAlign::Center);
   }
+  for (size_t i = 1; i < refs.size(); ++i) draw_row(ui, refs[i], rects[i], static_cast<int>(i) == selected_, settings);
+  std::string hint = binding_action_ >= 0
+                         ? fmt::format("Press a key, mouse button or wheel for {}  ·  Escape keeps it",
+                                       control_actions()[static_cast<size_t>(binding_action_)].label)
+                         : "Tab or ← → on the top row: pages   ↑ ↓: rows   ← →: change   Return: choose   Escape: close";
+  ui.draw_text(hint, static_cast<int>(std::lround(16 * s)),
+               {panel.x0 + 10 * s, panel.y0 + 4 * s, panel.x1 - 10 * s, panel.y0 + kHintHeight * s}, kHint,
+               TextAlign::Center);
 }
 
 }  // namespace fl

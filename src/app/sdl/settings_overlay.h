@@ -1,12 +1,14 @@
 #pragma once
-// The settings screen (F10, or a game's Settings button): mouse sensitivity, invert look, field of
-// view, the master, music, effects and interface volumes, fullscreen, picture quality, frame cap.
-// The game stands still while it is open. Up/Down choose a row, Left/Right change it, Escape or
-// F10 closes; the mouse clicks the arrows and the close button.
+// The settings screen (F10, the menu's SETTINGS or a pause panel's Settings): pages of rows for
+// controls, key bindings, video, audio and gameplay. The game stands still while it is open.
+// The top row is the pages: Left/Right (or Tab) turn them. Up/Down choose a row, Left/Right
+// change it, Return on a key row waits for the key, mouse button or wheel to bind (Escape
+// gives up). Escape or F10 closes; the mouse clicks the pages, the arrows, the rows and Close.
 #include <string>
 #include <vector>
 
 #include "app/sdl/player_settings.h"
+#include "engine/render/sdl/window.h"
 #include "engine/ui/layout.h"
 
 union SDL_Event;
@@ -17,13 +19,30 @@ class UiRenderer;
 
 class SettingsOverlay {
  public:
-  enum Row {
-    Sensitivity, Invert, FieldOfView, Volume, MusicVolume, EffectsVolume, InterfaceVolume, Fullscreen, Quality,
-    FrameCap, Close, RowCount
+  enum class Page { Controls, Keys, Video, Audio, Gameplay, Count };
+  enum class Row {
+    Pages, Sensitivity, Invert, Smoothing, ControllerSensitivity, DeadZone,  // controls
+    Action, ResetKeys,                                                       // keys
+    Resolution, WindowMode, Vsync, FrameCap, FieldOfView, Brightness, Quality,  // video
+    Volume, MusicVolume, EffectsVolume, InterfaceVolume, Music,              // audio
+    Difficulty, CrosshairStyle, CrosshairColor, CrosshairSize, ShowFps,      // gameplay
+    Close
+  };
+  struct RowRef {
+    Row row;
+    int action = -1;  // for Row::Action: an index of control_actions()
   };
 
   bool is_open() const { return open_; }
+  // Opens on the first page, the page row chosen.
   void set_open(bool open);
+  Page page() const { return page_; }
+  // The rows of the page shown, top to bottom (the page row first, Close last).
+  std::vector<RowRef> rows() const;
+  // What the resolution row offers (the window's), smallest first.
+  void set_resolutions(std::vector<WindowSize> sizes) { resolutions_ = std::move(sizes); }
+  // The action waiting for its new binding, or -1.
+  int binding_action() const { return binding_action_; }
 
   // Handles an event while open; returns true when `settings` changed (save and apply them).
   // Clicks are in window pixels, y up.
@@ -35,12 +54,20 @@ class SettingsOverlay {
     PixelRect row, less, more;
   };
   std::vector<RowLayout> layout() const;
-  // Steps the row by -1 or +1; returns true when a value changed.
-  bool step(int row, int direction, PlayerSettings& s);
-  static std::string value_text(int row, const PlayerSettings& s);
+  std::vector<PixelRect> page_tabs() const;
+  float scale() const;
+  void turn_page(int direction);
+  // Steps the row by -1 or +1 (Return and clicks on a row are +1); returns true when a value changed.
+  bool step(const RowRef& row, int direction, PlayerSettings& s);
+  bool bind(const SDL_Event& e, PlayerSettings& s);
+  std::string value_text(const RowRef& row, const PlayerSettings& s) const;
+  void draw_row(UiRenderer& ui, const RowRef& ref, const RowLayout& r, bool selected, const PlayerSettings& s);
 
   bool open_ = false;
+  Page page_ = Page::Controls;
   int selected_ = 0;
+  int binding_action_ = -1;
+  std::vector<WindowSize> resolutions_;
   int width_ = 1280, height_ = 720;
 };
 

@@ -50,6 +50,9 @@ class Host {
   // Asks the front end for its settings screen (a game's Settings button); the front end takes
   // the request once. Headless, nothing shows.
   void open_settings() { settings_requested_ = true; }
+  // Whether a front end with a settings screen of its own is running (the windowed game).
+  bool has_settings_screen() const { return settings_screen_; }
+  void set_settings_screen(bool has) { settings_screen_ = has; }
   bool take_settings_request() { return std::exchange(settings_requested_, false); }
 
   // Ends the run after the current frame; components get on_quit first.
@@ -68,6 +71,7 @@ class Host {
   bool launch_links_ = false;
   bool quit_requested_ = false;
   bool settings_requested_ = false;
+  bool settings_screen_ = false;
 };
 
 // $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline, else ~/.local/share/fireline.

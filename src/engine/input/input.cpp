@@ -4,7 +4,7 @@ namespace fl {
 
 namespace {
 constexpr const char* kNames[] = {"W",     "A",    "S",     "D",     "Q",      "E",      "R",
-                                  "H",     "F",    "Up",    "Down",  "Left",   "Right",  "Space",
+                                  "H",     "F",    "M",     "Up",    "Down",  "Left",   "Right",  "Space",
                                   "Shift", "Escape", "Return", "F11", "MouseLeft", "MouseRight"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 }  // namespace

@@ -8,7 +8,7 @@
 namespace fl {
 
 enum class Key {
-  W, A, S, D, Q, E, R, H, F, Up, Down, Left, Right, Space, Shift, Escape, Return, F11,
+  W, A, S, D, Q, E, R, H, F, M, Up, Down, Left, Right, Space, Shift, Escape, Return, F11,
   MouseLeft, MouseRight, Count
 };
 

@@ -218,9 +218,13 @@ void main_UI::back_fromlevel_Selection() {
   set_title(titles::item_shop);
 }
 
+// On a desktop the one settings screen opens instead, with the music switch among its rows.
 void main_UI::showSetting() {
   SoundManager::click();
-  settingPanel->set_active(true);
+  if (host().has_settings_screen())
+    host().open_settings();
+  else
+    settingPanel->set_active(true);
 }
 
 void main_UI::hideSetting() {

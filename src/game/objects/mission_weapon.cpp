@@ -7,6 +7,6 @@ FL_REGISTER_COMPONENT(mission_weapon)
 
 void mission_weapon::on_late_frame() {
   if (fl::SceneObject* o = find("t_bullet"))
-    if (auto* text = o->get_component<fl::Text>()) text->text = fmt::format("{}/{}", spare_ammo, rounds_in_clip);
+    if (auto* text = o->get_component<fl::Text>()) text->text = fmt::format("{} / {}", rounds_in_clip, spare_ammo);
   fw::Weapon::on_late_frame();
 }

@@ -1,6 +1,8 @@
 // What the windowed game shows of the UI, and its saved settings; no display needed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "app/sdl/game_view.h"
@@ -51,9 +53,19 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.field_of_view = 85;
   s.master_volume = 0.3f;
   s.music_volume = 0.2f, s.effects_volume = 0.6f, s.interface_volume = 0.1f;
-  s.fullscreen = true;
+  s.window_mode = 2;
+  s.vsync = false;
+  s.brightness = 1.25f;
   s.quality = 1;
   s.frame_cap = 144;
+  s.mouse_smoothing = true;
+  s.controller_sensitivity = 1.5f, s.controller_dead_zone = 0.3f;
+  s.difficulty = 2;
+  s.crosshair_style = 3, s.crosshair_color = 4, s.crosshair_size = 1.5f;
+  s.show_fps = true;
+  s.bindings[5] = Binding::mouse(SDL_BUTTON_MIDDLE);
+  s.bindings[9] = Binding::wheel(1);
+  s.bindings[10] = Binding{};
   s.window_width = 1600, s.window_height = 900, s.window_x = -20, s.window_y = 40;
   s.save(prefs());
   PlayerSettings back = PlayerSettings::load(prefs());
@@ -65,8 +77,19 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_FLOAT_EQ(back.music_volume, 0.2f);
   EXPECT_FLOAT_EQ(back.effects_volume, 0.6f);
   EXPECT_FLOAT_EQ(back.interface_volume, 0.1f);
-  EXPECT_TRUE(back.fullscreen);
+  EXPECT_EQ(back.window_mode, 2);
+  EXPECT_FALSE(back.vsync);
+  EXPECT_FLOAT_EQ(back.brightness, 1.25f);
   EXPECT_EQ(back.frame_cap, 144);
+  EXPECT_TRUE(back.mouse_smoothing);
+  EXPECT_FLOAT_EQ(back.controller_sensitivity, 1.5f);
+  EXPECT_FLOAT_EQ(back.controller_dead_zone, 0.3f);
+  EXPECT_EQ(back.difficulty, 2);
+  EXPECT_EQ(std::vector<int>({back.crosshair_style, back.crosshair_color}), std::vector<int>({3, 4}));
+  EXPECT_FLOAT_EQ(back.crosshair_size, 1.5f);
+  EXPECT_TRUE(back.show_fps);
+  EXPECT_EQ(back.bindings, s.bindings) << "a mouse button, the wheel and no binding at all";
+  EXPECT_EQ(prefs().get(control_actions()[5].pref), "Mouse Middle");
   EXPECT_EQ(std::vector<int>({back.window_width, back.window_height, back.window_x, back.window_y}),
             std::vector<int>({1600, 900, -20, 40}));
 }
@@ -89,7 +112,15 @@ TEST_F(SettingsTest, BadSavedValuesAreNamedAndReplacedButNotOverwritten) {
   prefs().set(settings_keys::FrameCap, 75);
   prefs().set(settings_keys::WindowWidth, 5);
   prefs().set(settings_keys::WindowHeight, 700);
+  prefs().set(settings_keys::WindowMode, 3);
+  prefs().set(control_actions()[5].pref, "Hyperspace");
+  prefs().set(settings_keys::Brightness, 9);
   PlayerSettings s = PlayerSettings::load(prefs());
+  EXPECT_EQ(s.window_mode, 0);
+  EXPECT_TRUE(log().contains("setting fireline.window_mode is not one of 0..2: using the default"));
+  EXPECT_EQ(s.bindings[5], Binding::key(SDL_SCANCODE_SPACE));
+  EXPECT_TRUE(log().contains("setting fireline.key.jump = \"Hyperspace\" is no key, mouse button or wheel: using Space"));
+  EXPECT_FLOAT_EQ(s.brightness, PlayerSettings::kMaxBrightness);
   EXPECT_EQ(s.quality, -1) << "the driver's default";
   EXPECT_TRUE(log().contains("setting fireline.quality is not one of 0..2: using the default"));
   EXPECT_FLOAT_EQ(s.field_of_view, PlayerSettings::kMaxFieldOfView);

@@ -69,14 +69,14 @@ TEST_F(ShippedLoadout, TheHudsGunButtonCyclesThroughTheGunsBought) {
   EXPECT_EQ(app->press("Canvas/GunChangeButton"), "");
   run_frames(1);
   EXPECT_EQ(weapons().current_slot(), 2);
-  EXPECT_EQ(text("Canvas/t_bullet"), "60/14") << "the gun in hand shows spare and loaded rounds";
+  EXPECT_EQ(text("Canvas/t_bullet"), "14 / 60") << "the gun in hand shows loaded and spare rounds";
   app->press("Canvas/GunChangeButton");
   run_frames(1);
   EXPECT_EQ(weapons().current_slot(), 8);
   app->press("Canvas/GunChangeButton");
   run_frames(1);
   EXPECT_EQ(weapons().current_slot(), 0);
-  EXPECT_EQ(text("Canvas/t_bullet"), "60/10");
+  EXPECT_EQ(text("Canvas/t_bullet"), "10 / 60");
 }
 
 }  // namespace

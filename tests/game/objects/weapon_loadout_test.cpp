@@ -89,14 +89,14 @@ TEST_F(WeaponLoadoutTest, StartingWeaponIsTheFirstSlotWhenOwnedElseSlotZeroWithT
 TEST_F(WeaponLoadoutTest, AmmoTextFollowsTheGunInHandEvenWhilePaused) {
   prefs().set(keys::BuyItem(5), 1);
   begin();
-  EXPECT_EQ(text("t_bullet"), "30/10");
+  EXPECT_EQ(text("t_bullet"), "10 / 30");
   change();
   run_frames(1);
-  EXPECT_EQ(text("t_bullet"), "34/10");
+  EXPECT_EQ(text("t_bullet"), "10 / 34");
   app->clock().set_game_speed(0);
   list().current_weapon()->rounds_in_clip = 3;
   run_frames(1);
-  EXPECT_EQ(text("t_bullet"), "34/3");
+  EXPECT_EQ(text("t_bullet"), "3 / 34");
 }
 
 TEST_F(WeaponLoadoutTest, BulletCounterGivesItsGunNoSpareAmmoAndAClipOfTen) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -12,28 +13,11 @@ namespace fl {
 
 namespace {
 
-constexpr float kStickDeadZone = 0.15f, kStickMoveThreshold = 0.45f, kTriggerThreshold = 0.3f;
+constexpr float kStickMoveThreshold = 0.45f, kTriggerThreshold = 0.3f;
 
-std::optional<Key> key_of(SDL_Scancode code) {
+// The keys no binding moves: menus and the window rely on them.
+std::optional<Key> fixed_key_of(SDL_Scancode code) {
   switch (code) {
-    case SDL_SCANCODE_W:
-      return Key::W;
-    case SDL_SCANCODE_A:
-      return Key::A;
-    case SDL_SCANCODE_S:
-      return Key::S;
-    case SDL_SCANCODE_D:
-      return Key::D;
-    case SDL_SCANCODE_Q:
-      return Key::Q;
-    case SDL_SCANCODE_E:
-      return Key::E;
-    case SDL_SCANCODE_R:
-      return Key::R;
-    case SDL_SCANCODE_H:
-      return Key::H;
-    case SDL_SCANCODE_F:
-      return Key::F;
     case SDL_SCANCODE_UP:
       return Key::Up;
     case SDL_SCANCODE_DOWN:
@@ -42,11 +26,6 @@ std::optional<Key> key_of(SDL_Scancode code) {
       return Key::Left;
     case SDL_SCANCODE_RIGHT:
       return Key::Right;
-    case SDL_SCANCODE_SPACE:
-      return Key::Space;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
-      return Key::Shift;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
     case SDL_SCANCODE_RETURN:
@@ -87,14 +66,9 @@ std::optional<Key> key_of(SDL_GameControllerButton button) {
   }
 }
 
-float axis_value(Sint16 raw) {
-  float v = raw / 32767.0f;
-  return std::fabs(v) < kStickDeadZone ? 0 : std::clamp(v, -1.0f, 1.0f);
-}
-
 }  // namespace
 
-SdlInput::SdlInput(Input& input) : input_(input) {
+SdlInput::SdlInput(Input& input) : input_(input), bindings_(default_key_bindings()) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log().info("game controllers unavailable: {}", SDL_GetError());
 }
 
@@ -116,6 +90,26 @@ void SdlInput::set_pad(Key k, bool down) {
   apply(k);
 }
 
+float SdlInput::dead_zoned(Sint16 raw) const {
+  float v = raw / 32767.0f;
+  return std::fabs(v) < look_.dead_zone ? 0 : std::clamp(v, -1.0f, 1.0f);
+}
+
+void SdlInput::set_bindings(std::vector<KeyBinding> bindings) {
+  release_all();
+  bindings_ = std::move(bindings);
+}
+
+bool SdlInput::set_bound(const Binding& b, bool down) {
+  bool any = false;
+  for (const KeyBinding& kb : bindings_)
+    if (kb.binding == b) {
+      set_keyboard(kb.key, down);
+      any = true;
+    }
+  return any;
+}
+
 void SdlInput::release_all() {
   keyboard_.fill(false);
   pad_.fill(false);
@@ -127,10 +121,9 @@ void SdlInput::set_captured(bool captured) {
   if (captured == captured_) return;
   captured_ = captured;
   SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
-  if (!captured) {
-    set_keyboard(Key::MouseLeft, false);
-    set_keyboard(Key::MouseRight, false);
-  }
+  if (!captured)
+    for (const KeyBinding& kb : bindings_)
+      if (kb.binding.device == Binding::Device::Mouse) set_keyboard(kb.key, false);
 }
 
 void SdlInput::handle(const SDL_Event& e) {
@@ -138,26 +131,29 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (auto k = key_of(e.key.keysym.scancode)) set_keyboard(*k, e.type == SDL_KEYDOWN);
+      if (auto k = fixed_key_of(e.key.keysym.scancode)) set_keyboard(*k, e.type == SDL_KEYDOWN);
+      set_bound(Binding::key(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION:
       if (captured_) {
         float k = kDegreesPerPixel * look_.sensitivity;
-        input_.look_x += e.motion.xrel * k;
-        input_.look_y += (look_.invert ? e.motion.yrel : -e.motion.yrel) * k;
+        float x = e.motion.xrel * k, y = (look_.invert ? e.motion.yrel : -e.motion.yrel) * k;
+        (look_.smoothing ? mouse_x_ : input_.look_x) += x;
+        (look_.smoothing ? mouse_y_ : input_.look_y) += y;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (captured_ || e.type == SDL_MOUSEBUTTONUP) {
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_LEFT) set_keyboard(Key::MouseLeft, down);
-        if (e.button.button == SDL_BUTTON_RIGHT) set_keyboard(Key::MouseRight, down);
-      }
+      if (captured_ || e.type == SDL_MOUSEBUTTONUP) set_bound(Binding::mouse(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEWHEEL: {
-      int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      input_.wheel += y;
+      Binding turn = binding_of(e);
+      if (!turn.bound()) break;
+      // A turn is a press and a release at once: the key goes down for this frame.
+      if (set_bound(turn, true))
+        set_bound(turn, false);
+      else
+        input_.wheel += turn.code;
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -181,7 +177,7 @@ void SdlInput::handle(const SDL_Event& e) {
         set_pad(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
-      float v = axis_value(e.caxis.value);
+      float v = dead_zoned(e.caxis.value);
       switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
           set_pad(Key::A, v < -kStickMoveThreshold);
@@ -214,7 +210,11 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::frame(double real_dt) {
-  float k = static_cast<float>(kStickDegreesPerSecond * real_dt) * look_.sensitivity;
+  input_.look_x += (mouse_x_ + last_mouse_x_) / 2;
+  input_.look_y += (mouse_y_ + last_mouse_y_) / 2;
+  last_mouse_x_ = std::exchange(mouse_x_, 0.0f);
+  last_mouse_y_ = std::exchange(mouse_y_, 0.0f);
+  float k = static_cast<float>(kStickDegreesPerSecond * real_dt) * look_.pad_sensitivity;
   input_.look_x += stick_x_ * k;
   input_.look_y += (look_.invert ? stick_y_ : -stick_y_) * k;
 }

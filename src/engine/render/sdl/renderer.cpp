@@ -9,8 +9,9 @@ void Renderer::draw(const SceneManager& scenes, const std::vector<UiElement>& el
                     const FrameView& view) {
   scene_.draw(scenes, width, height, view.player_field_of_view);
   ui_.begin(width, height);
+  ui_.scale_brightness(view.brightness);
   Camera* camera = active_camera(scenes);
-  if (camera && belongs_to_player(camera->object())) ui_.draw_crosshair();
+  if (camera && belongs_to_player(camera->object())) ui_.draw_crosshair(view.crosshair);
   ui_.draw_widgets(elements, {view.hovered, view.held, view.focused}, view.after_widget);
   ui_.end();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// One frame of the game: the 3D scene, then the canvases, then a crosshair when the player looks
-// through their own camera.
+// One frame of the game: the 3D scene (brightened or darkened), then a crosshair when the player
+// looks through their own camera, then the canvases.
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -15,6 +15,8 @@ namespace fl {
 
 struct FrameView {
   float player_field_of_view = 0;  // > 0 replaces the player camera's own
+  float brightness = 1;            // the 3D picture's, before the canvases
+  CrosshairLook crosshair;
   const Button* hovered = nullptr;
   const Button* held = nullptr;
   const Button* focused = nullptr;  // framed: keyboard and controller press it

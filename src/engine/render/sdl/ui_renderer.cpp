@@ -265,16 +265,42 @@ void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r
   quad({x0, y0, x0 + t->width, y0 + t->height}, c, t, 0, 1);
 }
 
-void UiRenderer::draw_crosshair() {
+void UiRenderer::draw_crosshair(const CrosshairLook& look) {
+  if (look.style == CrosshairStyle::None) return;
   float cx = std::round(width_ / 2.0f), cy = std::round(height_ / 2.0f);
   float s = std::max(1.0f, std::round(height_ / kReferenceHeight));
-  Color shade{0, 0, 0, 0.5f}, line{1, 1, 1, 0.9f};
-  for (auto [pad, c] : {std::pair{s, shade}, std::pair{0.0f, line}}) {
-    draw_rect({cx - 10 * s - pad, cy - s - pad, cx - 3 * s + pad, cy + s + pad}, c);
-    draw_rect({cx + 3 * s - pad, cy - s - pad, cx + 10 * s + pad, cy + s + pad}, c);
-    draw_rect({cx - s - pad, cy - 10 * s - pad, cx + s + pad, cy - 3 * s + pad}, c);
-    draw_rect({cx - s - pad, cy + 3 * s - pad, cx + s + pad, cy + 10 * s + pad}, c);
+  float z = s * look.size;  // lengths grow with the size, the line stays as thick
+  Color shade{0, 0, 0, 0.5f};
+  for (auto [pad, c] : {std::pair{s, shade}, std::pair{0.0f, look.color}}) {
+    auto square = [&](float x, float y, float half) {
+      draw_rect({x - half - pad, y - half - pad, x + half + pad, y + half + pad}, c);
+    };
+    if (look.style == CrosshairStyle::Cross || look.style == CrosshairStyle::CrossAndDot) {
+      draw_rect({cx - 10 * z - pad, cy - s - pad, cx - 3 * z + pad, cy + s + pad}, c);
+      draw_rect({cx + 3 * z - pad, cy - s - pad, cx + 10 * z + pad, cy + s + pad}, c);
+      draw_rect({cx - s - pad, cy - 10 * z - pad, cx + s + pad, cy - 3 * z + pad}, c);
+      draw_rect({cx - s - pad, cy + 3 * z - pad, cx + s + pad, cy + 10 * z + pad}, c);
+    }
+    if (look.style == CrosshairStyle::Dot || look.style == CrosshairStyle::CrossAndDot) square(cx, cy, s * 1.5f);
+    if (look.style == CrosshairStyle::Circle)
+      for (int i = 0; i < 24; ++i) {
+        float a = i * 3.14159265f / 12;
+        square(cx + std::cos(a) * 8 * z, cy + std::sin(a) * 8 * z, s * 0.9f);
+      }
   }
+}
+
+void UiRenderer::scale_brightness(float factor) {
+  if (factor == 1) return;
+  float f = std::clamp(factor, 0.0f, 2.0f);
+  // Brighter adds the picture's own colour times (f - 1); darker keeps f of it. Alpha stays.
+  if (f > 1)
+    glBlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+  float c = f > 1 ? f - 1 : f;
+  draw_rect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {c, c, c, 1});
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void UiRenderer::draw_widgets(const std::vector<UiElement>& elements, const ButtonStates& states,

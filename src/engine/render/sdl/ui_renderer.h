@@ -21,6 +21,14 @@ class Button;
 
 enum class TextAlign { Left, Center, Right };
 
+enum class CrosshairStyle { Cross, Dot, CrossAndDot, Circle, None };
+
+struct CrosshairLook {
+  CrosshairStyle style = CrosshairStyle::Cross;
+  Color color{1, 1, 1, 0.9f};
+  float size = 1;  // times the usual
+};
+
 // Buttons drawn in a state: under the pointer (brighter), held down (darker), focused (framed).
 struct ButtonStates {
   const Button* hovered = nullptr;
@@ -46,7 +54,9 @@ class UiRenderer {
   // `size` is in window pixels; wraps within the rectangle's width between words, centred
   // vertically, and drawn smaller when it would not fit the rectangle.
   void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align);
-  void draw_crosshair();
+  void draw_crosshair(const CrosshairLook& look = {});
+  // Multiplies what the target holds so far by `factor` (0..2): the player's brightness.
+  void scale_brightness(float factor);
   void end();
 
  private:

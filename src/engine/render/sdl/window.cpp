@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/log.h"
+
 namespace fl {
 
 Window::Window(const std::string& title, int width, int height, bool hidden) {
@@ -34,8 +39,7 @@ Window::Window(const std::string& title, int width, int height, bool hidden) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("cannot create an OpenGL 3.3 core context: " + why);
   }
-  // Vsync where the driver has it; the game loop limits its own rate either way.
-  SDL_GL_SetSwapInterval(1);
+  set_vsync(true);
 }
 
 Window::~Window() {
@@ -56,10 +60,57 @@ int Window::height() const {
   return h;
 }
 
-void Window::set_fullscreen(bool on) {
-  if (on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+void Window::set_mode(WindowMode mode, WindowSize size) {
+  if (mode == WindowMode::Fullscreen) {
+    SDL_DisplayMode want{}, nearest{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &want);
+    if (size.width > 0) want.w = size.width, want.h = size.height;
+    if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &nearest) &&
+        SDL_SetWindowDisplayMode(window_, &nearest) != 0)
+      log().info("display mode {}x{}: {}", nearest.w, nearest.h, SDL_GetError());
+  }
+  Uint32 flag = mode == WindowMode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
+                : mode == WindowMode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                 : 0;
+  if (SDL_SetWindowFullscreen(window_, flag) != 0) {
+    log().info("window mode: {}", SDL_GetError());
+    return;
+  }
+  if (mode == WindowMode::Windowed && size.width > 0) SDL_SetWindowSize(window_, size.width, size.height);
+  mode_ = mode;
 }
+
+WindowSize Window::size() const {
+  WindowSize s;
+  SDL_GetWindowSize(window_, &s.width, &s.height);
+  return s;
+}
+
+std::vector<WindowSize> Window::resolutions() const {
+  int display = SDL_GetWindowDisplayIndex(window_);
+  std::vector<WindowSize> sizes;
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode m{};
+    if (SDL_GetDisplayMode(display, i, &m) == 0) sizes.push_back({m.w, m.h});
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+    for (WindowSize s : {WindowSize{1024, 576}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440},
+                         {3840, 2160}})
+      if (s.width <= usable.w && s.height <= usable.h) sizes.push_back(s);
+  auto area = [](WindowSize s) { return std::pair{s.width * s.height, s.width}; };
+  std::ranges::sort(sizes, [&](WindowSize a, WindowSize b) { return area(a) < area(b); });
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
+bool Window::set_vsync(bool on) {
+  // Adaptive vsync first, plain vsync where it is missing; the game loop holds its own cap either way.
+  if (on && SDL_GL_SetSwapInterval(-1) == 0) return true;
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+}
+
+bool Window::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 

@@ -2,6 +2,7 @@
 // The game window with its OpenGL 3.3 core context.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -9,6 +10,13 @@ namespace fl {
 
 struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+enum class WindowMode { Windowed, Fullscreen, Borderless };
+
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
 };
 
 class Window {
@@ -25,15 +33,25 @@ class Window {
   // Drawable size in pixels.
   int width() const;
   int height() const;
-  bool fullscreen() const { return fullscreen_; }
-  void set_fullscreen(bool on);
+  WindowMode mode() const { return mode_; }
+  // Windowed: a window of `size` (screen points; none keeps the window's own); fullscreen: the
+  // display's mode nearest to `size`; borderless: the whole desktop. A mode the display refuses
+  // is logged and the window stays as it was.
+  void set_mode(WindowMode mode, WindowSize size = {});
+  // The window's size in screen points.
+  WindowSize size() const;
+  // The display's own modes and the usual window sizes that fit on it, smallest first.
+  std::vector<WindowSize> resolutions() const;
+  // Whether buffer swaps wait for the display; false when the driver has no vsync.
+  bool set_vsync(bool on);
+  bool vsync() const;
   void swap();
   SDL_Window* sdl() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  bool fullscreen_ = false;
+  WindowMode mode_ = WindowMode::Windowed;
 };
 
 }  // namespace fl
