@@ -210,6 +210,9 @@ int main(int argc, char** argv) {
   shot->add_option("--script", shot_script, "Script whose steps play first (any moment of play)")
       ->check(CLI::ExistingFile);
   shot->add_option("--size", shot_size, "Picture size WxH (default 1280x720)");
+  std::string shot_settings;
+  shot->add_option("--settings", shot_settings, "Show the settings screen open on this page")
+      ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay"}));
 
   auto* edit = cli.add_subcommand("edit", "Open a scene in the level editor");
   std::string edit_scene;
@@ -291,6 +294,7 @@ int main(int argc, char** argv) {
       shot_options.out_png = shot_file;
       shot_options.frames = shot_frames;
       shot_options.script = shot_script;
+      shot_options.settings_page = shot_settings;
       if (!shot_size.empty() && !parse_size(shot_size, shot_options.width, shot_options.height)) {
         std::cerr << "fireline screenshot: --size " << shot_size << ": expected WxH, each 16..4096 (1280x720)\n";
         return 2;

@@ -4,8 +4,8 @@
 // Controls: mouse to look (the mouse is taken by a click on the world in a mission and given back
 // by Escape, a pause or leaving the mission), left button fires, right aims; W A S D or the
 // arrows move, Shift runs, Space jumps, R reloads, Q or the wheel changes gun, H spends a health
-// box, Escape pauses a mission and goes back in the menu (the game reads these from fl::Input);
-// M shows and hides the minimap.
+// box, M shows and hides the minimap (the settings screen rebinds each of these); Escape pauses a
+// mission and goes back in the menu (the game reads these from fl::Input).
 // F10 opens the settings screen, F11 switches fullscreen. While the mouse is free, the arrows
 // move a focus between the buttons and Return presses the focused one. A game controller works
 // too: left stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes
@@ -50,13 +50,15 @@ struct ScreenshotOptions {
   std::string scene, out_png;
   int frames = 30;
   std::string script;  // steps to play after the scene starts, before the frames
+  std::string settings_page;  // "video", ...: the settings screen drawn over the scene
   int width = 1280, height = 720;
   std::string data_dir;  // empty: the default one, or a store of its own for a script
   bool verbose = false;
 };
 
 // Starts the scene, plays the script's steps (if any), runs `frames` frames of 1/60 s and writes
-// the picture to `out_png`. A script step that fails prints the transcript and no picture.
+// the picture to `out_png`, with the settings screen over it when a page is named. A script step
+// that fails prints the transcript and no picture.
 int run_screenshot(const ScreenshotOptions& options);
 
 }  // namespace fl

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/render/sdl/ui_renderer.h"
@@ -148,6 +149,19 @@ void SettingsOverlay::set_open(bool open) {
   open_ = open;
   binding_action_ = -1;
   if (open) page_ = Page::Controls, selected_ = 0;
+}
+
+bool SettingsOverlay::show_page(const std::string& name) {
+  for (int i = 0; i < static_cast<int>(Page::Count); ++i) {
+    std::string page = kPageNames[i];
+    std::ranges::transform(page, page.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (page == name) {
+      page_ = static_cast<Page>(i);
+      selected_ = 0;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<SettingsOverlay::RowRef> SettingsOverlay::rows() const {

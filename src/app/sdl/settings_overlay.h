@@ -37,6 +37,8 @@ class SettingsOverlay {
   // Opens on the first page, the page row chosen.
   void set_open(bool open);
   Page page() const { return page_; }
+  // Turns to the page of that name ("controls", "keys", "video", "audio", "gameplay"); false when none is.
+  bool show_page(const std::string& name);
   // The rows of the page shown, top to bottom (the page row first, Close last).
   std::vector<RowRef> rows() const;
   // What the resolution row offers (the window's), smallest first.

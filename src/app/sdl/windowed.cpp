@@ -13,6 +13,7 @@
 #include "app/script_runner.h"
 #include "app/sdl/game_view.h"
 #include "app/sdl/player_settings.h"
+#include "app/sdl/settings_overlay.h"
 #include "app/sdl/windowed_game.h"
 #include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
@@ -69,9 +70,20 @@ int run_screenshot(const ScreenshotOptions& options) {
   }
   app->run_frames(options.frames);
   Renderer renderer(app->host().assets_dir());
-  renderer.use_quality(PlayerSettings::load(app->prefs()).quality);
+  PlayerSettings settings = PlayerSettings::load(app->prefs());
+  renderer.use_quality(settings.quality);
   OffscreenTarget target(w, h);
   draw_game(renderer, app->scenes(), w, h);
+  if (!options.settings_page.empty()) {
+    settings.window_width = w, settings.window_height = h;
+    settings.quality = static_cast<int>(renderer.scene().quality());
+    SettingsOverlay overlay;
+    overlay.set_open(true);
+    overlay.show_page(options.settings_page);
+    renderer.ui().begin(w, h);
+    overlay.draw(renderer.ui(), settings, w, h);
+    renderer.ui().end();
+  }
   std::string error;
   if (!write_png(options.out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << options.out_png << ": " << error << "\n";

@@ -157,6 +157,36 @@ TEST_F(RendererTest, TheEnabledCameraWithTheHighestPriorityGivesTheView) {
   EXPECT_GT(cross.r + cross.g + cross.b, 3 * 200) << "the player's own view has a crosshair";
 }
 
+// The player's crosshair look and brightness: the picture is scaled before the crosshair and
+// canvases go on it.
+TEST_F(RendererTest, TheCrosshairTakesThePlayersLookAndBrightnessScalesTheWorldOnly) {
+  add_scene("cameras", kCameras);
+  start("cameras");
+  object("mission_camera")->get_component<Camera>()->set_enabled(false);
+  run_frames(1);
+  auto frame = [&](const FrameView& view) {
+    OffscreenTarget target(1280, 720);
+    renderer_->draw(app->scenes(), {}, 1280, 720, view);
+    return Renderer::read_pixels(1280, 720);
+  };
+  FrameView view;
+  view.crosshair = {CrosshairStyle::Dot, {0, 1, 0, 1}, 1};
+  RgbaImage dot = frame(view);
+  EXPECT_TRUE(near(pixel(dot, 640, 360), {0, 255, 0}, 10)) << "a green dot in the middle";
+  Rgb box = pixel(dot, 660, 300);
+  EXPECT_TRUE(near(pixel(dot, 646, 360), box, 30)) << "no arm of a cross";
+
+  view.crosshair.style = CrosshairStyle::None;
+  view.brightness = 0.5f;
+  RgbaImage dark = frame(view);
+  EXPECT_TRUE(near(pixel(dark, 640, 360), pixel(dark, 660, 300), 20)) << "no crosshair at all";
+  Rgb half = pixel(dark, 660, 300);
+  EXPECT_NEAR(half.r, box.r / 2, 4);
+  view.brightness = 1.5f;
+  Rgb bright = pixel(frame(view), 660, 300);
+  EXPECT_NEAR(bright.r, std::min(255, box.r * 3 / 2), 4);
+}
+
 // Where a world point lands in a picture of the scene's "eye" camera (x from the left, y up).
 std::pair<float, float> on_screen(const SceneObject& eye, const Vec3& p, int width, int height) {
   float fov = eye.get_component<Camera>()->field_of_view;
