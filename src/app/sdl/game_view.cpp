@@ -52,12 +52,12 @@ std::string objective_line(const playUI& hud) {
   return widget ? widget->text : "";
 }
 
-void draw_desktop_hud(UiRenderer& ui, int width, int height) {
+void draw_desktop_hud(UiRenderer& ui, int width, int height, const HudOptions& options) {
   const playUI* hud = playUI::Instance.get();
   if (!hud || !hud->active_and_enabled()) return;
   float s = height / 720.0f, w = static_cast<float>(width), h = static_cast<float>(height);
   auto size = [s](float px) { return std::max(8, static_cast<int>(px * s)); };
-  ui.draw_text("[H] HEALTH BOXES " + std::to_string(hud->i_heath_box), size(20),
+  ui.draw_text("[" + options.health_box_key + "] HEALTH BOXES " + std::to_string(hud->i_heath_box), size(20),
                {kMargin * s, h - 100 * s, 420 * s, h - 70 * s}, kHudText, TextAlign::Left);
   std::string objective = objective_line(*hud);
   if (!objective.empty())
@@ -84,10 +84,10 @@ FrameView game_view() {
 }
 
 void draw_game_frame(Renderer& renderer, const SceneManager& scenes, const std::vector<UiElement>& elements,
-                     int width, int height, const FrameView& view) {
+                     int width, int height, const FrameView& view, const HudOptions& hud) {
   renderer.draw(scenes, elements, width, height, view);
   renderer.ui().begin(width, height);
-  draw_desktop_hud(renderer.ui(), width, height);
+  draw_desktop_hud(renderer.ui(), width, height, hud);
   renderer.ui().end();
 }
 

@@ -7,6 +7,7 @@
 //   keyboard, mouse and game controller stand in. The minimap sits small in the top right corner
 //   and a key shows and hides it; the desktop HUD adds in words what the buttons showed (health
 //   boxes and their key, the gun in hand, the objective).
+#include <string>
 #include <vector>
 
 #include "engine/render/sdl/renderer.h"
@@ -18,6 +19,7 @@ class SceneManager;
 
 struct HudOptions {
   bool minimap_shown = true;
+  std::string health_box_key = "H";  // as the player bound it
 };
 
 // The scene's widgets as the windowed game draws them and the pointer reaches them.
@@ -26,7 +28,7 @@ std::vector<UiElement> game_layout(const SceneManager& scenes, float width, floa
 FrameView game_view();
 // The scene and the desktop HUD above it.
 void draw_game_frame(Renderer& renderer, const SceneManager& scenes, const std::vector<UiElement>& elements,
-                     int width, int height, const FrameView& view);
+                     int width, int height, const FrameView& view, const HudOptions& hud = {});
 // A picture of the game as someone watching sees it: no pointer, no focus.
 void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height);
 

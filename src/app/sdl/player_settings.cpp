@@ -176,6 +176,12 @@ std::vector<KeyBinding> PlayerSettings::key_bindings() const {
   return out;
 }
 
+std::string PlayerSettings::binding_name_of(Key key) const {
+  for (size_t i = 0; i < control_actions().size(); ++i)
+    if (control_actions()[i].key == key) return binding_name(bindings[i]);
+  return "";
+}
+
 std::vector<int> PlayerSettings::conflicts_of(int action) const {
   std::vector<int> out;
   const Binding& b = bindings[static_cast<size_t>(action)];

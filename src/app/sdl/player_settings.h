@@ -100,6 +100,8 @@ struct PlayerSettings {
   LookSettings look() const;
   // What each binding drives, for SdlInput.
   std::vector<KeyBinding> key_bindings() const;
+  // The name of what drives `key` ("" when nothing does).
+  std::string binding_name_of(Key key) const;
   // The actions other than `action` bound to the same input.
   std::vector<int> conflicts_of(int action) const;
   // The camera's vertical field of view for a picture of this shape.

@@ -116,6 +116,7 @@ void WindowedGame::update_capture() {
 
 void WindowedGame::apply_settings() {
   input_.set_look(settings_.look());
+  hud_.health_box_key = settings_.binding_name_of(Key::H);
   settings_.apply_volumes(app_.audio());
 }
 
@@ -337,7 +338,7 @@ void WindowedGame::render() {
     view.held = pointer_.held_button();
     view.focused = focus_.focused(elements_);
   }
-  draw_game_frame(renderer_, app_.scenes(), elements_, w, h, view);
+  draw_game_frame(renderer_, app_.scenes(), elements_, w, h, view, hud_);
   renderer_.ui().begin(w, h);
   if (settings_.show_fps) draw_fps(w, h);
   if (overlay_.is_open()) overlay_.draw(renderer_.ui(), settings_, w, h);

@@ -14,6 +14,7 @@
 #include "engine/store/preference_store.h"
 #include "framework/player_controller.h"
 #include "game/state/keys.h"
+#include "game/state/sound_manager.h"
 #include "support/sdl/display.h"
 #include "support/sdl/sdl_events.h"
 
@@ -131,6 +132,23 @@ TEST_F(WindowedGameTest, AResolutionAndTheFrameCapTakeEffectAndStay) {
   launch("main_menu");
   EXPECT_EQ(game_->window().size(), (WindowSize{1024, 576}));
   EXPECT_DOUBLE_EQ(game_->frame_budget(), 1.0 / 120);
+}
+
+// The menu's SETTINGS opens the one settings screen; its music row is the menu's own switch.
+TEST_F(WindowedGameTest, TheMenusSettingsOpensTheScreenWithTheMenusMusicSwitch) {
+  launch("main_menu");
+  steps(90);  // past the loading screen
+  ASSERT_EQ(app_->press("Canvas/MainMenu/settings"), "");
+  steps(1);
+  EXPECT_TRUE(game_->overlay().is_open());
+  ASSERT_EQ(app_->prefs().get(keys::Sound), 1) << "every start turns the music off";
+  go_to(Page::Audio, Row::Music);
+  tap(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(app_->prefs().get(keys::Sound), 0);
+  EXPECT_TRUE(SoundManager::Instance->mainmenuBgMusic->is_playing());
+  tap(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(app_->prefs().get(keys::Sound), 1);
+  EXPECT_FALSE(SoundManager::Instance->mainmenuBgMusic->is_playing());
 }
 
 // In a mission: the menu's own keys reach it through the window too. Return shows the briefing

@@ -195,6 +195,15 @@ TEST_F(MenuTest, MusicSwitchWritesTheSettingAndStartsOrStopsTheMenuMusic) {
   EXPECT_FALSE(active("Overlay/Settings"));
 }
 
+// A front end with a settings screen of its own (the desktop's) opens that instead of the panel.
+TEST_F(MenuTest, SettingsAsksForTheFrontEndsScreenWhenThereIsOne) {
+  open_menu();
+  app->host().set_settings_screen(true);
+  press("Canvas/MainMenu/settings");
+  EXPECT_TRUE(app->host().take_settings_request());
+  EXPECT_FALSE(active("Overlay/Settings"));
+}
+
 TEST_F(MenuTest, LinksOpenTheStorePagePrivacyPolicyAndMoreGames) {
   open_menu();
   const fl::HostSettings& s = app->host().settings();
