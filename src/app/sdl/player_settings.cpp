@@ -95,12 +95,18 @@ int load_frame_cap(const PreferenceStore& store) {
 
 const std::vector<ControlAction>& control_actions() {
   static const std::vector<ControlAction> actions{
-      action("Move forward", Key::W, "forward"),  action("Move back", Key::S, "back"),
-      action("Move left", Key::A, "left"),        action("Move right", Key::D, "right"),
-      action("Run", Key::Shift, "run"),           action("Jump", Key::Space, "jump"),
-      action("Fire", Key::MouseLeft, "fire"),     action("Aim", Key::MouseRight, "aim"),
-      action("Reload", Key::R, "reload"),         action("Next gun", Key::Q, "next_gun"),
-      action("Health box", Key::H, "health_box"), action("Minimap", Key::M, "minimap"),
+      action("Move forward", Key::W, "forward"),
+      action("Move back", Key::S, "back"),
+      action("Move left", Key::A, "left"),
+      action("Move right", Key::D, "right"),
+      action("Run", Key::Shift, "run"),
+      action("Jump", Key::Space, "jump"),
+      action("Fire", Key::MouseLeft, "fire"),
+      action("Aim", Key::MouseRight, "aim"),
+      action("Reload", Key::R, "reload"),
+      action("Next gun", Key::Q, "next_gun"),
+      action("Health box", Key::H, "health_box"),
+      action("Minimap", Key::M, "minimap"),
       action("Reset the range", Key::E, "reset_range"),
   };
   return actions;
@@ -117,11 +123,9 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.mouse_sensitivity = load_float(store, settings_keys::MouseSensitivity, kMinSensitivity, kMaxSensitivity);
   s.invert_look = load_flag(store, settings_keys::InvertLook);
   s.mouse_smoothing = load_flag(store, settings_keys::MouseSmoothing);
-  s.controller_sensitivity =
-      load_float(store, settings_keys::ControllerSensitivity, kMinSensitivity, kMaxSensitivity);
+  s.controller_sensitivity = load_float(store, settings_keys::ControllerSensitivity, kMinSensitivity, kMaxSensitivity);
   s.controller_dead_zone = load_float(store, settings_keys::ControllerDeadZone, kMinDeadZone, kMaxDeadZone);
-  for (size_t i = 0; i < control_actions().size(); ++i)
-    s.bindings[i] = load_binding(store, control_actions()[i].pref);
+  for (size_t i = 0; i < control_actions().size(); ++i) s.bindings[i] = load_binding(store, control_actions()[i].pref);
   s.field_of_view = load_float(store, settings_keys::FieldOfView, kMinFieldOfView, kMaxFieldOfView);
   s.master_volume = load_float(store, settings_keys::MasterVolume, 0, 1);
   s.music_volume = load_float(store, settings_keys::MusicVolume, 0, 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/sdl/ui_renderer.h"
 
@@ -32,7 +33,7 @@ std::vector<Row> page_rows(Page page) {
     case Page::Keys:
       return {};  // one row an action, then Row::ResetKeys
     case Page::Video:
-      return {Row::Resolution, Row::WindowMode, Row::Vsync,  Row::FrameCap,
+      return {Row::Resolution,  Row::WindowMode, Row::Vsync,  Row::FrameCap,
               Row::FieldOfView, Row::Brightness, Row::Quality};
     case Page::Audio:
       return {Row::Volume, Row::MusicVolume, Row::EffectsVolume, Row::InterfaceVolume, Row::Music};
@@ -44,34 +45,37 @@ std::vector<Row> page_rows(Page page) {
   return {};
 }
 
+constexpr std::pair<Row, const char*> kLabels[] = {
+    {Row::Sensitivity, "Mouse sensitivity"},
+    {Row::Invert, "Invert look"},
+    {Row::Smoothing, "Mouse smoothing"},
+    {Row::ControllerSensitivity, "Controller sensitivity"},
+    {Row::DeadZone, "Controller dead zone"},
+    {Row::ResetKeys, "Reset keys to defaults"},
+    {Row::Resolution, "Resolution"},
+    {Row::WindowMode, "Display mode"},
+    {Row::Vsync, "Vsync"},
+    {Row::FrameCap, "Frame cap"},
+    {Row::FieldOfView, "Field of view"},
+    {Row::Brightness, "Brightness"},
+    {Row::Quality, "Quality"},
+    {Row::Volume, "Master volume"},
+    {Row::MusicVolume, "Music volume"},
+    {Row::EffectsVolume, "Effects volume"},
+    {Row::InterfaceVolume, "Interface volume"},
+    {Row::Music, "Music"},
+    {Row::Difficulty, "Difficulty"},
+    {Row::CrosshairStyle, "Crosshair"},
+    {Row::CrosshairColor, "Crosshair colour"},
+    {Row::CrosshairSize, "Crosshair size"},
+    {Row::ShowFps, "FPS counter"},
+    {Row::Close, "Close"},
+};
+
 const char* label_of(Row row) {
-  switch (row) {
-    case Row::Sensitivity: return "Mouse sensitivity";
-    case Row::Invert: return "Invert look";
-    case Row::Smoothing: return "Mouse smoothing";
-    case Row::ControllerSensitivity: return "Controller sensitivity";
-    case Row::DeadZone: return "Controller dead zone";
-    case Row::ResetKeys: return "Reset keys to defaults";
-    case Row::Resolution: return "Resolution";
-    case Row::WindowMode: return "Display mode";
-    case Row::Vsync: return "Vsync";
-    case Row::FrameCap: return "Frame cap";
-    case Row::FieldOfView: return "Field of view";
-    case Row::Brightness: return "Brightness";
-    case Row::Quality: return "Quality";
-    case Row::Volume: return "Master volume";
-    case Row::MusicVolume: return "Music volume";
-    case Row::EffectsVolume: return "Effects volume";
-    case Row::InterfaceVolume: return "Interface volume";
-    case Row::Music: return "Music";
-    case Row::Difficulty: return "Difficulty";
-    case Row::CrosshairStyle: return "Crosshair";
-    case Row::CrosshairColor: return "Crosshair colour";
-    case Row::CrosshairSize: return "Crosshair size";
-    case Row::ShowFps: return "FPS counter";
-    case Row::Close: return "Close";
-    default: return "";
-  }
+  for (auto [r, label] : kLabels)
+    if (r == row) return label;
+  return "";
 }
 
 // The value a slider row sets, its step and its shown scale (100: a percentage); null for others.
@@ -83,28 +87,45 @@ struct Slider {
 
 Slider slider_of(Row row) {
   switch (row) {
-    case Row::Sensitivity: return {&PlayerSettings::mouse_sensitivity, 0.1f};
-    case Row::ControllerSensitivity: return {&PlayerSettings::controller_sensitivity, 0.1f};
-    case Row::DeadZone: return {&PlayerSettings::controller_dead_zone, 0.05f, 100, "{:.0f}%"};
-    case Row::FieldOfView: return {&PlayerSettings::field_of_view, 5, 1, "{:.0f}°"};
-    case Row::Brightness: return {&PlayerSettings::brightness, 0.05f, 100, "{:.0f}%"};
-    case Row::Volume: return {&PlayerSettings::master_volume, 0.1f, 100, "{:.0f}%"};
-    case Row::MusicVolume: return {&PlayerSettings::music_volume, 0.1f, 100, "{:.0f}%"};
-    case Row::EffectsVolume: return {&PlayerSettings::effects_volume, 0.1f, 100, "{:.0f}%"};
-    case Row::InterfaceVolume: return {&PlayerSettings::interface_volume, 0.1f, 100, "{:.0f}%"};
-    case Row::CrosshairSize: return {&PlayerSettings::crosshair_size, 0.25f, 100, "{:.0f}%"};
-    default: return {};
+    case Row::Sensitivity:
+      return {&PlayerSettings::mouse_sensitivity, 0.1f};
+    case Row::ControllerSensitivity:
+      return {&PlayerSettings::controller_sensitivity, 0.1f};
+    case Row::DeadZone:
+      return {&PlayerSettings::controller_dead_zone, 0.05f, 100, "{:.0f}%"};
+    case Row::FieldOfView:
+      return {&PlayerSettings::field_of_view, 5, 1, "{:.0f}°"};
+    case Row::Brightness:
+      return {&PlayerSettings::brightness, 0.05f, 100, "{:.0f}%"};
+    case Row::Volume:
+      return {&PlayerSettings::master_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::MusicVolume:
+      return {&PlayerSettings::music_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::EffectsVolume:
+      return {&PlayerSettings::effects_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::InterfaceVolume:
+      return {&PlayerSettings::interface_volume, 0.1f, 100, "{:.0f}%"};
+    case Row::CrosshairSize:
+      return {&PlayerSettings::crosshair_size, 0.25f, 100, "{:.0f}%"};
+    default:
+      return {};
   }
 }
 
 bool PlayerSettings::*flag_of(Row row) {
   switch (row) {
-    case Row::Invert: return &PlayerSettings::invert_look;
-    case Row::Smoothing: return &PlayerSettings::mouse_smoothing;
-    case Row::Vsync: return &PlayerSettings::vsync;
-    case Row::Music: return &PlayerSettings::music_on;
-    case Row::ShowFps: return &PlayerSettings::show_fps;
-    default: return nullptr;
+    case Row::Invert:
+      return &PlayerSettings::invert_look;
+    case Row::Smoothing:
+      return &PlayerSettings::mouse_smoothing;
+    case Row::Vsync:
+      return &PlayerSettings::vsync;
+    case Row::Music:
+      return &PlayerSettings::music_on;
+    case Row::ShowFps:
+      return &PlayerSettings::show_fps;
+    default:
+      return nullptr;
   }
 }
 
@@ -118,16 +139,20 @@ struct Choice {
 
 Choice choice_of(Row row) {
   switch (row) {
-    case Row::WindowMode: return {&PlayerSettings::window_mode, PlayerSettings::kWindowModes, 3};
-    case Row::Quality: return {&PlayerSettings::quality, kQualities, 3, false};
-    case Row::Difficulty: return {&PlayerSettings::difficulty, kDifficulties, 3, false};
+    case Row::WindowMode:
+      return {&PlayerSettings::window_mode, PlayerSettings::kWindowModes, 3};
+    case Row::Quality:
+      return {&PlayerSettings::quality, kQualities, 3, false};
+    case Row::Difficulty:
+      return {&PlayerSettings::difficulty, kDifficulties, 3, false};
     case Row::CrosshairStyle:
       return {&PlayerSettings::crosshair_style, PlayerSettings::kCrosshairStyles,
               static_cast<int>(std::size(PlayerSettings::kCrosshairStyles))};
     case Row::CrosshairColor:
       return {&PlayerSettings::crosshair_color, PlayerSettings::kCrosshairColors,
               static_cast<int>(std::size(PlayerSettings::kCrosshairColors))};
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -142,6 +167,29 @@ int step_frame_cap(int cap, int direction) {
 float round_to(float v, float step) { return std::round(v / step) * step; }
 
 bool is_key_row(const SettingsOverlay::RowRef& r) { return r.row == Row::Action; }
+
+// A controller works the screen too: the D-pad as the arrows, A as Return, B as Escape, the
+// shoulder buttons turn pages.
+SDL_Scancode key_of_pad_button(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return SDL_SCANCODE_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return SDL_SCANCODE_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return SDL_SCANCODE_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return SDL_SCANCODE_RIGHT;
+    case SDL_CONTROLLER_BUTTON_A:
+      return SDL_SCANCODE_RETURN;
+    case SDL_CONTROLLER_BUTTON_B:
+      return SDL_SCANCODE_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return SDL_SCANCODE_TAB;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
+  }
+}
 
 }  // namespace
 
@@ -175,9 +223,7 @@ std::vector<SettingsOverlay::RowRef> SettingsOverlay::rows() const {
   return out;
 }
 
-float SettingsOverlay::scale() const {
-  return std::min(height_ / kReferenceHeight, width_ / (kPanelWidth + 40));
-}
+float SettingsOverlay::scale() const { return std::min(height_ / kReferenceHeight, width_ / (kPanelWidth + 40)); }
 
 std::vector<PixelRect> SettingsOverlay::page_tabs() const {
   float s = scale(), cx = width_ / 2.0f, top = height_ / 2.0f + (kTop - kReferenceHeight / 2) * s - 52 * s;
@@ -282,9 +328,8 @@ bool SettingsOverlay::step(const RowRef& ref, int direction, PlayerSettings& s) 
   if (row == Row::Resolution && !resolutions_.empty()) {
     WindowSize now{s.window_width, s.window_height};
     // From the listed size at or above the current one, so a size of its own steps to a listed one.
-    auto at = std::ranges::find_if(resolutions_, [&](WindowSize r) {
-      return r.width * r.height >= now.width * now.height;
-    });
+    auto at =
+        std::ranges::find_if(resolutions_, [&](WindowSize r) { return r.width * r.height >= now.width * now.height; });
     int i = static_cast<int>(at - resolutions_.begin());
     bool listed = at != resolutions_.end() && *at == now;
     int next = std::clamp(direction > 0 ? (listed ? i + 1 : i) : i - 1, 0, static_cast<int>(resolutions_.size()) - 1);
@@ -314,6 +359,14 @@ bool SettingsOverlay::bind(const SDL_Event& e, PlayerSettings& s) {
 bool SettingsOverlay::handle(const SDL_Event& e, PlayerSettings& settings, float px, float py) {
   if (!open_) return false;
   if (binding_action_ >= 0) return bind(e, settings);
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+    if (SDL_Scancode code = key_of_pad_button(e.cbutton.button); code != SDL_SCANCODE_UNKNOWN) {
+      SDL_Event as_key{};
+      as_key.type = SDL_KEYDOWN;
+      as_key.key.keysym.scancode = code;
+      return handle(as_key, settings, px, py);
+    }
+  }
   auto refs = rows();
   const int count = static_cast<int>(refs.size());
   if (e.type == SDL_KEYDOWN) {
@@ -408,8 +461,8 @@ void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int w
   float bottom = rects.back().row.y0 - kHintHeight * s - 8 * s;
   PixelRect panel{cx - kPanelWidth / 2 * s, bottom, cx + kPanelWidth / 2 * s, top};
   ui.draw_rect(panel, {0.13f, 0.15f, 0.18f, 0.96f});
-  ui.draw_text("Settings", static_cast<int>(std::lround(30 * s)), {panel.x0, tabs.front().y1 + 6 * s, panel.x1, top - 4 * s},
-               kText, TextAlign::Center);
+  ui.draw_text("Settings", static_cast<int>(std::lround(30 * s)),
+               {panel.x0, tabs.front().y1 + 6 * s, panel.x1, top - 4 * s}, kText, TextAlign::Center);
   for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
     bool shown = static_cast<int>(page_) == i;
     Color c = shown ? Color{0.96f, 0.56f, 0.12f, 1} : Color{0.24f, 0.28f, 0.34f, 1};
@@ -418,10 +471,11 @@ void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int w
     ui.draw_text(kPageNames[i], static_cast<int>(std::lround(20 * s)), tabs[i], kText, TextAlign::Center);
   }
   for (size_t i = 1; i < refs.size(); ++i) draw_row(ui, refs[i], rects[i], static_cast<int>(i) == selected_, settings);
-  std::string hint = binding_action_ >= 0
-                         ? fmt::format("Press a key, mouse button or wheel for {}  ·  Escape keeps it",
-                                       control_actions()[static_cast<size_t>(binding_action_)].label)
-                         : "Tab or ← → on the top row: pages   ↑ ↓: rows   ← →: change   Return: choose   Escape: close";
+  std::string hint =
+      binding_action_ >= 0
+          ? fmt::format("Press a key, mouse button or wheel for {}  ·  Escape keeps it",
+                        control_actions()[static_cast<size_t>(binding_action_)].label)
+          : "Tab or ← → on the top row: pages   ↑ ↓: rows   ← →: change   Return: choose   Escape: close";
   ui.draw_text(hint, static_cast<int>(std::lround(16 * s)),
                {panel.x0 + 10 * s, panel.y0 + 4 * s, panel.x1 - 10 * s, panel.y0 + kHintHeight * s}, kHint,
                TextAlign::Center);

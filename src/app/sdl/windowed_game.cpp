@@ -20,8 +20,8 @@ namespace {
 
 constexpr double kLongestStep = 0.1;  // a stall (dragging the window) must not fling the game ahead
 
-const Color kCrosshairColors[] = {{1, 1, 1, 0.9f},  {0.35f, 1, 0.35f, 0.9f}, {1, 0.9f, 0.25f, 0.9f},
-                                  {0.3f, 0.95f, 1, 0.9f}, {1, 0.3f, 0.25f, 0.9f}, {1, 0.35f, 1, 0.9f}};
+const Color kCrosshairColors[] = {{1, 1, 1, 0.9f},        {0.35f, 1, 0.35f, 0.9f}, {1, 0.9f, 0.25f, 0.9f},
+                                  {0.3f, 0.95f, 1, 0.9f}, {1, 0.3f, 0.25f, 0.9f},  {1, 0.35f, 1, 0.9f}};
 static_assert(std::size(kCrosshairColors) == std::size(PlayerSettings::kCrosshairColors));
 
 WindowSize saved_size(const PlayerSettings& s) {
@@ -125,7 +125,8 @@ WindowSize WindowedGame::resolution() const { return {settings_.window_width, se
 void WindowedGame::settings_changed() {
   settings_.save(app_.prefs());
   apply_settings();
-  if (settings_.window_mode != applied_.window_mode || !(resolution() == WindowSize{applied_.window_width, applied_.window_height}))
+  if (settings_.window_mode != applied_.window_mode ||
+      !(resolution() == WindowSize{applied_.window_width, applied_.window_height}))
     window_.set_mode(static_cast<WindowMode>(settings_.window_mode), resolution());
   if (settings_.vsync != applied_.vsync) window_.set_vsync(settings_.vsync);
   if (settings_.quality != applied_.quality) renderer_.use_quality(settings_.quality);

@@ -52,28 +52,30 @@ TEST_P(SettingsOverlaySteps, ArrowsChangeTheRowWithinItsRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingsOverlaySteps,
-    ::testing::Values(
-        OverlayStep{"sensitivity up", Page::Controls, Row::Sensitivity, SDL_SCANCODE_RIGHT, 3,
-                    &PlayerSettings::mouse_sensitivity, 1.3f},
-        OverlayStep{"sensitivity floor", Page::Controls, Row::Sensitivity, SDL_SCANCODE_LEFT, 20,
-                    &PlayerSettings::mouse_sensitivity, PlayerSettings::kMinSensitivity},
-        OverlayStep{"controller sensitivity", Page::Controls, Row::ControllerSensitivity, SDL_SCANCODE_RIGHT, 5,
-                    &PlayerSettings::controller_sensitivity, 1.5f},
-        OverlayStep{"dead zone ceiling", Page::Controls, Row::DeadZone, SDL_SCANCODE_RIGHT, 20,
-                    &PlayerSettings::controller_dead_zone, PlayerSettings::kMaxDeadZone},
-        OverlayStep{"field of view ceiling", Page::Video, Row::FieldOfView, SDL_SCANCODE_RIGHT, 20,
-                    &PlayerSettings::field_of_view, PlayerSettings::kMaxFieldOfView},
-        OverlayStep{"brightness floor", Page::Video, Row::Brightness, SDL_SCANCODE_LEFT, 30,
-                    &PlayerSettings::brightness, PlayerSettings::kMinBrightness},
-        OverlayStep{"volume down", Page::Audio, Row::Volume, SDL_SCANCODE_LEFT, 2, &PlayerSettings::master_volume, 0.8f},
-        OverlayStep{"volume floor", Page::Audio, Row::Volume, SDL_SCANCODE_LEFT, 30, &PlayerSettings::master_volume, 0},
-        OverlayStep{"music down", Page::Audio, Row::MusicVolume, SDL_SCANCODE_LEFT, 3, &PlayerSettings::music_volume, 0.7f},
-        OverlayStep{"effects down", Page::Audio, Row::EffectsVolume, SDL_SCANCODE_LEFT, 1,
-                    &PlayerSettings::effects_volume, 0.9f},
-        OverlayStep{"interface floor", Page::Audio, Row::InterfaceVolume, SDL_SCANCODE_LEFT, 30,
-                    &PlayerSettings::interface_volume, 0},
-        OverlayStep{"crosshair size ceiling", Page::Gameplay, Row::CrosshairSize, SDL_SCANCODE_RIGHT, 9,
-                    &PlayerSettings::crosshair_size, PlayerSettings::kMaxCrosshairSize}));
+    ::testing::Values(OverlayStep{"sensitivity up", Page::Controls, Row::Sensitivity, SDL_SCANCODE_RIGHT, 3,
+                                  &PlayerSettings::mouse_sensitivity, 1.3f},
+                      OverlayStep{"sensitivity floor", Page::Controls, Row::Sensitivity, SDL_SCANCODE_LEFT, 20,
+                                  &PlayerSettings::mouse_sensitivity, PlayerSettings::kMinSensitivity},
+                      OverlayStep{"controller sensitivity", Page::Controls, Row::ControllerSensitivity,
+                                  SDL_SCANCODE_RIGHT, 5, &PlayerSettings::controller_sensitivity, 1.5f},
+                      OverlayStep{"dead zone ceiling", Page::Controls, Row::DeadZone, SDL_SCANCODE_RIGHT, 20,
+                                  &PlayerSettings::controller_dead_zone, PlayerSettings::kMaxDeadZone},
+                      OverlayStep{"field of view ceiling", Page::Video, Row::FieldOfView, SDL_SCANCODE_RIGHT, 20,
+                                  &PlayerSettings::field_of_view, PlayerSettings::kMaxFieldOfView},
+                      OverlayStep{"brightness floor", Page::Video, Row::Brightness, SDL_SCANCODE_LEFT, 30,
+                                  &PlayerSettings::brightness, PlayerSettings::kMinBrightness},
+                      OverlayStep{"volume down", Page::Audio, Row::Volume, SDL_SCANCODE_LEFT, 2,
+                                  &PlayerSettings::master_volume, 0.8f},
+                      OverlayStep{"volume floor", Page::Audio, Row::Volume, SDL_SCANCODE_LEFT, 30,
+                                  &PlayerSettings::master_volume, 0},
+                      OverlayStep{"music down", Page::Audio, Row::MusicVolume, SDL_SCANCODE_LEFT, 3,
+                                  &PlayerSettings::music_volume, 0.7f},
+                      OverlayStep{"effects down", Page::Audio, Row::EffectsVolume, SDL_SCANCODE_LEFT, 1,
+                                  &PlayerSettings::effects_volume, 0.9f},
+                      OverlayStep{"interface floor", Page::Audio, Row::InterfaceVolume, SDL_SCANCODE_LEFT, 30,
+                                  &PlayerSettings::interface_volume, 0},
+                      OverlayStep{"crosshair size ceiling", Page::Gameplay, Row::CrosshairSize, SDL_SCANCODE_RIGHT, 9,
+                                  &PlayerSettings::crosshair_size, PlayerSettings::kMaxCrosshairSize}));
 
 TEST(SettingsOverlayTest, TogglesReportAChangeAndEscapeCloses) {
   Overlay o;
@@ -84,6 +86,22 @@ TEST(SettingsOverlayTest, TogglesReportAChangeAndEscapeCloses) {
   EXPECT_FALSE(o.overlay.is_open());
   EXPECT_FALSE(o.press(SDL_SCANCODE_RETURN)) << "a closed screen takes no keys";
   EXPECT_TRUE(o.s.invert_look);
+}
+
+TEST(SettingsOverlayTest, AControllerWorksTheScreenLikeTheArrows) {
+  Overlay o;
+  auto pad = [&](SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(b);
+    return o.overlay.handle(e, o.s, 0, 0);
+  };
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_TRUE(pad(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(o.s.invert_look);
+  pad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(o.overlay.is_open());
 }
 
 TEST(SettingsOverlayTest, PagesTurnRoundFromTheTopRowAndWithTab) {

@@ -61,12 +61,18 @@ Binding binding_of(const SDL_Event& e) {
 
 const std::vector<KeyBinding>& default_key_bindings() {
   static const std::vector<KeyBinding> bindings{
-      {Key::W, Binding::key(SDL_SCANCODE_W)},          {Key::S, Binding::key(SDL_SCANCODE_S)},
-      {Key::A, Binding::key(SDL_SCANCODE_A)},          {Key::D, Binding::key(SDL_SCANCODE_D)},
-      {Key::Shift, Binding::key(SDL_SCANCODE_LSHIFT)}, {Key::Space, Binding::key(SDL_SCANCODE_SPACE)},
-      {Key::MouseLeft, Binding::mouse(SDL_BUTTON_LEFT)}, {Key::MouseRight, Binding::mouse(SDL_BUTTON_RIGHT)},
-      {Key::R, Binding::key(SDL_SCANCODE_R)},          {Key::Q, Binding::key(SDL_SCANCODE_Q)},
-      {Key::H, Binding::key(SDL_SCANCODE_H)},          {Key::M, Binding::key(SDL_SCANCODE_M)},
+      {Key::W, Binding::key(SDL_SCANCODE_W)},
+      {Key::S, Binding::key(SDL_SCANCODE_S)},
+      {Key::A, Binding::key(SDL_SCANCODE_A)},
+      {Key::D, Binding::key(SDL_SCANCODE_D)},
+      {Key::Shift, Binding::key(SDL_SCANCODE_LSHIFT)},
+      {Key::Space, Binding::key(SDL_SCANCODE_SPACE)},
+      {Key::MouseLeft, Binding::mouse(SDL_BUTTON_LEFT)},
+      {Key::MouseRight, Binding::mouse(SDL_BUTTON_RIGHT)},
+      {Key::R, Binding::key(SDL_SCANCODE_R)},
+      {Key::Q, Binding::key(SDL_SCANCODE_Q)},
+      {Key::H, Binding::key(SDL_SCANCODE_H)},
+      {Key::M, Binding::key(SDL_SCANCODE_M)},
       {Key::E, Binding::key(SDL_SCANCODE_E)},
   };
   return bindings;

@@ -144,7 +144,8 @@ void SdlInput::handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (captured_ || e.type == SDL_MOUSEBUTTONUP) set_bound(Binding::mouse(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      if (captured_ || e.type == SDL_MOUSEBUTTONUP)
+        set_bound(Binding::mouse(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEWHEEL: {
       Binding turn = binding_of(e);
