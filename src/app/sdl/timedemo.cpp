@@ -85,7 +85,7 @@ int run_timedemo(const TimedemoOptions& options) {
   std::unique_ptr<Renderer> renderer;
   try {
     window = std::make_unique<Window>("Fireline timedemo", options.width, options.height, false);
-    SDL_GL_SetSwapInterval(0);  // no vsync: the frame rate is the machine's
+    window->set_vsync(false);  // the frame rate is the machine's
     renderer = std::make_unique<Renderer>(game_root() / "assets");
   } catch (const WindowError& e) {
     std::cerr << "fireline timedemo: " << e.what() << "\n";

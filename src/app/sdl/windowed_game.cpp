@@ -70,7 +70,7 @@ void WindowedGame::step() {
   Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
   double dt = std::clamp(static_cast<double>(start - last_counter_) / freq, 0.0, kLongestStep);
   last_counter_ = start;
-  if (dt > 0) fps_ = fps_ <= 0 ? 1 / dt : fps_ * 0.95 + 0.05 / dt;
+  count_frame(start, freq);
   poll_events();
   if (app_.host().take_settings_request() && !overlay_.is_open()) open_overlay();
   if (overlay_.is_open()) {
@@ -341,16 +341,26 @@ void WindowedGame::render() {
   }
   draw_game_frame(renderer_, app_.scenes(), elements_, w, h, view, hud_);
   renderer_.ui().begin(w, h);
-  if (settings_.show_fps) draw_fps(w, h);
+  if (settings_.show_fps) draw_fps(h);
   if (overlay_.is_open()) overlay_.draw(renderer_.ui(), settings_, w, h);
   if (notice_frames_ > 0) draw_notice(w, h);
   renderer_.ui().end();
 }
 
-void WindowedGame::draw_fps(int w, int h) {
+// Frames counted over half a second at a time: steadier than the last frame's time.
+void WindowedGame::count_frame(unsigned long long now, unsigned long long freq) {
+  if (fps_frames_++ == 0) fps_since_ = now;
+  double seconds = static_cast<double>(now - fps_since_) / freq;
+  if (seconds < 0.5) return;
+  fps_ = (fps_frames_ - 1) / seconds;
+  fps_frames_ = 1;
+  fps_since_ = now;
+}
+
+// In the bottom left corner, where the desktop HUD leaves room.
+void WindowedGame::draw_fps(int h) {
   float s = h / 720.0f;
-  (void)w;
-  PixelRect box{12 * s, h - 40 * s, 140 * s, h - 12 * s};
+  PixelRect box{12 * s, 8 * s, 160 * s, 34 * s};
   renderer_.ui().draw_text(fmt::format("{:.0f} fps", fps_), static_cast<int>(18 * s), box, {1, 1, 0.6f, 1},
                            TextAlign::Left);
 }

@@ -56,7 +56,8 @@ class WindowedGame {
   void lay_out();
   void render();
   void draw_notice(int w, int h);
-  void draw_fps(int w, int h);
+  void count_frame(unsigned long long now, unsigned long long freq);
+  void draw_fps(int h);
   WindowSize resolution() const;
 
   Application& app_;
@@ -74,7 +75,9 @@ class WindowedGame {
   float last_speed_ = 1;
   bool captured_before_overlay_ = false;
   unsigned long long last_counter_ = 0;
-  double fps_ = 0;  // smoothed, for the counter
+  double fps_ = 0;  // for the counter
+  int fps_frames_ = 0;
+  unsigned long long fps_since_ = 0;
   static constexpr int kNoticeFrames = 240;
   std::string notice_;
   int notice_frames_ = 0;
