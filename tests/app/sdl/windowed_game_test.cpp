@@ -113,7 +113,7 @@ TEST_F(WindowedGameTest, AKeyIsReboundUsedAndKeptAcrossARestart) {
   EXPECT_GT(rise_after(SDL_SCANCODE_J), 0.3f) << "J still jumps after the restart";
 }
 
-TEST_F(WindowedGameTest, AResolutionAndTheFrameCapTakeEffectAndStay) {
+TEST_F(WindowedGameTest, AResolutionDisplayModeAndFrameCapTakeEffectAndStay) {
   launch("main_menu");
   ASSERT_EQ(game_->window().size(), (WindowSize{1280, 720}));
   go_to(Page::Video, Row::Resolution);
@@ -121,6 +121,18 @@ TEST_F(WindowedGameTest, AResolutionAndTheFrameCapTakeEffectAndStay) {
   EXPECT_EQ(game_->window().size(), (WindowSize{1024, 576})) << "the next size down";
   steps(3);
   EXPECT_EQ(game_->window().width(), 1024) << "the picture is drawn at the new size";
+
+  go_to(Page::Video, Row::WindowMode);
+  tap(SDL_SCANCODE_LEFT);
+  steps(3);
+  EXPECT_EQ(game_->window().mode(), WindowMode::Borderless);
+  SDL_Rect desktop{};
+  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(game_->window().sdl()), &desktop);
+  EXPECT_EQ(game_->window().size(), (WindowSize{desktop.w, desktop.h})) << "borderless covers the desktop";
+  tap(SDL_SCANCODE_RIGHT);
+  steps(3);
+  EXPECT_EQ(game_->window().mode(), WindowMode::Windowed);
+  EXPECT_EQ(game_->window().size(), (WindowSize{1024, 576})) << "back to the window as it was";
 
   go_to(Page::Video, Row::FrameCap);
   EXPECT_DOUBLE_EQ(game_->frame_budget(), 1.0 / 60);
