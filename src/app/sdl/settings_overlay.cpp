@@ -349,6 +349,7 @@ bool SettingsOverlay::bind(const SDL_Event& e, PlayerSettings& s) {
   }
   Binding b = binding_of(e);
   if (!b.bound()) return false;
+  if (b == Binding::key(SDL_SCANCODE_BACKSPACE) || b == Binding::key(SDL_SCANCODE_DELETE)) b = {};  // unbinds
   auto& slot = s.bindings[static_cast<size_t>(binding_action_)];
   binding_action_ = -1;
   if (slot == b) return false;
@@ -473,7 +474,7 @@ void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int w
   for (size_t i = 1; i < refs.size(); ++i) draw_row(ui, refs[i], rects[i], static_cast<int>(i) == selected_, settings);
   std::string hint =
       binding_action_ >= 0
-          ? fmt::format("Press a key, mouse button or wheel for {}  ·  Escape keeps it",
+          ? fmt::format("Press a key, mouse button or wheel for {}  ·  Delete: none  ·  Escape keeps it",
                         control_actions()[static_cast<size_t>(binding_action_)].label)
           : "Tab or ← → on the top row: pages   ↑ ↓: rows   ← →: change   Return: choose   Escape: close";
   ui.draw_text(hint, static_cast<int>(std::lround(16 * s)),

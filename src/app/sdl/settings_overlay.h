@@ -2,8 +2,8 @@
 // The settings screen (F10, the menu's SETTINGS or a pause panel's Settings): pages of rows for
 // controls, key bindings, video, audio and gameplay. The game stands still while it is open.
 // The top row is the pages: Left/Right (or Tab) turn them. Up/Down choose a row, Left/Right
-// change it, Return on a key row waits for the key, mouse button or wheel to bind (Escape
-// gives up). Escape or F10 closes; the mouse clicks the pages, the arrows, the rows and Close; a
+// change it, Return on a key row waits for the key, mouse button or wheel to bind (Delete or
+// Backspace leaves the action unbound, Escape gives up). Escape or F10 closes; the mouse clicks the pages, the arrows, the rows and Close; a
 // controller's D-pad, A and B work as the arrows, Return and Escape.
 #include <string>
 #include <vector>

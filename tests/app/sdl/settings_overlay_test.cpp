@@ -182,6 +182,10 @@ TEST(SettingsOverlayTest, AKeyRowTakesTheNextKeyButtonOrWheelAndShowsConflicts) 
   EXPECT_EQ(binding_name(o.s.bindings[jump]), "Wheel Down");
   EXPECT_TRUE(o.s.conflicts_of(reload).empty());
 
+  o.press(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(o.press(SDL_SCANCODE_DELETE));
+  EXPECT_FALSE(o.s.bindings[jump].bound()) << "Delete leaves it unbound";
+
   o.go_to(Page::Keys, Row::ResetKeys);
   EXPECT_TRUE(o.press(SDL_SCANCODE_RETURN));
   EXPECT_EQ(o.s.bindings, PlayerSettings::default_bindings());
