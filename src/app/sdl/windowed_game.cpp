@@ -167,6 +167,9 @@ void WindowedGame::handle_window_keys(const SDL_Event& e) {
     bool windowed = window_.mode() == WindowMode::Windowed;
     int full = settings_.window_mode == 0 ? 2 : settings_.window_mode;
     settings_.window_mode = windowed ? full : 0;
+    // Straight to the window: a run started with --fullscreen is not what the settings say.
+    window_.set_mode(static_cast<WindowMode>(settings_.window_mode), resolution());
+    applied_.window_mode = settings_.window_mode;
     settings_changed();
   }
   if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && input_.captured() && !overlay_.is_open())

@@ -42,14 +42,14 @@ class WindowedGameTest : public ::testing::Test {
   }
 
   // A run of the game on the saved game of this test (a restart when one ran before).
-  void launch(const std::string& scene) {
+  void launch(const std::string& scene, const PlayOptions& options = {}) {
     game_.reset();
     app_.reset();
     AppConfig config;
     config.store = PreferenceStore::open(dir_ / "prefs.sqlite3");
     app_ = std::make_unique<Application>(std::move(config));
     app_->scenes().library().add_folder(fs::path(FIRELINE_SOURCE_DIR) / "tests" / "scenes");
-    game_ = std::make_unique<WindowedGame>(*app_, PlayOptions{});
+    game_ = std::make_unique<WindowedGame>(*app_, options);
     game_->start(scene);
     steps(2);
   }
@@ -144,6 +144,18 @@ TEST_F(WindowedGameTest, AResolutionDisplayModeAndFrameCapTakeEffectAndStay) {
   launch("main_menu");
   EXPECT_EQ(game_->window().size(), (WindowSize{1024, 576}));
   EXPECT_DOUBLE_EQ(game_->frame_budget(), 1.0 / 120);
+}
+
+// --fullscreen is for the one run; F11 leaves it for the window and comes back to the kind saved.
+TEST_F(WindowedGameTest, F11SwitchesBetweenTheWindowAndFullscreen) {
+  launch("main_menu", {.fullscreen = true});
+  EXPECT_EQ(game_->window().mode(), WindowMode::Borderless);
+  EXPECT_EQ(game_->settings().window_mode, 0) << "the saved setting stays windowed";
+  tap(SDL_SCANCODE_F11);
+  EXPECT_EQ(game_->window().mode(), WindowMode::Windowed);
+  tap(SDL_SCANCODE_F11);
+  EXPECT_EQ(game_->window().mode(), WindowMode::Borderless);
+  EXPECT_EQ(app_->prefs().get(settings_keys::WindowMode), 2);
 }
 
 // The menu's SETTINGS opens the one settings screen; its music row is the menu's own switch.
