@@ -131,7 +131,9 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.music_volume = load_float(store, settings_keys::MusicVolume, 0, 1);
   s.effects_volume = load_float(store, settings_keys::EffectsVolume, 0, 1);
   s.interface_volume = load_float(store, settings_keys::InterfaceVolume, 0, 1);
-  s.window_mode = load_choice(store, settings_keys::WindowMode, static_cast<int>(std::size(kWindowModes)));
+  s.window_mode = store.has(settings_keys::WindowMode) || !store.has(settings_keys::SavedFullscreen)
+                      ? load_choice(store, settings_keys::WindowMode, static_cast<int>(std::size(kWindowModes)))
+                      : (load_flag(store, settings_keys::SavedFullscreen) ? 1 : 0);
   s.vsync = load_flag(store, settings_keys::Vsync);
   s.brightness = load_float(store, settings_keys::Brightness, kMinBrightness, kMaxBrightness);
   s.quality = load_choice(store, settings_keys::Quality, 3);

@@ -26,6 +26,8 @@ inline const PrefKey<float> MusicVolume{"fireline.music_volume", 1};
 inline const PrefKey<float> EffectsVolume{"fireline.effects_volume", 1};
 inline const PrefKey<float> InterfaceVolume{"fireline.interface_volume", 1};
 inline const PrefKey<int> WindowMode{"fireline.window_mode", 0};  // 0 windowed, 1 fullscreen, 2 borderless
+// Saved by earlier versions (0/1); read only while no window mode is saved.
+inline const PrefKey<int> SavedFullscreen{"fireline.fullscreen", 0};
 inline const PrefKey<int> Vsync{"fireline.vsync", 1};             // 0/1
 inline const PrefKey<float> Brightness{"fireline.brightness", 1};
 // 0 low, 1 medium, 2 high; -1 (nothing saved): the renderer picks by the GL driver.

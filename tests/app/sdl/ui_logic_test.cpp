@@ -94,6 +94,15 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
             std::vector<int>({1600, 900, -20, 40}));
 }
 
+// A fullscreen switch saved before there were window modes still starts fullscreen; a saved
+// window mode wins over it.
+TEST_F(SettingsTest, AnEarlierFullscreenSwitchIsKept) {
+  prefs().set(settings_keys::SavedFullscreen, 1);
+  EXPECT_EQ(PlayerSettings::load(prefs()).window_mode, 1);
+  prefs().set(settings_keys::WindowMode, 2);
+  EXPECT_EQ(PlayerSettings::load(prefs()).window_mode, 2);
+}
+
 // The field of view is the horizontal one whatever the window's shape: 90° across a square is 90°
 // up and down, across 16:9 about 59°.
 TEST_F(SettingsTest, TheFieldOfViewIsHorizontal) {
