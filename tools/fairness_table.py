@@ -5,7 +5,8 @@ and health left to docs/fairness.md.
     tools/fairness_table.py [--fireline build/fireline] [--seeds 10] [--levels 10] [--difficulty 1] [--out docs/fairness.md]
     tools/fairness_table.py --levels 1 --seeds 3 --check   fails unless every run is won; writes nothing
 
-Each run is a script: the mission of one level, its briefing confirmed, then `autopilot --human`
+Each run is a script: the mission of one level, its briefing confirmed once the longest briefing
+has typed itself out, then `autopilot --human`
 (and once `autopilot`, the perfect one); a run is won when the result screen shows the level
 complete. Runs are repeatable: the seed fixes every chance in the game."""
 import argparse
@@ -24,7 +25,7 @@ SCRIPT = """set-pref SelectMode int {mode}
 set-pref SelectLevel int {level}
 set-pref fireline.difficulty int {difficulty}
 start Mode{mode}
-wait 17
+wait 25
 press Canvas/InstructionPanel/OK
 frames 2
 autopilot {human}180

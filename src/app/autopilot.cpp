@@ -3,10 +3,13 @@
 // player would (fire rate, clip, reloads); when a wall stands in the way it steps up to the enemy.
 // Perfect, it looks straight at its mark; with --human it aims like a person: it reacts to an
 // enemy a moment after he comes into sight, turns at a limited rate, and its aim wanders.
+// With the soldiers down it plays what the level still asks for: bombs to plant, drums to blow up,
+// a bomb to defuse, a hostage or a pilot to reach. It walks by stepping straight to where it goes.
 #include "app/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/script_runner.h"
 #include "engine/app/application.h"
@@ -14,16 +17,28 @@
 #include "engine/physics/physics_world.h"
 #include "framework/body_part.h"
 #include "framework/enemy_health.h"
+#include "framework/level_navigation.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
+#include "game/mission/level_handling.h"
+#include "game/objects/diffuse_bomb.h"
+#include "game/objects/explosive_object.h"
+#include "game/objects/hostage_save.h"
+#include "game/objects/player_enter.h"
+#include "game/objects/soldier_enter.h"
 
 namespace fl {
 
 namespace {
 
+using n_level_handeling::level_handeling;
+
 constexpr float kCloseIn = 6;          // metres from an enemy the autopilot steps to when it cannot see him
-constexpr int kQuietFrames = 90;       // frames with no living enemy before the fight counts as over
+constexpr float kDrumRange = 10;       // metres from a drum it shoots from, outside the blast
+constexpr float kAtSpot = 0.5f;        // metres from a spot that count as standing on it
+constexpr double kZoneRetry = 3;       // seconds in a zone that did nothing before stepping out and in again
+constexpr int kQuietFrames = 90;       // frames with nothing to do before the fight counts as over
 constexpr float kDegrees = 3.14159265f / 180;
 
 // The limits of a person at the mouse.
@@ -47,6 +62,19 @@ float degrees_between(const Vec3& a, const Vec3& b) {
   return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) / kDegrees;
 }
 
+float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool belongs_to(const SceneObject& object, const SceneObject& root) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+Vec3 center_of(const SceneObject& o) {
+  auto* c = o.get_component<Collider>();
+  return c ? c->world_center() : o.transform.position();
+}
+
 std::vector<fw::EnemyHealth*> living_enemies(Application& app) {
   std::vector<fw::EnemyHealth*> out;
   for (fw::EnemyHealth& e : app.scenes().live<fw::EnemyHealth>())
@@ -54,24 +82,28 @@ std::vector<fw::EnemyHealth*> living_enemies(Application& app) {
   return out;
 }
 
+// The enemy to shoot first: the one nearest the zone he must not reach, if the level has one,
+// else the one nearest the player.
+fw::EnemyHealth* first_target(Application& app, const std::vector<fw::EnemyHealth*>& enemies, const Vec3& me) {
+  Vec3 from = me;
+  for (soldier_enter& zone : app.scenes().live<soldier_enter>()) from = zone.object().transform.position();
+  return *std::min_element(enemies.begin(), enemies.end(), [&](auto* x, auto* y) {
+    return distance(x->object().transform.position(), from) < distance(y->object().transform.position(), from);
+  });
+}
+
 // The head of an enemy when `head` is asked and he has one, else a body part, else the enemy.
 Vec3 aim_at(fw::EnemyHealth& enemy, bool head) {
   auto parts = enemy.object().get_components_in_children<fw::BodyPart>();
   auto pick = std::find_if(parts.begin(), parts.end(), [&](fw::BodyPart* p) { return p->is_head() == head; });
   if (pick == parts.end()) pick = parts.begin();
-  SceneObject& o = pick == parts.end() ? enemy.object() : (*pick)->object();
-  auto* c = o.get_component<Collider>();
-  return c ? c->world_center() : o.transform.position();
+  return center_of(pick == parts.end() ? enemy.object() : (*pick)->object());
 }
 
-bool in_sight(Application& app, fw::PlayerController& player, fw::EnemyHealth& enemy, const Vec3& aim) {
-  Vec3 eye = player.eye_position();
-  auto hit = app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(),
-                                   &player.object());
-  if (!hit) return false;
-  for (SceneObject* o = &hit->collider->object(); o; o = o->parent())
-    if (o == &enemy.object()) return true;
-  return false;
+// Whether the first thing on the line from `eye` to `aim` belongs to `mark`.
+bool in_sight(Application& app, const Vec3& eye, const SceneObject& mark, const Vec3& aim, const SceneObject* ignore) {
+  auto hit = app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(), ignore);
+  return hit && belongs_to(hit->collider->object(), mark);
 }
 
 // A shot's worth of aim error: a point off `aim` by a random angle seen from `eye`.
@@ -81,31 +113,202 @@ Vec3 wander(Random& random, const Vec3& eye, const Vec3& aim, float degrees) {
   return aim + off * (range * std::tan(degrees * kDegrees) / 1.7320508f);  // three axes share the deviation
 }
 
+// Fires the current weapon as a player would, reloading an empty clip; true when a shot left.
+bool pull_trigger(fw::PlayerController& player) {
+  auto lists = player.object().get_components_in_children<fw::WeaponList>();
+  fw::Weapon* w = lists.empty() ? nullptr : lists.front()->current_weapon();
+  if (!w) return false;
+  if (w->rounds_in_clip == 0 && !w->reloading()) {
+    if (!w->reload() && w->spare_ammo == 0) w->spare_ammo = w->clip_size;  // never run dry in a demo
+  }
+  return w->fire();
+}
+
+// Turns the view to a mark and fires when on it: at once when perfect; with --human like a person.
+class Aim {
+ public:
+  Aim(Random& random, bool human) : random_(random), human_(human) {}
+
+  // One frame of aiming at `aim` on `mark`; a new mark, or one just found again, costs a reaction.
+  void at(Application& app, fw::PlayerController& player, const SceneObject& mark, const Vec3& aim) {
+    Vec3 eye = player.eye_position();
+    if (&mark != mark_) {
+      mark_ = &mark;
+      in_sight_for_ = 0;
+      error_ = human_ ? wander(random_, eye, aim, limits_.aim_error) - aim : Vec3{};
+    }
+    bool fire = true;
+    if (human_) {
+      float dt = static_cast<float>(app.clock().frame_time());
+      in_sight_for_ += dt;
+      Vec3 view = player.camera ? player.camera->transform.forward() : player.object().transform.forward();
+      Vec3 wanted = aim + error_;
+      Vec3 next = in_sight_for_ < limits_.reaction ? view
+                                                   : turn_towards(view, (wanted - eye).normalized(), limits_.turn_rate * dt);
+      player.look_at(eye + next * 10);
+      fire = in_sight_for_ >= limits_.reaction && degrees_between(next, wanted - eye) <= limits_.on_target;
+    } else {
+      player.look_at(aim);
+    }
+    if (fire && pull_trigger(player) && human_) error_ = wander(random_, eye, aim, limits_.aim_error) - aim;
+  }
+  void lost_sight() { in_sight_for_ = 0; }
+
+ private:
+  Random& random_;
+  bool human_;
+  HumanAim limits_;
+  const SceneObject* mark_ = nullptr;
+  float in_sight_for_ = 0;
+  Vec3 error_{};  // of the next shot, from the aim point
+};
+
+// What the level asks for once its soldiers are down, one frame at a time.
+class Objective {
+ public:
+  // Plays one frame of it; false when there is nothing (left) for the autopilot to do.
+  bool play(Application& app, fw::PlayerController& player, Aim& aim) {
+    return plant_bombs(app, player) || wait_for_squad(player) || blow_up_explosives(app, player, aim) ||
+           stand_in_zones(app, player) || reach_character(app, player);
+  }
+
+ private:
+  // The stay in a bomb spot is counted per physics step: standing on it plants the bomb.
+  bool plant_bombs(Application& app, fw::PlayerController& player) {
+    for (CapsuleCollider& spot : app.scenes().live<CapsuleCollider>())
+      if (spot.is_trigger && spot.object().tag == "tank_bomb") {
+        go_to(player, spot.object().transform.position());
+        return true;
+      }
+    return false;
+  }
+
+  // Both bombs planted: the cinematic plays, then a squad comes out to fight.
+  static bool wait_for_squad(fw::PlayerController& player) {
+    auto* bombs = player.object().get_component<player_enter>();
+    return bombs && bombs->counter >= 2 && bombs->m1liSolder && !bombs->m1liSolder->active_self();
+  }
+
+  // Drums and fuel tanks the level counts: each shot from a spot that sees it, outside its blast.
+  bool blow_up_explosives(Application& app, fw::PlayerController& player, Aim& aim) {
+    if (level_handeling::i_totDrum <= 0) return false;
+    bool any = false;
+    ExplosiveObject* nearest = nullptr;
+    Vec3 me = player.object().transform.position();
+    for (ExplosiveObject& e : app.scenes().live<ExplosiveObject>()) {
+      any = true;
+      if (e.detonated) continue;
+      if (!nearest || ground_distance(e.object().transform.position(), me) <
+                          ground_distance(nearest->object().transform.position(), me))
+        nearest = &e;
+    }
+    if (!nearest) return any;  // the last blasts are still going off
+    if (nearest != drum_) {
+      drum_ = nearest;
+      player.teleport(firing_spot(app, player, *nearest));
+      aim.lost_sight();
+    }
+    aim.at(app, player, nearest->object(), center_of(nearest->object()));
+    return true;
+  }
+
+  // A spot kDrumRange from `drum` that sees it and is clear of every other blast: on the player's
+  // side of it if that will do, else the first of the other directions around it.
+  Vec3 firing_spot(Application& app, fw::PlayerController& player, ExplosiveObject& drum) {
+    Vec3 at = drum.object().transform.position(), me = player.object().transform.position();
+    Vec3 away = Vec3{me.x - at.x, 0, me.z - at.z}.normalized();
+    if (away.length() < 0.5f) away = {0, 0, -1};
+    Vec3 eye_above = player.eye_position() - me;
+    const NavMesh* mesh = fw::level_navigation();
+    for (int i = 0; i < 8; ++i) {
+      float turn = (i % 2 ? 1 : -1) * ((i + 1) / 2) * 45 * kDegrees;
+      Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
+      Vec3 spot{at.x + dir.x * kDrumRange, me.y, at.z + dir.z * kDrumRange};
+      if (mesh) {
+        auto ground = mesh->nearest(spot);
+        if (!ground || ground_distance(*ground, spot) > kAtSpot) continue;
+        spot.y = ground->y;
+      }
+      bool clear = true;
+      for (ExplosiveObject& other : app.scenes().live<ExplosiveObject>())
+        clear = clear && (&other == &drum || distance(other.object().transform.position(), spot) > other.radius + 1);
+      if (clear && in_sight(app, spot + eye_above, drum.object(), center_of(drum.object()), &player.object())) return spot;
+    }
+    return {at.x + away.x * kDrumRange, me.y, at.z + away.z * kDrumRange};
+  }
+
+  // A bomb to defuse is stood over until the bar fills; a hostage's zone counts the walk in, so a
+  // walk in that did nothing (he was already there) is made again.
+  bool stand_in_zones(Application& app, fw::PlayerController& player) {
+    for (diffuse_bomb& bomb : app.scenes().live<diffuse_bomb>()) {
+      go_to(player, bomb.object().transform.position());
+      return true;
+    }
+    for (hostage_save& hostage : app.scenes().live<hostage_save>()) {
+      Vec3 zone = hostage.object().transform.position();
+      double now = app.clock().game_time();
+      if (ground_distance(player.object().transform.position(), zone) > kAtSpot) {
+        player.teleport(zone);
+        arrived_ = now;
+      } else if (now - arrived_ > kZoneRetry) {
+        player.teleport(zone + Vec3{static_cast<const Vec3&>(hostage.object().transform.local_scale).x + 2, 0, 0});
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // A character to reach walks on: the autopilot keeps up with him.
+  static bool reach_character(Application& app, fw::PlayerController& player) {
+    for (CapsuleCollider& c : app.scenes().live<CapsuleCollider>())
+      if (c.is_trigger && c.object().tag == "char_save") {
+        go_to(player, c.object().transform.position());
+        return true;
+      }
+    return false;
+  }
+
+  static void go_to(fw::PlayerController& player, const Vec3& spot) {
+    if (ground_distance(player.object().transform.position(), spot) > kAtSpot) player.teleport(spot);
+  }
+
+  const ExplosiveObject* drum_ = nullptr;
+  double arrived_ = 0;
+};
+
 std::string check_autopilot(const std::vector<std::string>& a) {
-  bool human = !a.empty() && a[0] == "--human";
-  if (a.size() == (human ? 1u : 0u)) return "";
-  if (a.size() == 2 && !human) return "expected --human before the seconds, got \"" + a[0] + "\"";
+  std::size_t flags = 0;
+  bool seen_human = false, seen_fight = false;
+  for (; flags < a.size() && a[flags].starts_with("--"); ++flags) {
+    bool& seen = a[flags] == "--human" ? seen_human : seen_fight;
+    if ((a[flags] != "--human" && a[flags] != "--fight") || seen)
+      return "expected --human or --fight once each, got \"" + a[flags] + "\"";
+    seen = true;
+  }
+  if (flags == a.size()) return "";
+  if (flags + 1 < a.size()) return "expected --human and --fight before the seconds, got \"" + a[flags] + "\"";
   float s;
   return parse_float(a.back(), s) && s > 0 ? "" : "expected a number of seconds, got \"" + a.back() + "\"";
 }
 
 std::string autopilot_command(Application& app, const std::vector<std::string>& a) {
-  bool human = !a.empty() && a[0] == "--human";
-  float seconds = 180;
-  if (a.size() > (human ? 1u : 0u)) parse_float(a.back(), seconds);
-  return run_autopilot(app, seconds, human);
+  AutopilotOptions options;
+  for (const std::string& arg : a) {
+    if (arg == "--human") options.human = true;
+    else if (arg == "--fight") options.fight_only = true;
+    else parse_float(arg, options.seconds);
+  }
+  return run_autopilot(app, options);
 }
 
 }  // namespace
 
-std::string run_autopilot(Application& app, float seconds, bool human) {
-  const HumanAim limits;
+std::string run_autopilot(Application& app, const AutopilotOptions& options) {
   const std::string scene = app.scenes().active_scene_name();
-  double give_up = app.clock().real_time() + seconds;
+  double give_up = app.clock().real_time() + options.seconds;
   int kills = 0, quiet = 0;
-  fw::EnemyHealth* last_target = nullptr;
-  float in_sight_for = 0;
-  Vec3 error{};  // of the next shot, from the aim point
+  Aim aim(app.random(), options.human);
+  Objective objective;
   while (app.clock().real_time() < give_up) {
     if (app.quit_requested()) return "";  // the window closed, or the timedemo's time is up
     if (app.scenes().active_scene_name() != scene || app.scenes().load_pending()) return "";
@@ -113,57 +316,35 @@ std::string run_autopilot(Application& app, float seconds, bool human) {
     if (!player || player->dead()) return "";  // the mission ends by itself
     auto enemies = living_enemies(app);
     if (enemies.empty()) {
-      if (++quiet >= kQuietFrames) return "";
+      if (options.fight_only || !objective.play(app, *player, aim)) {
+        if (++quiet >= kQuietFrames) return "";
+      } else {
+        quiet = 0;
+      }
       app.run_frame();
       continue;
     }
     quiet = 0;
     Vec3 me = player->object().transform.position();
-    auto* target = *std::min_element(enemies.begin(), enemies.end(), [&](auto* x, auto* y) {
-      return distance(x->object().transform.position(), me) < distance(y->object().transform.position(), me);
-    });
-    Vec3 aim = aim_at(*target, kills % 2 == 0);
-    if (!in_sight(app, *player, *target, aim)) {
+    fw::EnemyHealth* target = first_target(app, enemies, me);
+    Vec3 mark = aim_at(*target, kills % 2 == 0);
+    if (!in_sight(app, player->eye_position(), target->object(), mark, &player->object())) {
       Vec3 there = target->object().transform.position();
       Vec3 away = Vec3{me.x - there.x, 0, me.z - there.z}.normalized();
       if (away.length() < 0.5f) away = {0, 0, -1};
       player->teleport(there + away * kCloseIn);
-      in_sight_for = 0;
+      aim.lost_sight();
     }
-    if (target != last_target) {
-      in_sight_for = 0;
-      if (human) error = wander(app.random(), player->eye_position(), aim, limits.aim_error) - aim;
-    }
-    last_target = target;
-    bool fire = true;
-    if (human) {
-      in_sight_for += static_cast<float>(app.clock().frame_time());
-      Vec3 eye = player->eye_position();
-      Vec3 view = player->camera ? player->camera->transform.forward() : player->object().transform.forward();
-      Vec3 mark = aim + error;
-      Vec3 next = in_sight_for < limits.reaction
-                      ? view
-                      : turn_towards(view, (mark - eye).normalized(),
-                                     limits.turn_rate * static_cast<float>(app.clock().frame_time()));
-      player->look_at(eye + next * 10);
-      fire = in_sight_for >= limits.reaction && degrees_between(next, mark - eye) <= limits.on_target;
-    } else {
-      player->look_at(aim);
-    }
-    auto lists = player->object().get_components_in_children<fw::WeaponList>();
-    if (fw::Weapon* w = lists.empty() ? nullptr : lists.front()->current_weapon(); w && fire) {
-      if (w->rounds_in_clip == 0 && !w->reloading()) {
-        if (!w->reload() && w->spare_ammo == 0) w->spare_ammo = w->clip_size;  // never run dry in a demo
-      }
-      if (w->fire() && human) error = wander(app.random(), player->eye_position(), aim, limits.aim_error) - aim;
-    }
+    aim.at(app, *player, target->object(), mark);
     bool was_alive = !target->dead();
     app.run_frame();
     if (was_alive && target->dead()) ++kills;
   }
-  return std::to_string(living_enemies(app).size()) + " enemies still alive after " + std::to_string(seconds) + " s";
+  return std::to_string(living_enemies(app).size()) + " enemies still alive after " + std::to_string(options.seconds) +
+         " s";
 }
 
-FL_SCRIPT_COMMAND(autopilot, {"autopilot", 0, 2, "autopilot [--human] [SECONDS]", check_autopilot, autopilot_command})
+FL_SCRIPT_COMMAND(autopilot,
+                  {"autopilot", 0, 3, "autopilot [--human] [--fight] [SECONDS]", check_autopilot, autopilot_command})
 
 }  // namespace fl

@@ -6,6 +6,7 @@
 
 #include "app/script_runner.h"
 #include "engine/app/application.h"
+#include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -21,6 +22,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 constexpr double kMaxWaitForWeapon = 5.0;  // seconds a shot or a reload may wait for the weapon
+
+// What the last look-at named: the view keeps following it while `fire` shoots, as a player tracks
+// a soldier who steps aside. A move-to lets go of it.
+std::string g_looked_at;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -61,6 +66,7 @@ std::string move_to(Application& app, const Args& a) {
   std::string error;
   fw::PlayerController* player = player_or(error);
   if (!player) return error;
+  g_looked_at.clear();
   float v[3];
   if (parse_vec3(a[0], v)) {
     player->teleport({v[0], v[1], v[2]});
@@ -79,7 +85,14 @@ std::string look_at(Application& app, const Args& a) {
   SceneObject* o = app.scenes().find_path(a[0], true);
   if (!o) return "no object " + quoted(a[0]);
   player->look_at(aim_point(*o));
+  g_looked_at = a[0];
   return "";
+}
+
+void keep_looking(Application& app) {
+  auto* player = fw::PlayerController::current();
+  SceneObject* o = g_looked_at.empty() ? nullptr : app.scenes().find_path(g_looked_at, true);
+  if (player && o) player->look_at(aim_point(*o));
 }
 
 std::string check_count(const Args& a) {
@@ -97,12 +110,14 @@ std::string fire(Application& app, const Args& a) {
     Ref<fw::Weapon> w = weapon_in_hand(error);
     if (!w) return error;
     double give_up = app.clock().real_time() + kMaxWaitForWeapon;
+    keep_looking(app);
     while (!w->fire()) {
       if (app.clock().real_time() >= give_up)
         return "shot " + std::to_string(i + 1) + " of " + std::to_string(shots) + ": the weapon did not fire (clip " +
                std::to_string(w->rounds_in_clip) + ", spare " + std::to_string(w->spare_ammo) + ")";
       app.run_frame();
       if (!w) return "shot " + std::to_string(i + 1) + " of " + std::to_string(shots) + ": " + kWeaponGone;
+      keep_looking(app);
     }
     app.run_frame();
   }
@@ -202,6 +217,8 @@ std::string expect_hp(Application& app, const Args& a) {
 }
 
 }  // namespace
+
+FL_CLASS_RESET(ScriptAim) { g_looked_at.clear(); }
 
 FL_SCRIPT_COMMAND(move_to, {"move-to", 1, 1, "move-to PATH|X,Y,Z", check_vec3_or_path, move_to})
 FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH", no_check, look_at})

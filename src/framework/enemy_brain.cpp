@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "framework/character_motion.h"
 #include "framework/damage.h"
+#include "framework/enemy_health.h"
 #include "framework/level_navigation.h"
 #include "framework/player_controller.h"
 
@@ -22,6 +23,15 @@ constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's spee
 constexpr double kReplanInterval = 0.5;  // seconds between paths while the player moves
 constexpr float kReplanDistance = 1;     // metres the player may move before a new path
 constexpr float kCornerReached = 0.3f;
+constexpr float kStrafeShare = 0.5f;       // of his walking speed, sideways
+constexpr float kOnMesh = 0.5f;            // metres off the mesh a step may end and still count as on it
+constexpr double kCoverSearchRetry = 2;    // seconds after a search found nothing
+constexpr double kCoverWalkLimit = 4;      // seconds he may take to get there before giving it up
+// Where he looks for cover on each of two rings, in degrees from straight away from the player:
+// sideways first, then back, and last towards the player.
+constexpr float kCoverDirections[] = {90, -90, 45, -45, 0, 135, -135, 180};
+
+float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   for (const fl::SceneObject* o = &object; o; o = o->parent())
@@ -80,12 +90,17 @@ void EnemyBrain::on_frame() {
   fl::Vec3 target = chest_of(*player);
   bool seen = fl::distance(eye, target) <= sight_range && sees_player(eye, target);
   track_player(player->transform().position(), seen);
+  if (auto* health = object().get_component<EnemyHealth>()) {
+    if (last_hit_points_ >= 0 && health->hit_points < last_hit_points_) hurt_ = true;
+    last_hit_points_ = health->hit_points;
+  }
   if (state_ == State::Idle) {
     if (!seen) return;
     alert(target);
   }
   fl::Vec3 player_feet = player->transform().position();
   transform().look_at({player_feet.x, at.y, player_feet.z});
+  if (state_ == State::Cover && stay_in_cover(seen)) return;
   if (seen && fl::distance(eye, target) <= attack_range) {
     attack(eye, target);
     return;
@@ -115,34 +130,153 @@ void EnemyBrain::attack(const fl::Vec3& eye, const fl::Vec3& target) {
     next_shot_ = now;
     return;
   }
-  if (now + 1e-9 < next_shot_) return;
+  if (now + 1e-9 < next_shot_) {
+    if (rounds_left_ > 0) return;  // mid-burst he stands
+    bool wants_cover = hurt_ || (bursts_before_cover > 0 && bursts_in_open_ >= bursts_before_cover);
+    if (wants_cover && move_speed > 0 && now >= next_cover_search_) {
+      if (auto spot = find_cover(target)) {
+        take_cover(*spot);
+        return;
+      }
+      next_cover_search_ = now + kCoverSearchRetry;
+    }
+    strafe(PlayerController::current()->transform().position());
+    return;
+  }
   if (rounds_left_ <= 0) rounds_left_ = std::max(1, burst_rounds);
   shoot(eye, target);
-  next_shot_ = now + (--rounds_left_ > 0 ? burst_gap : fire_interval);
+  bool burst_over = --rounds_left_ <= 0;
+  if (burst_over) ++bursts_in_open_;
+  next_shot_ = now + (burst_over ? fire_interval : burst_gap);
 }
 
 void EnemyBrain::chase(const fl::Vec3& player_feet) {
   state_ = State::Chase;
   fl::Vec3 at = transform().position();
+  if (ground_distance(player_feet, at) <= radius * 2) return;
+  walk_to(player_feet, move_speed);
+}
+
+void EnemyBrain::strafe(const fl::Vec3& player_feet) {
+  double now = clock().game_time();
+  fl::Vec3 at = transform().position();
   fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
-  float step = move_speed * static_cast<float>(clock().frame_time());
-  if (to_player.length() <= radius * 2 || step <= 0) return;
-  fl::Vec3 towards = waypoint(at, player_feet) - at;
-  towards.y = 0;
-  if (towards.length() < 1e-4f) towards = to_player;
+  if (to_player.length() < 1e-3f) return;
+  fl::Vec3 right = fl::cross({0, 1, 0}, to_player.normalized()).normalized();
+  float speed = move_speed * kStrafeShare;
+  if (now >= strafe_until_) {
+    float seconds = strafe_time * app().random().uniform(2.0f / 3, 4.0f / 3);
+    strafe_until_ = now + seconds;
+    float length = speed * seconds;
+    auto on_mesh = [&](float side) {
+      const fl::NavMesh* mesh = navigation();
+      if (!mesh) return true;
+      fl::Vec3 end = at + right * (side * length);
+      auto ground = mesh->nearest(end);
+      return ground && ground_distance(*ground, end) <= kOnMesh;
+    };
+    float side = strafe_side_ == 0 ? 1 : -strafe_side_;  // back and forth, so he keeps his ground
+    strafe_side_ = on_mesh(side) ? side : on_mesh(-side) ? -side : 0;
+  }
+  if (strafe_side_ == 0 || speed <= 0) return;
+  float step = speed * static_cast<float>(clock().frame_time());
   CapsuleSize size{radius, eye_height + 0.2f};
-  fl::Vec3 next = slide_move(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f));
-  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
-  steps_.walked(app().audio(), footsteps, std::hypot(next.x - at.x, next.z - at.z), next);
+  fl::Vec3 next = slide_move(object(), at, size, right * (strafe_side_ * step));
+  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;
+  steps_.walked(app().audio(), footsteps, ground_distance(next, at), next);
   transform().set_position(next);
 }
 
-fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
+std::optional<fl::Vec3> EnemyBrain::find_cover(const fl::Vec3& player_chest) {
+  fl::Vec3 at = transform().position();
+  fl::Vec3 away{at.x - player_chest.x, 0, at.z - player_chest.z};
+  away = away.length() < 1e-3f ? fl::Vec3{0, 0, 1} : away.normalized();
+  const fl::NavMesh* mesh = navigation();
+  PlayerController* player = PlayerController::current();
+  for (float ring : {0.5f, 1.0f})
+    for (float degrees : kCoverDirections) {
+      float turn = degrees * kDegrees;
+      fl::Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
+      fl::Vec3 spot = at + dir * (cover_range * ring);
+      if (mesh) {
+        auto ground = mesh->nearest(spot);
+        if (!ground || ground_distance(*ground, spot) > kOnMesh) continue;
+        spot = *ground;
+      }
+      fl::Vec3 eye = spot + fl::Vec3{0, eye_height, 0};
+      float range = fl::distance(eye, player_chest);
+      auto hit = app().physics().raycast(eye, (player_chest - eye).normalized(), range, fl::default_raycast_layers(),
+                                         &object());
+      if (hit && hit->collider->object().layer == 0 && !(player && belongs_to(hit->collider->object(), player->object())))
+        return spot;
+    }
+  return std::nullopt;
+}
+
+void EnemyBrain::take_cover(const fl::Vec3& spot) {
+  state_ = State::Cover;
+  cover_spot_ = spot;
+  in_cover_ = false;
+  cover_until_ = clock().game_time() + kCoverWalkLimit;
+  path_.clear();
+  replan_at_ = 0;
+}
+
+bool EnemyBrain::stay_in_cover(bool seen) {
+  double now = clock().game_time();
+  if (!in_cover_) {
+    if (now >= cover_until_) {
+      leave_cover();  // it could not be reached in time
+      return false;
+    }
+    if (ground_distance(transform().position(), cover_spot_) > kCornerReached && walk_to(cover_spot_, move_speed))
+      return true;
+    in_cover_ = true;
+    cover_until_ = now + cover_time;
+    return true;
+  }
+  if (seen || now >= cover_until_) {
+    leave_cover();
+    return false;
+  }
+  return true;
+}
+
+void EnemyBrain::leave_cover() {
+  state_ = State::Chase;
+  hurt_ = false;
+  bursts_in_open_ = 0;
+  path_.clear();
+  replan_at_ = 0;
+}
+
+bool EnemyBrain::walk_to(const fl::Vec3& goal, float speed) {
+  fl::Vec3 at = transform().position();
+  float step = speed * static_cast<float>(clock().frame_time());
+  if (step <= 0) return false;
+  fl::Vec3 towards = waypoint(at, goal) - at;
+  towards.y = 0;
+  if (towards.length() < 1e-4f) towards = {goal.x - at.x, 0, goal.z - at.z};
+  if (towards.length() < 1e-4f) return false;
+  CapsuleSize size{radius, eye_height + 0.2f};
+  fl::Vec3 next = slide_move(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f));
+  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
+  float moved = ground_distance(next, at);
+  steps_.walked(app().audio(), footsteps, moved, next);
+  transform().set_position(next);
+  return moved > step * 0.1f;
+}
+
+const fl::NavMesh* EnemyBrain::navigation() {
   if (!navigation_asked_) {
     navigation_ = level_navigation();
     navigation_asked_ = true;
   }
-  const fl::NavMesh* mesh = navigation_;
+  return navigation_;
+}
+
+fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
+  const fl::NavMesh* mesh = navigation();
   if (!mesh) return goal;
   double now = clock().game_time();
   if (now >= replan_at_ && (path_.empty() || fl::distance(goal, path_goal_) > kReplanDistance)) {
@@ -192,6 +326,10 @@ void EnemyBrain::describe(fl::TypeBuilder<EnemyBrain>& t) {
   t.field("spread_per_speed", &EnemyBrain::spread_per_speed);
   t.field("settled_spread", &EnemyBrain::settled_spread);
   t.field("settle_time", &EnemyBrain::settle_time);
+  t.field("strafe_time", &EnemyBrain::strafe_time);
+  t.field("cover_range", &EnemyBrain::cover_range);
+  t.field("cover_time", &EnemyBrain::cover_time);
+  t.field("bursts_before_cover", &EnemyBrain::bursts_before_cover);
   t.field("eye_height", &EnemyBrain::eye_height);
   t.field("radius", &EnemyBrain::radius);
   t.field("fire_sound", &EnemyBrain::fire_sound);
