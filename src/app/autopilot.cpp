@@ -1,15 +1,16 @@
 // The autopilot of the demo and of end-to-end scripts: it aims at every living enemy in turn and
 // shoots until none is left, every other one in the head. It plays through the weapon like a
-// player would (fire rate, clip, reloads); when a wall stands in the way it steps up to the enemy.
+// player would (fire rate, clip, reloads); when a wall stands in the way it steps to a spot that
+// sees the enemy.
 // Perfect, it looks straight at its mark; with --human it aims like a person: it reacts to an
 // enemy a moment after he comes into sight, turns at a limited rate, and its aim wanders.
 // With the soldiers down it plays what the level still asks for: bombs to plant, drums to blow up,
-// a bomb to defuse, a hostage or a pilot to reach. It walks by stepping straight to where it goes.
+// a bomb to defuse, a hostage or a pilot to reach. It moves by stepping straight to where it goes.
 #include "app/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <functional>
 
 #include "app/script_runner.h"
 #include "engine/app/application.h"
@@ -34,7 +35,7 @@ namespace {
 
 using n_level_handeling::level_handeling;
 
-constexpr float kCloseIn = 6;          // metres from an enemy the autopilot steps to when it cannot see him
+constexpr float kCloseIn = 12;         // metres from an enemy it steps to when it cannot see him: not point-blank
 constexpr float kDrumRange = 10;       // metres from a drum it shoots from, outside the blast
 constexpr float kAtSpot = 0.5f;        // metres from a spot that count as standing on it
 constexpr double kZoneRetry = 3;       // seconds in a zone that did nothing before stepping out and in again
@@ -111,6 +112,31 @@ Vec3 wander(Random& random, const Vec3& eye, const Vec3& aim, float degrees) {
   float range = distance(eye, aim);
   Vec3 off{random.gaussian(), random.gaussian(), random.gaussian()};
   return aim + off * (range * std::tan(degrees * kDegrees) / 1.7320508f);  // three axes share the deviation
+}
+
+// Where the player steps to see `aim` on `mark` from `range` away: a spot on the navigation mesh,
+// on his side of the mark if that will do, else the first of the other directions around it, and
+// nearer if none sees it; `clear` may turn spots down. Straight towards him when none will do.
+Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObject& mark, const Vec3& aim, float range,
+                 const std::function<bool(const Vec3&)>& clear = {}) {
+  Vec3 at = mark.transform.position(), me = player.object().transform.position();
+  Vec3 away = Vec3{me.x - at.x, 0, me.z - at.z}.normalized();
+  if (away.length() < 0.5f) away = {0, 0, -1};
+  Vec3 eye_above = player.eye_position() - me;
+  const NavMesh* mesh = fw::level_navigation();
+  for (float reach : {range, range / 2})
+    for (int i = 0; i < 8; ++i) {
+      float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 45 * kDegrees;
+      Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
+      Vec3 spot{at.x + dir.x * reach, me.y, at.z + dir.z * reach};
+      if (mesh) {
+        auto ground = mesh->nearest(spot);
+        if (!ground || ground_distance(*ground, spot) > kAtSpot) continue;
+        spot.y = ground->y;
+      }
+      if ((!clear || clear(spot)) && in_sight(app, spot + eye_above, mark, aim, &player.object())) return spot;
+    }
+  return {at.x + away.x * range, me.y, at.z + away.z * range};
 }
 
 // Fires the current weapon as a player would, reloading an empty clip; true when a shot left.
@@ -205,36 +231,17 @@ class Objective {
     if (!nearest) return any;  // the last blasts are still going off
     if (nearest != drum_) {
       drum_ = nearest;
-      player.teleport(firing_spot(app, player, *nearest));
+      auto clear_of_blasts = [&](const Vec3& spot) {
+        for (ExplosiveObject& e : app.scenes().live<ExplosiveObject>())
+          if (distance(e.object().transform.position(), spot) <= e.radius + 1) return false;
+        return true;
+      };
+      Vec3 mark = center_of(nearest->object());
+      player.teleport(spot_seeing(app, player, nearest->object(), mark, kDrumRange, clear_of_blasts));
       aim.lost_sight();
     }
     aim.at(app, player, nearest->object(), center_of(nearest->object()));
     return true;
-  }
-
-  // A spot kDrumRange from `drum` that sees it and is clear of every other blast: on the player's
-  // side of it if that will do, else the first of the other directions around it.
-  Vec3 firing_spot(Application& app, fw::PlayerController& player, ExplosiveObject& drum) {
-    Vec3 at = drum.object().transform.position(), me = player.object().transform.position();
-    Vec3 away = Vec3{me.x - at.x, 0, me.z - at.z}.normalized();
-    if (away.length() < 0.5f) away = {0, 0, -1};
-    Vec3 eye_above = player.eye_position() - me;
-    const NavMesh* mesh = fw::level_navigation();
-    for (int i = 0; i < 8; ++i) {
-      float turn = (i % 2 ? 1 : -1) * ((i + 1) / 2) * 45 * kDegrees;
-      Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
-      Vec3 spot{at.x + dir.x * kDrumRange, me.y, at.z + dir.z * kDrumRange};
-      if (mesh) {
-        auto ground = mesh->nearest(spot);
-        if (!ground || ground_distance(*ground, spot) > kAtSpot) continue;
-        spot.y = ground->y;
-      }
-      bool clear = true;
-      for (ExplosiveObject& other : app.scenes().live<ExplosiveObject>())
-        clear = clear && (&other == &drum || distance(other.object().transform.position(), spot) > other.radius + 1);
-      if (clear && in_sight(app, spot + eye_above, drum.object(), center_of(drum.object()), &player.object())) return spot;
-    }
-    return {at.x + away.x * kDrumRange, me.y, at.z + away.z * kDrumRange};
   }
 
   // A bomb to defuse is stood over until the bar fills; a hostage's zone counts the walk in, so a
@@ -329,10 +336,7 @@ std::string run_autopilot(Application& app, const AutopilotOptions& options) {
     fw::EnemyHealth* target = first_target(app, enemies, me);
     Vec3 mark = aim_at(*target, kills % 2 == 0);
     if (!in_sight(app, player->eye_position(), target->object(), mark, &player->object())) {
-      Vec3 there = target->object().transform.position();
-      Vec3 away = Vec3{me.x - there.x, 0, me.z - there.z}.normalized();
-      if (away.length() < 0.5f) away = {0, 0, -1};
-      player->teleport(there + away * kCloseIn);
+      player->teleport(spot_seeing(app, *player, target->object(), mark, kCloseIn));
       aim.lost_sight();
     }
     aim.at(app, *player, target->object(), mark);

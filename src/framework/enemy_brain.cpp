@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -31,6 +32,21 @@ constexpr double kCoverWalkLimit = 4;      // seconds he may take to get there b
 // sideways first, then back, and last towards the player.
 constexpr float kCoverDirections[] = {90, -90, 45, -45, 0, 135, -135, 180};
 
+// Soldiers take turns: at most kShootersAtOnce of them open fire within one soldier's burst
+// rhythm, so a crowd does not fire as one; the others keep moving and try again a moment later.
+constexpr int kShootersAtOnce = 2;
+constexpr double kTurnRetry = 0.3;  // seconds
+struct OpenedFire {
+  const EnemyBrain* brain;  // compared, never followed: he may be gone
+  double at;
+};
+std::vector<OpenedFire> g_opened_fire;
+
+bool may_open_fire(const EnemyBrain* brain, double now, double window) {
+  std::erase_if(g_opened_fire, [&](const OpenedFire& f) { return now - f.at > window || f.brain == brain; });
+  return static_cast<int>(g_opened_fire.size()) < kShootersAtOnce;
+}
+
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
@@ -54,6 +70,8 @@ fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
 }
 
 }  // namespace
+
+FL_CLASS_RESET(EnemyBrainTurns) { g_opened_fire.clear(); }
 
 void EnemyBrain::alert(const fl::Vec3& from) {
   if (state_ == State::Dead) return;
@@ -143,7 +161,14 @@ void EnemyBrain::attack(const fl::Vec3& eye, const fl::Vec3& target) {
     strafe(PlayerController::current()->transform().position());
     return;
   }
-  if (rounds_left_ <= 0) rounds_left_ = std::max(1, burst_rounds);
+  if (rounds_left_ <= 0) {
+    if (!may_open_fire(this, now, fire_interval)) {
+      next_shot_ = now + kTurnRetry;
+      return;
+    }
+    g_opened_fire.push_back({this, now});
+    rounds_left_ = std::max(1, burst_rounds);
+  }
   shoot(eye, target);
   bool burst_over = --rounds_left_ <= 0;
   if (burst_over) ++bursts_in_open_;

@@ -37,9 +37,9 @@ class EnemyBrain : public fl::Component {
   float burst_gap = 0.12f;
   float damage = 10;    // a shot that hits
   float spread = 1.5f;  // degrees of deviation at close range, standing target
-  float spread_per_metre = 0.15f;
+  float spread_per_metre = 0.2f;
   float spread_per_speed = 1.2f;  // degrees more per m/s the player moves
-  float settled_spread = 0.5f;    // share of the spread left after `settle_time` of holding aim
+  float settled_spread = 0.6f;    // share of the spread left after `settle_time` of holding aim
   float settle_time = 3;
   float strafe_time = 0.9f;     // seconds of one sideways step, give or take a third
   float cover_range = 6;        // metres around him searched for cover

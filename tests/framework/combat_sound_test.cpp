@@ -108,6 +108,7 @@ TEST_F(CombatSoundTest, AnEmptyGunClicksAFewTimesASecondWhileTheTriggerIsHeld) {
 
 TEST_F(CombatSoundTest, ASoldiersShotSoundsFromHisGun) {
   get<EnemyBrain>("Soldier").sight_range = 25;
+  get<EnemyBrain>("Soldier").move_speed = 0;  // stands where he fired, so the gun is where the shot sounded
   played.clear();
   run_for(1.5);  // he sees the player, then fires after his interval
   const Played* shot = find(played, "shot_");
