@@ -4,6 +4,7 @@ and health left to docs/fairness.md.
 
     tools/fairness_table.py [--fireline build/fireline] [--seeds 10] [--levels 10] [--difficulty 1] [--out docs/fairness.md]
     tools/fairness_table.py --levels 1 --seeds 3 --check   fails unless every run is won; writes nothing
+    tools/fairness_table.py --seeds 0 --check              the perfect autopilot alone wins every level
 
 Each run is a script: the mission of one level, its briefing confirmed once the longest briefing
 has typed itself out, then `autopilot --human`

@@ -25,7 +25,7 @@ constexpr double kReplanInterval = 0.5;  // seconds between paths while the play
 constexpr float kReplanDistance = 1;     // metres the player may move before a new path
 constexpr float kCornerReached = 0.3f;
 constexpr float kStrafeShare = 0.5f;       // of his walking speed, sideways
-constexpr float kOnMesh = 0.5f;            // metres off the mesh a step may end and still count as on it
+constexpr float kOnMesh = 0.2f;            // metres off the mesh a step may end: less than his radius
 constexpr double kCoverSearchRetry = 2;    // seconds after a search found nothing
 constexpr double kCoverWalkLimit = 4;      // seconds he may take to get there before giving it up
 // Where he looks for cover on each of two rings, in degrees from straight away from the player:

@@ -134,4 +134,20 @@ TEST_F(PathMoversTest, StraightMoverNeverOvershootsAndFollowsItsTarget) {
   EXPECT_EQ(object("M")->transform.position(), (fl::Vec3{1, 0, 0.5f}));
 }
 
+TEST_F(PathMoversTest, StraightMoverGoesAroundAWallOnTheLevelsNavigationMesh) {
+  add_scene("walled", R"({"objects": [
+    {"name": "Floor", "components": [{"type": "BoxCollider", "size": [40, 1, 40], "center": [0, -0.5, 0]}]},
+    {"name": "Wall", "position": [0, 1.5, 5], "components": [{"type": "BoxCollider", "size": [8, 3, 0.5]}]},
+    {"name": "Target", "position": [0, 0, 10]},
+    {"name": "M", "components": [{"type": "move_towasdssss", "target": "Target", "speed": 4}]}
+  ]})");
+  start("walled");
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    run_frames(1);
+    fl::Vec3 at = object("M")->transform.position();
+    ASSERT_FALSE(std::abs(at.x) < 4 && std::abs(at.z - 5) < 0.25f) << "through the wall at " << at.x << ", " << at.z;
+  }
+  EXPECT_EQ(object("M")->transform.position(), (fl::Vec3{0, 0, 10}));
+}
+
 }  // namespace
