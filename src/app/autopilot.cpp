@@ -35,19 +35,19 @@ namespace {
 
 using n_level_handeling::level_handeling;
 
-constexpr float kCloseIn = 12;         // metres from an enemy it steps to when it cannot see him: not point-blank
-constexpr float kDrumRange = 10;       // metres from a drum it shoots from, outside the blast
-constexpr float kAtSpot = 0.5f;        // metres from a spot that count as standing on it
-constexpr double kZoneRetry = 3;       // seconds in a zone that did nothing before stepping out and in again
-constexpr int kQuietFrames = 90;       // frames with nothing to do before the fight counts as over
+constexpr float kCloseIn = 12;    // metres from an enemy it steps to when it cannot see him: not point-blank
+constexpr float kDrumRange = 10;  // metres from a drum it shoots from, outside the blast
+constexpr float kAtSpot = 0.5f;   // metres from a spot that count as standing on it
+constexpr double kZoneRetry = 3;  // seconds in a zone that did nothing before stepping out and in again
+constexpr int kQuietFrames = 90;  // frames with nothing to do before the fight counts as over
 constexpr float kDegrees = 3.14159265f / 180;
 
 // The limits of a person at the mouse.
 struct HumanAim {
-  float reaction = 0.25f;   // seconds from an enemy coming into sight to the first turn towards him
-  float turn_rate = 270;    // degrees per second
-  float aim_error = 0.8f;   // degrees off the mark, drawn anew for every shot
-  float on_target = 1.5f;   // fires once the view is this close to where it means to aim
+  float reaction = 0.25f;  // seconds from an enemy coming into sight to the first turn towards him
+  float turn_rate = 270;   // degrees per second
+  float aim_error = 0.8f;  // degrees off the mark, drawn anew for every shot
+  float on_target = 1.5f;  // fires once the view is this close to where it means to aim
 };
 
 // `from` turned towards `to` (both unit vectors) by at most `degrees`.
@@ -103,7 +103,8 @@ Vec3 aim_at(fw::EnemyHealth& enemy, bool head) {
 
 // Whether the first thing on the line from `eye` to `aim` belongs to `mark`.
 bool in_sight(Application& app, const Vec3& eye, const SceneObject& mark, const Vec3& aim, const SceneObject* ignore) {
-  auto hit = app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(), ignore);
+  auto hit =
+      app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(), ignore);
   return hit && belongs_to(hit->collider->object(), mark);
 }
 
@@ -169,8 +170,9 @@ class Aim {
       in_sight_for_ += dt;
       Vec3 view = player.camera ? player.camera->transform.forward() : player.object().transform.forward();
       Vec3 wanted = aim + error_;
-      Vec3 next = in_sight_for_ < limits_.reaction ? view
-                                                   : turn_towards(view, (wanted - eye).normalized(), limits_.turn_rate * dt);
+      Vec3 next = in_sight_for_ < limits_.reaction
+                      ? view
+                      : turn_towards(view, (wanted - eye).normalized(), limits_.turn_rate * dt);
       player.look_at(eye + next * 10);
       fire = in_sight_for_ >= limits_.reaction && degrees_between(next, wanted - eye) <= limits_.on_target;
     } else {
@@ -301,9 +303,12 @@ std::string check_autopilot(const std::vector<std::string>& a) {
 std::string autopilot_command(Application& app, const std::vector<std::string>& a) {
   AutopilotOptions options;
   for (const std::string& arg : a) {
-    if (arg == "--human") options.human = true;
-    else if (arg == "--fight") options.fight_only = true;
-    else parse_float(arg, options.seconds);
+    if (arg == "--human")
+      options.human = true;
+    else if (arg == "--fight")
+      options.fight_only = true;
+    else
+      parse_float(arg, options.seconds);
   }
   return run_autopilot(app, options);
 }

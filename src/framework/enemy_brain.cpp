@@ -24,10 +24,10 @@ constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's spee
 constexpr double kReplanInterval = 0.5;  // seconds between paths while the player moves
 constexpr float kReplanDistance = 1;     // metres the player may move before a new path
 constexpr float kCornerReached = 0.3f;
-constexpr float kStrafeShare = 0.5f;       // of his walking speed, sideways
-constexpr float kOnMesh = 0.2f;            // metres off the mesh a step may end: less than his radius
-constexpr double kCoverSearchRetry = 2;    // seconds after a search found nothing
-constexpr double kCoverWalkLimit = 4;      // seconds he may take to get there before giving it up
+constexpr float kStrafeShare = 0.5f;     // of his walking speed, sideways
+constexpr float kOnMesh = 0.2f;          // metres off the mesh a step may end: less than his radius
+constexpr double kCoverSearchRetry = 2;  // seconds after a search found nothing
+constexpr double kCoverWalkLimit = 4;    // seconds he may take to get there before giving it up
 // Where he looks for cover on each of two rings, in degrees from straight away from the player:
 // sideways first, then back, and last towards the player.
 constexpr float kCoverDirections[] = {90, -90, 45, -45, 0, 135, -135, 180};
@@ -187,8 +187,9 @@ void EnemyBrain::strafe(const fl::Vec3& player_feet) {
   fl::Vec3 at = transform().position();
   fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
   if (to_player.length() < 1e-3f) return;
-  fl::Vec3 right = fl::cross({0, 1, 0}, to_player.normalized()).normalized();
   float speed = move_speed * kStrafeShare;
+  if (speed <= 0) return;
+  fl::Vec3 right = fl::cross({0, 1, 0}, to_player.normalized()).normalized();
   if (now >= strafe_until_) {
     float seconds = strafe_time * app().random().uniform(2.0f / 3, 4.0f / 3);
     strafe_until_ = now + seconds;
@@ -203,7 +204,7 @@ void EnemyBrain::strafe(const fl::Vec3& player_feet) {
     float side = strafe_side_ == 0 ? 1 : -strafe_side_;  // back and forth, so he keeps his ground
     strafe_side_ = on_mesh(side) ? side : on_mesh(-side) ? -side : 0;
   }
-  if (strafe_side_ == 0 || speed <= 0) return;
+  if (strafe_side_ == 0) return;
   float step = speed * static_cast<float>(clock().frame_time());
   CapsuleSize size{radius, eye_height + 0.2f};
   fl::Vec3 next = slide_move(object(), at, size, right * (strafe_side_ * step));
@@ -221,7 +222,8 @@ std::optional<fl::Vec3> EnemyBrain::find_cover(const fl::Vec3& player_chest) {
   for (float ring : {0.5f, 1.0f})
     for (float degrees : kCoverDirections) {
       float turn = degrees * kDegrees;
-      fl::Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
+      fl::Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                   away.x * std::sin(turn) + away.z * std::cos(turn)};
       fl::Vec3 spot = at + dir * (cover_range * ring);
       if (mesh) {
         auto ground = mesh->nearest(spot);
@@ -232,7 +234,8 @@ std::optional<fl::Vec3> EnemyBrain::find_cover(const fl::Vec3& player_chest) {
       float range = fl::distance(eye, player_chest);
       auto hit = app().physics().raycast(eye, (player_chest - eye).normalized(), range, fl::default_raycast_layers(),
                                          &object());
-      if (hit && hit->collider->object().layer == 0 && !(player && belongs_to(hit->collider->object(), player->object())))
+      if (hit && hit->collider->object().layer == 0 &&
+          !(player && belongs_to(hit->collider->object(), player->object())))
         return spot;
     }
   return std::nullopt;

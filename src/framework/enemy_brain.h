@@ -45,8 +45,8 @@ class EnemyBrain : public fl::Component {
   float cover_range = 6;        // metres around him searched for cover
   float cover_time = 1.5f;      // seconds he stays behind it
   int bursts_before_cover = 3;  // in the open; 0 never seeks cover unless hurt
-  float eye_height = 1.6f;  // above the object's position
-  float radius = 0.35f;     // for walking into walls
+  float eye_height = 1.6f;      // above the object's position
+  float radius = 0.35f;         // for walking into walls
   fl::Ref<fl::AudioSource> fire_sound;
   std::string footsteps = "footstep_dirt";  // the ground's clips, see Footsteps
 
@@ -103,9 +103,9 @@ class EnemyBrain : public fl::Component {
   int bursts_in_open_ = 0;
   double next_cover_search_ = 0;
   fl::Vec3 cover_spot_{};
-  double cover_until_ = 0;       // while walking there: when he gives up; once there: when he comes out
-  bool in_cover_ = false;        // there, hiding
-  float strafe_side_ = 1;        // +1 to his right, -1 to his left, 0 standing
+  double cover_until_ = 0;  // while walking there: when he gives up; once there: when he comes out
+  bool in_cover_ = false;   // there, hiding
+  float strafe_side_ = 1;   // +1 to his right, -1 to his left, 0 standing
   double strafe_until_ = 0;
   std::vector<fl::Vec3> path_;  // corners still ahead, nearest first
   fl::Vec3 path_goal_{};
