@@ -14,6 +14,7 @@
 
 #include "app/script_runner.h"
 #include "engine/app/application.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "framework/body_part.h"
@@ -39,6 +40,7 @@ constexpr float kCloseIn = 12;    // metres from an enemy it steps to when it ca
 constexpr float kDrumRange = 10;  // metres from a drum it shoots from, outside the blast
 constexpr float kAtSpot = 0.5f;   // metres from a spot that count as standing on it
 constexpr double kZoneRetry = 3;  // seconds in a zone that did nothing before stepping out and in again
+constexpr float kStrafeLeg = 1;        // seconds of a strafe to one side, give or take 40 %
 constexpr int kQuietFrames = 90;  // frames with nothing to do before the fight counts as over
 constexpr float kDegrees = 3.14159265f / 180;
 
@@ -191,6 +193,44 @@ class Aim {
   Vec3 error_{};  // of the next shot, from the aim point
 };
 
+// A person fights on the move: with --human the autopilot holds a strafe key while it fights,
+// to one side and then the other every second or so (sooner when a wall stops it). Lets go of
+// both keys when it stops fighting and when it is done.
+class Strafe {
+ public:
+  Strafe(Application& app, bool on) : app_(app), on_(on) {}
+  ~Strafe() { stop(); }
+  Strafe(const Strafe&) = delete;
+  Strafe& operator=(const Strafe&) = delete;
+
+  void step(fw::PlayerController& player) {
+    if (!on_) return;
+    double now = app_.clock().game_time();
+    Vec3 at = player.object().transform.position();
+    bool stuck = held_ && ground_distance(at, last_) < 1e-3f;
+    last_ = at;
+    if (held_ && now < switch_at_ && !stuck) return;
+    right_ = held_ ? !right_ : app_.random().chance(0.5f);
+    switch_at_ = now + app_.random().uniform(kStrafeLeg * 0.6f, kStrafeLeg * 1.4f);
+    app_.input().set_key(Key::D, right_);
+    app_.input().set_key(Key::A, !right_);
+    held_ = true;
+  }
+  void stop() {
+    if (!held_) return;
+    app_.input().set_key(Key::A, false);
+    app_.input().set_key(Key::D, false);
+    held_ = false;
+  }
+
+ private:
+  Application& app_;
+  bool on_;
+  bool held_ = false, right_ = false;
+  double switch_at_ = 0;
+  Vec3 last_{};
+};
+
 // What the level asks for once its soldiers are down, one frame at a time.
 class Objective {
  public:
@@ -320,6 +360,7 @@ std::string run_autopilot(Application& app, const AutopilotOptions& options) {
   double give_up = app.clock().real_time() + options.seconds;
   int kills = 0, quiet = 0;
   Aim aim(app.random(), options.human);
+  Strafe strafe(app, options.human);
   Objective objective;
   while (app.clock().real_time() < give_up) {
     if (app.quit_requested()) return "";  // the window closed, or the timedemo's time is up
@@ -328,6 +369,7 @@ std::string run_autopilot(Application& app, const AutopilotOptions& options) {
     if (!player || player->dead()) return "";  // the mission ends by itself
     auto enemies = living_enemies(app);
     if (enemies.empty()) {
+      strafe.stop();
       if (options.fight_only || !objective.play(app, *player, aim)) {
         if (++quiet >= kQuietFrames) return "";
       } else {
@@ -343,6 +385,9 @@ std::string run_autopilot(Application& app, const AutopilotOptions& options) {
     if (!in_sight(app, player->eye_position(), target->object(), mark, &player->object())) {
       player->teleport(spot_seeing(app, *player, target->object(), mark, kCloseIn));
       aim.lost_sight();
+      strafe.stop();
+    } else {
+      strafe.step(*player);
     }
     aim.at(app, *player, target->object(), mark);
     bool was_alive = !target->dead();

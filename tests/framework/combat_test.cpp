@@ -185,7 +185,9 @@ TEST_F(CombatTest, SelectingASlotSwitchesOnlyItsWeaponOn) {
 }
 
 TEST_F(CombatTest, AnAlertedSoldierShootsThePlayerWhoHeCanSee) {
-  get<EnemyBrain>("Soldier").sight_range = 25;
+  auto& brain = get<EnemyBrain>("Soldier");
+  brain.sight_range = 25;
+  brain.spread = brain.spread_per_metre = 0;  // dead aim: how often he hits is the aim tests' business
   run_for(3.5);
   EXPECT_EQ(get<EnemyBrain>("Soldier").state(), EnemyBrain::State::Attack);
   EXPECT_LE(player().hit_points, 80);
