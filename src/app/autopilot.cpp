@@ -40,7 +40,7 @@ constexpr float kCloseIn = 12;    // metres from an enemy it steps to when it ca
 constexpr float kDrumRange = 10;  // metres from a drum it shoots from, outside the blast
 constexpr float kAtSpot = 0.5f;   // metres from a spot that count as standing on it
 constexpr double kZoneRetry = 3;  // seconds in a zone that did nothing before stepping out and in again
-constexpr float kStrafeLeg = 1;        // seconds of a strafe to one side, give or take 40 %
+constexpr float kStrafeLeg = 1;   // seconds of a strafe to one side, give or take 40 %
 constexpr int kQuietFrames = 90;  // frames with nothing to do before the fight counts as over
 constexpr float kDegrees = 3.14159265f / 180;
 

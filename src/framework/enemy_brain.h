@@ -5,10 +5,12 @@
 // (and again each time he loses and finds him), then fires bursts of `burst_rounds` shots
 // `burst_gap` apart, one burst every `fire_interval` seconds. Each shot leaves in a cone whose
 // spread grows with distance and with the player's speed and narrows while the soldier keeps him
-// in sight, so shots can miss. Between bursts he steps sideways on the navigation mesh, holding
-// his aim; after `bursts_before_cover` bursts, or once hurt, he looks within `cover_range` for a
-// spot that hides him from the player, stays there `cover_time` and comes out to find the player
-// again. The saved Difficulty scales reaction, spread and damage. Stops for good when he dies.
+// in sight, so shots can miss. Soldiers take turns: only a couple of them open fire within one
+// burst rhythm, the rest hold theirs a moment. Between bursts he steps sideways on the navigation
+// mesh, holding his aim; after `bursts_before_cover` bursts, or once hurt, he looks within
+// `cover_range` for a spot that hides him from the player, stays there `cover_time` and comes out
+// to find the player again. The saved Difficulty scales reaction, spread and damage. Stops for
+// good when he dies.
 #include <optional>
 #include <vector>
 
@@ -31,8 +33,8 @@ class EnemyBrain : public fl::Component {
   float attack_range = 15;
   float hearing_range = 30;
   float move_speed = 2.5f;
-  float reaction_time = 0.75f; // seconds from seeing the player to the first shot
-  float fire_interval = 1.6f;  // from one burst to the next
+  float reaction_time = 0.75f;  // seconds from seeing the player to the first shot
+  float fire_interval = 1.6f;   // from one burst to the next
   int burst_rounds = 2;
   float burst_gap = 0.12f;
   float damage = 10;    // a shot that hits
