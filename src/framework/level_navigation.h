@@ -13,8 +13,8 @@ namespace fw {
 fl::NavTriangles level_geometry(const fl::SceneManager& scenes);
 
 // The mesh of the loaded scene, built when first asked for after a load (soldiers ask when they
-// start chasing, once the level's objects are out). Null when it cannot be built: the reason is
-// logged once and soldiers walk straight at their target.
+// start chasing, movers when they first head for their target, once the level's objects are out).
+// Null when it cannot be built: the reason is logged once and they walk straight at their target.
 const fl::NavMesh* level_navigation();
 
 }  // namespace fw
