@@ -252,6 +252,7 @@ void EnemyBrain::take_cover(const fl::Vec3& spot) {
 
 bool EnemyBrain::stay_in_cover(bool seen) {
   double now = clock().game_time();
+  if (clock().frame_time() <= 0) return true;  // paused: not there yet, nor done
   if (!in_cover_) {
     if (now >= cover_until_) {
       leave_cover();  // it could not be reached in time
