@@ -33,18 +33,32 @@ constexpr double kCoverWalkLimit = 4;    // seconds he may take to get there bef
 constexpr float kCoverDirections[] = {90, -90, 45, -45, 0, 135, -135, 180};
 
 // Soldiers take turns: at most kShootersAtOnce of them open fire within one soldier's burst
-// rhythm, so a crowd does not fire as one; the others keep moving and try again a moment later.
+// rhythm, so a crowd does not fire as one; the others keep moving and ask again a moment later,
+// first come first served. Brains are compared here, never followed: one may be gone.
 constexpr int kShootersAtOnce = 2;
-constexpr double kTurnRetry = 0.3;  // seconds
-struct OpenedFire {
-  const EnemyBrain* brain;  // compared, never followed: he may be gone
-  double at;
+constexpr double kTurnRetry = 0.3;   // seconds between asks
+constexpr double kGaveUpAsking = 1;  // seconds without asking that take a soldier out of the queue
+struct Turn {
+  const EnemyBrain* brain;
+  double at;  // opened fire, or last asked
 };
-std::vector<OpenedFire> g_opened_fire;
+std::vector<Turn> g_opened_fire, g_waiting;
 
 bool may_open_fire(const EnemyBrain* brain, double now, double window) {
-  std::erase_if(g_opened_fire, [&](const OpenedFire& f) { return now - f.at > window || f.brain == brain; });
-  return static_cast<int>(g_opened_fire.size()) < kShootersAtOnce;
+  std::erase_if(g_opened_fire, [&](const Turn& t) { return now - t.at > window || t.brain == brain; });
+  std::erase_if(g_waiting, [&](const Turn& t) { return now - t.at > kGaveUpAsking; });
+  auto me = std::find_if(g_waiting.begin(), g_waiting.end(), [&](const Turn& t) { return t.brain == brain; });
+  auto ahead = me - g_waiting.begin();  // all of them when he is not waiting yet
+  if (ahead < kShootersAtOnce - static_cast<int>(g_opened_fire.size())) {
+    if (me != g_waiting.end()) g_waiting.erase(me);
+    g_opened_fire.push_back({brain, now});
+    return true;
+  }
+  if (me == g_waiting.end())
+    g_waiting.push_back({brain, now});
+  else
+    me->at = now;
+  return false;
 }
 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -71,7 +85,10 @@ fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
 
 }  // namespace
 
-FL_CLASS_RESET(EnemyBrainTurns) { g_opened_fire.clear(); }
+FL_CLASS_RESET(EnemyBrainTurns) {
+  g_opened_fire.clear();
+  g_waiting.clear();
+}
 
 void EnemyBrain::alert(const fl::Vec3& from) {
   if (state_ == State::Dead) return;
@@ -166,7 +183,6 @@ void EnemyBrain::attack(const fl::Vec3& eye, const fl::Vec3& target) {
       next_shot_ = now + kTurnRetry;
       return;
     }
-    g_opened_fire.push_back({this, now});
     rounds_left_ = std::max(1, burst_rounds);
   }
   shoot(eye, target);

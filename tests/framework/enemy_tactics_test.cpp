@@ -80,5 +80,33 @@ TEST_F(EnemyTacticsTest, AfterHisBurstsInTheOpenHeSeeksCoverUnhurt) {
   EXPECT_EQ(brain().shots_fired, 2 * brain().burst_rounds);
 }
 
+// Four soldiers in a row 10 m off, all seeing the player at once.
+constexpr const char* kFiringLine = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+  {"name": "Player", "template": "templates/player.json"},
+  {"name": "S1", "template": "templates/soldier.json", "position": [-3, 0, 10], "rotation": [0, 180, 0]},
+  {"name": "S2", "template": "templates/soldier.json", "position": [-1, 0, 10], "rotation": [0, 180, 0]},
+  {"name": "S3", "template": "templates/soldier.json", "position": [1, 0, 10], "rotation": [0, 180, 0]},
+  {"name": "S4", "template": "templates/soldier.json", "position": [3, 0, 10], "rotation": [0, 180, 0]}
+]})";
+
+TEST_F(EnemyTacticsTest, ACrowdTakesTurnsToOpenFireAndEveryoneGetsHisTurn) {
+  add_scene("Line", kFiringLine);
+  start("Line");
+  run_frames(1);
+  auto soldiers = {"S1", "S2", "S3", "S4"};
+  auto opened_fire = [&] {
+    int n = 0;
+    for (const char* s : soldiers) n += get<EnemyBrain>(s).shots_fired > 0;
+    return n;
+  };
+  get<PlayerController>("Player").set_hit_points(1e6f);
+  const EnemyBrain& first = get<EnemyBrain>("S1");
+  run_for(first.reaction_time + first.burst_rounds * first.burst_gap + 0.1);
+  EXPECT_EQ(opened_fire(), 2) << "two open fire, the others wait their turn";
+  run_for(2 * first.fire_interval);
+  EXPECT_EQ(opened_fire(), 4);
+}
+
 }  // namespace
 }  // namespace fw
