@@ -53,10 +53,15 @@ class SceneDocumentTest : public ::testing::Test {
 const std::string kLevel = "Levels/Level1";
 const std::string kCrate = "Levels/Level1/Layout/Sandbags2";
 
+// The shipped scenes are written by the editor: saving one unchanged gives the same bytes.
 TEST_F(SceneDocumentTest, SavingAnUnchangedSceneWritesTheFileAsItWas) {
-  auto doc = SceneDocument::open(library, "Mode1");
-  EXPECT_FALSE(doc.modified());
-  EXPECT_EQ(doc.text(), read_text(shipped / "Mode1.json"));
+  SceneLibrary shipped_library(shipped);
+  for (auto& name : shipped_library.scene_names()) {
+    SCOPED_TRACE(name);
+    auto doc = SceneDocument::open(shipped_library, name);
+    EXPECT_FALSE(doc.modified());
+    EXPECT_EQ(doc.text(), read_text(shipped / (name + ".json")));
+  }
 }
 
 TEST_F(SceneDocumentTest, AMoveAndAFieldEditSaveAsASmallDiffThatLoadsIdentically) {

@@ -24,8 +24,6 @@ namespace fl::editor {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60;
-constexpr float kHandleLength = 1.5f;  // metres
-const Vec3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const ImU32 kAxisColors[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 210, 60, 255), IM_COL32(70, 110, 240, 255)};
 
 Vec3 vec3_of(const Json& j, const Vec3& fallback) {
@@ -156,43 +154,31 @@ void EditorWindow::handle(const SDL_Event& e) {
     yaw_ += static_cast<float>(e.motion.xrel) * 0.2f;
     pitch_ = std::clamp(pitch_ + static_cast<float>(e.motion.yrel) * 0.2f, -89.0f, 89.0f);
   }
-  if (e.type == SDL_MOUSEMOTION && drag_axis_ >= 0) {
-    SceneObject* o = live(selected_);
-    auto origin = o ? to_screen(camera_, o->transform.position()) : std::nullopt;
-    auto tip = o ? to_screen(camera_, o->transform.position() + kAxes[drag_axis_] * kHandleLength) : std::nullopt;
-    if (origin && tip) {
-      const float ax = tip->x - origin->x, ay = tip->y - origin->y, len2 = ax * ax + ay * ay;
-      const float along = len2 > 1 ? ((static_cast<float>(e.motion.x) - drag_mouse_x_) * ax +
-                                      (static_cast<float>(e.motion.y) - drag_mouse_y_) * ay) / len2 * kHandleLength
-                                   : 0;
-      o->transform.local_position = drag_start_ + kAxes[drag_axis_] * snap(along, grid_);
-    }
-  }
+  if (e.type == SDL_MOUSEMOTION && drag_)
+    drag_->drag_to(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), snapping_);
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse &&
       !over_panel(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
     const float mx = static_cast<float>(e.button.x), my = static_cast<float>(e.button.y);
-    // A handle's tip under the pointer starts a drag; elsewhere a click picks.
+    // A handle under the pointer starts a drag; elsewhere a click picks.
     if (SceneObject* o = live(selected_)) {
-      for (int axis = 0; axis < 3; ++axis) {
-        auto tip = to_screen(camera_, o->transform.position() + kAxes[axis] * kHandleLength);
-        if (tip && std::hypot(tip->x - mx, tip->y - my) < 10) {
-          drag_axis_ = axis;
-          drag_start_ = o->transform.local_position;
-          drag_mouse_x_ = mx;
-          drag_mouse_y_ = my;
-          return;
-        }
+      const Vec3 rotation = selected_rotation();
+      if (int axis = handle_at(camera_, *o, handle_mode_, rotation, mx, my); axis >= 0) {
+        drag_.emplace(camera_, *o, handle_mode_, axis, rotation, mx, my);
+        return;
       }
     }
     SceneObject* hit = pick(app_.scenes().roots(), ray_through(camera_, mx, my));
     select(hit ? hit->path() : "");
   }
-  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && drag_axis_ >= 0) {
-    drag_axis_ = -1;
-    if (SceneObject* o = live(selected_)) {
-      const Vec3 to = o->transform.local_position;
-      if (!(to == drag_start_)) edit([=, this] { document_.set_position(selected_, to); });
-    }
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && drag_) {
+    const HandleDrag done = *std::exchange(drag_, std::nullopt);
+    const std::string path = selected_;
+    if (done.changed()) edit([=, this] {
+      const Vec3 v = done.value();
+      if (done.mode() == HandleMode::move) document_.set_position(path, v);
+      if (done.mode() == HandleMode::rotate) document_.set_rotation(path, v);
+      if (done.mode() == HandleMode::scale) document_.set_scale(path, v);
+    });
   }
   if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard) {
     const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
@@ -211,6 +197,9 @@ void EditorWindow::handle(const SDL_Event& e) {
     }
     if (ctrl && key == SDLK_z) edit([=, this] { document_.undo(); });
     if (ctrl && key == SDLK_y) edit([=, this] { document_.redo(); });
+    if (!ctrl && key == SDLK_1) handle_mode_ = HandleMode::move;
+    if (!ctrl && key == SDLK_2) handle_mode_ = HandleMode::rotate;
+    if (!ctrl && key == SDLK_3) handle_mode_ = HandleMode::scale;
     if (selected_.empty() || !document_.object(selected_)) return;
     if (ctrl && key == SDLK_d) edit([=, this] { select(document_.duplicate(selected_)); });
     if (key == SDLK_DELETE) edit([=, this] {
@@ -219,17 +208,18 @@ void EditorWindow::handle(const SDL_Event& e) {
     });
     const Json& o = *document_.object(selected_);
     Vec3 step;
-    if (key == SDLK_LEFT) step = {-grid_, 0, 0};
-    if (key == SDLK_RIGHT) step = {grid_, 0, 0};
-    if (key == SDLK_UP) step = {0, 0, grid_};
-    if (key == SDLK_DOWN) step = {0, 0, -grid_};
-    if (key == SDLK_PAGEUP) step = {0, grid_, 0};
-    if (key == SDLK_PAGEDOWN) step = {0, -grid_, 0};
+    const float grid = snapping_.grid;
+    if (key == SDLK_LEFT) step = {-grid, 0, 0};
+    if (key == SDLK_RIGHT) step = {grid, 0, 0};
+    if (key == SDLK_UP) step = {0, 0, grid};
+    if (key == SDLK_DOWN) step = {0, 0, -grid};
+    if (key == SDLK_PAGEUP) step = {0, grid, 0};
+    if (key == SDLK_PAGEDOWN) step = {0, -grid, 0};
     if (!(step == Vec3{}))
       edit([=, this] { document_.set_position(selected_, vec3_of(o.value("position", Json()), {}) + step); });
     if (key == SDLK_r && !ctrl) {
       Vec3 r = vec3_of(o.value("rotation", Json()), {});
-      r.y = snap(r.y + angle_step_, angle_step_);
+      r.y = snap(r.y + snapping_.angle, snapping_.angle);
       edit([=, this] { document_.set_rotation(selected_, r); });
     }
   }
@@ -333,8 +323,16 @@ void EditorWindow::draw_panels() {
   if (ImGui::Button("Undo")) edit([=, this] { document_.undo(); });
   ImGui::SameLine();
   if (ImGui::Button("Redo")) edit([=, this] { document_.redo(); });
-  ImGui::DragFloat("grid", &grid_, 0.05f, 0, 10, "%.2f m");
-  ImGui::DragFloat("angle", &angle_step_, 1, 0, 90, "%.0f deg");
+  int mode = static_cast<int>(handle_mode_);
+  ImGui::RadioButton("move (1)", &mode, 0);
+  ImGui::SameLine();
+  ImGui::RadioButton("rotate (2)", &mode, 1);
+  ImGui::SameLine();
+  ImGui::RadioButton("scale (3)", &mode, 2);
+  handle_mode_ = static_cast<HandleMode>(mode);
+  ImGui::DragFloat("grid", &snapping_.grid, 0.05f, 0, 10, "%.2f m");
+  ImGui::DragFloat("angle step", &snapping_.angle, 1, 0, 90, "%.0f deg");
+  ImGui::DragFloat("scale step", &snapping_.scale, 0.01f, 0, 1, "%.2f");
   if (const Json* content = document_.object("LevelContent"); content && content->contains("children")) {
     if (ImGui::BeginCombo("level", level_.c_str())) {
       for (auto& l : content->at("children")) {
@@ -351,7 +349,7 @@ void EditorWindow::draw_panels() {
         const Vec3 at = camera_.position + camera_.rotation.rotate({0, 0, 8});
         edit([=, this] {
           const std::string made = document_.add(parent, t.object);
-          document_.set_position(made, {snap(at.x, grid_), 0, snap(at.z, grid_)});
+          document_.set_position(made, {snap(at.x, snapping_.grid), 0, snap(at.z, snapping_.grid)});
           select(made);
         });
       }
@@ -410,14 +408,26 @@ void EditorWindow::draw_handles() {
   SceneObject* o = live(selected_);
   if (!o) return;
   ImDrawList* draw = ImGui::GetForegroundDrawList();
-  auto origin = to_screen(camera_, o->transform.position());
-  if (!origin) return;
+  const Vec3 rotation = drag_ && drag_->mode() == HandleMode::rotate ? drag_->value() : selected_rotation();
   for (int axis = 0; axis < 3; ++axis) {
-    auto tip = to_screen(camera_, o->transform.position() + kAxes[axis] * kHandleLength);
-    if (!tip) continue;
-    draw->AddLine({origin->x, origin->y}, {tip->x, tip->y}, kAxisColors[axis], 3);
-    draw->AddCircleFilled({tip->x, tip->y}, 6, kAxisColors[axis]);
+    std::vector<ImVec2> points;
+    for (auto& p : handle_outline(camera_, *o, handle_mode_, axis, rotation)) points.push_back({p.x, p.y});
+    if (points.empty()) continue;
+    const ImU32 colour = kAxisColors[axis];
+    if (handle_mode_ == HandleMode::rotate) {
+      draw->AddPolyline(points.data(), static_cast<int>(points.size()), colour, ImDrawFlags_None, 3);
+      continue;
+    }
+    const ImVec2 tip = points.back();
+    draw->AddLine(points.front(), tip, colour, 3);
+    if (handle_mode_ == HandleMode::move) draw->AddCircleFilled(tip, 6, colour);
+    else draw->AddRectFilled({tip.x - 5, tip.y - 5}, {tip.x + 5, tip.y + 5}, colour);
   }
+}
+
+Vec3 EditorWindow::selected_rotation() const {
+  const Json* o = document_.object(selected_);
+  return o ? vec3_of(o->value("rotation", Json()), {}) : Vec3{};
 }
 
 bool EditorWindow::frame() {

@@ -3,9 +3,9 @@
 // inspector (Dear ImGui), editing a SceneDocument.
 //
 // Controls: hold the right button and move the mouse to look, W A S D to fly (Q down, E up,
-// Shift faster); a left click picks the object under the pointer, and dragging one of its three
-// axis handles moves it along that axis in grid steps. The arrows and Page Up/Down nudge it one
-// grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
+// Shift faster); a left click picks the object under the pointer. Its handles move, turn or scale
+// it (1, 2, 3 choose which), snapped to the grid, the angle step or the scale step. The arrows
+// and Page Up/Down nudge it one grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
 // redoes, Ctrl+D duplicates, Delete deletes. A reference field's "choose" button takes the next
 // object clicked (in the view or the tree) as its value. F5 play-tests the scene as it stands (saved or not)
 // and comes back to the editor as it was.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/scene_document.h"
+#include "editor/transform_handles.h"
 #include "editor/view_pick.h"
 
 union SDL_Event;
@@ -60,6 +61,8 @@ class EditorWindow {
   void draw_tree(const Json& object, const std::string& path);
   void draw_inspector();
   void draw_handles();
+  // The selected object's rotation as the file writes it.
+  Vec3 selected_rotation() const;
   // Queues an edit; a refusal shows in the status line and leaves the scene as it was.
   void edit(std::function<void()> e);
   void apply_edits();
@@ -75,10 +78,9 @@ class EditorWindow {
   std::string scene_, selected_, status_, level_;
   ViewCamera camera_;
   float yaw_ = 0, pitch_ = 20;
-  float grid_ = 1, angle_step_ = 15;
-  int drag_axis_ = -1;  // the handle being dragged
-  Vec3 drag_start_;     // the object's local position when the drag began
-  float drag_mouse_x_ = 0, drag_mouse_y_ = 0;
+  Snapping snapping_;
+  HandleMode handle_mode_ = HandleMode::move;
+  std::optional<HandleDrag> drag_;
   bool running_ = true;
   struct ReferenceChoice {
     std::string object, component, field;
