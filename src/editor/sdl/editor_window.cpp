@@ -11,6 +11,7 @@
 
 #include "editor/level_waves.h"
 #include "editor/object_templates.h"
+#include "editor/reference_choices.h"
 #include "engine/app/application.h"
 #include "engine/core/component_type.h"
 #include "engine/core/scene_object.h"
@@ -24,6 +25,7 @@ namespace fl::editor {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60;
+const char* const kEditorCamera = "EditorCamera";  // the editor's own eye, not part of the scene
 const ImU32 kAxisColors[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 210, 60, 255), IM_COL32(70, 110, 240, 255)};
 
 Vec3 vec3_of(const Json& j, const Vec3& fallback) {
@@ -78,7 +80,10 @@ void EditorWindow::select(const std::string& path) {
     selected_ = path;
     return;
   }
-  const ReferenceChoice c = *std::exchange(choosing_, std::nullopt);
+  choose_reference(*std::exchange(choosing_, std::nullopt), path);
+}
+
+void EditorWindow::choose_reference(const ReferenceChoice& c, const std::string& path) {
   Json value = Json(path);
   if (c.list) {
     const Json* o = document_.object(c.object);
@@ -126,7 +131,7 @@ void EditorWindow::rebuild_view() {
   app_.scenes().load(scene_);
   app_.scenes().apply_pending_load();
   if (SceneObject* level = live(level_)) activate_all(*level);
-  SceneObject& eye = app_.scenes().create_object("EditorCamera");
+  SceneObject& eye = app_.scenes().create_object(kEditorCamera);
   eye.add_component<Camera>().priority = 1000;
 }
 
@@ -291,18 +296,39 @@ void EditorWindow::draw_inspector() {
         }
         const std::string kind = field.kind();
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
-        if (kind.find("path") != std::string::npos) {
+        if (ReferenceKind ref; reference_kind(kind, ref)) {
+          const ReferenceChoice choice{path, type, field.name, ref.list};
+          ImGui::SameLine();
+          if (auto chosen = choose_object("##names" + id, ref.list ? "add" : "pick", ref)) choose_reference(choice, *chosen);
           ImGui::SameLine();
           const bool waiting = choosing_ && choosing_->component == type && choosing_->field == field.name;
-          if (ImGui::SmallButton((std::string(waiting ? "click an object" : "choose") + "##" + id).c_str()))
-            choosing_ = ReferenceChoice{path, type, field.name, kind.starts_with("list")};
+          if (ImGui::SmallButton((std::string(waiting ? "click an object" : "click") + "##" + id).c_str()))
+            choosing_ = choice;
         }
       }
     }
-  static char parent[256] = "";
-  ImGui::InputText("new parent", parent, sizeof parent);
+  ImGui::TextUnformatted("move under");
   ImGui::SameLine();
-  if (ImGui::Button("Move")) edit([=, this] { select(document_.reparent(path, parent)); });
+  if (auto parent = choose_object("##parent", "an object or the top", ReferenceKind{}, true))
+    edit([=, this] { select(document_.reparent(path, *parent)); });
+}
+
+// A list of the scene's objects that fit `kind`, by path, narrowed by a filter typed above it.
+// For `parents`, the objects written in the file (not those a template brings) and the top.
+std::optional<std::string> EditorWindow::choose_object(const std::string& id, const char* preview,
+                                                        const ReferenceKind& kind, bool parents) {
+  std::optional<std::string> chosen;
+  ImGui::SetNextItemWidth(parents ? 200.0f : 60.0f);
+  if (!ImGui::BeginCombo(id.c_str(), preview, ImGuiComboFlags_HeightLarge)) return chosen;
+  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  ImGui::InputText("filter", object_filter_, sizeof object_filter_);
+  if (parents && ImGui::Selectable("(top of the scene)")) chosen = "";
+  for (auto& path : reference_choices(app_.scenes().roots(), kind))
+    if (path != kEditorCamera && path.find(object_filter_) != std::string::npos &&
+        (!parents || document_.object(path)) && ImGui::Selectable(path.c_str()))
+      chosen = path;
+  ImGui::EndCombo();
+  return chosen;
 }
 
 void EditorWindow::draw_panels() {
@@ -437,7 +463,7 @@ bool EditorWindow::frame() {
   fly(kFrameSeconds);
   camera_.width = parts_->window.width();
   camera_.height = parts_->window.height();
-  if (SceneObject* eye = app_.scenes().find_path("EditorCamera", true)) {
+  if (SceneObject* eye = app_.scenes().find_path(kEditorCamera, true)) {
     eye->transform.local_position = camera_.position;
     eye->transform.local_rotation = camera_.rotation;
     eye->get_component<Camera>()->field_of_view = camera_.field_of_view;

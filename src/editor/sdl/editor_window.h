@@ -6,8 +6,8 @@
 // Shift faster); a left click picks the object under the pointer. Its handles move, turn or scale
 // it (1, 2, 3 choose which), snapped to the grid, the angle step or the scale step. The arrows
 // and Page Up/Down nudge it one grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y
-// redoes, Ctrl+D duplicates, Delete deletes. A reference field's "choose" button takes the next
-// object clicked (in the view or the tree) as its value. F5 play-tests the scene as it stands (saved or not)
+// redoes, Ctrl+D duplicates, Delete deletes. A reference field is chosen from a list of the
+// objects that fit it, or its "click" button takes the next object clicked (view or tree). F5 play-tests the scene as it stands (saved or not)
 // and comes back to the editor as it was.
 #include <array>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/reference_choices.h"
 #include "editor/scene_document.h"
 #include "editor/transform_handles.h"
 #include "editor/view_pick.h"
@@ -66,8 +67,15 @@ class EditorWindow {
   // Queues an edit; a refusal shows in the status line and leaves the scene as it was.
   void edit(std::function<void()> e);
   void apply_edits();
+  struct ReferenceChoice {
+    std::string object, component, field;
+    bool list = false;  // a list of references: the chosen object is added to it
+  };
   // Selects `path`, or, while a reference field waits for its object, sets that field to it.
   void select(const std::string& path);
+  void choose_reference(const ReferenceChoice& choice, const std::string& path);
+  std::optional<std::string> choose_object(const std::string& id, const char* preview, const ReferenceKind& kind,
+                                           bool parents = false);
   SceneObject* live(const std::string& path) const;
   int level_number() const;
   void remember_panel();
@@ -82,11 +90,8 @@ class EditorWindow {
   HandleMode handle_mode_ = HandleMode::move;
   std::optional<HandleDrag> drag_;
   bool running_ = true;
-  struct ReferenceChoice {
-    std::string object, component, field;
-    bool list = false;  // a list of references: the chosen object is added to it
-  };
   std::optional<ReferenceChoice> choosing_;
+  char object_filter_[128] = "";
   std::vector<std::function<void()>> pending_;
   std::vector<std::array<float, 4>> panels_;  // left, top, right, bottom
   PlayTest play_test_;
