@@ -26,12 +26,12 @@ Quat turn(int axis, float degrees) { return Quat::from_euler_degrees(kAxes[axis]
 
 // A point of ring `axis` at `degrees` along it. The file's angles apply z, then x, then y: the y
 // ring turns in the parent's frame, the x ring after the y turn, the z ring after both.
-Vec3 ring_point(const SceneObject& o, int axis, const Vec3& euler, float degrees) {
+Vec3 ring_point(const SceneObject& o, float length, int axis, const Vec3& euler, float degrees) {
   Quat frame = parent_rotation(o);
   if (axis != 1) frame = frame * turn(1, euler.y);
   if (axis == 2) frame = frame * turn(0, euler.x);
   const Vec3 start = axis == 0 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-  return o.transform.position() + frame.rotate(turn(axis, degrees).rotate(start)) * kHandleLength;
+  return o.transform.position() + frame.rotate(turn(axis, degrees).rotate(start)) * length;
 }
 
 // How far along the segment a-b the point nearest the pixel lies (0..1), and how far off it is.
@@ -46,6 +46,10 @@ Nearest nearest_on_segment(const Vec3& a, const Vec3& b, float x, float y) {
 
 }  // namespace
 
+float handle_length(const ViewCamera& camera, const SceneObject& object) {
+  return std::max(0.1f, distance(camera.position, object.transform.position()) * 0.15f);
+}
+
 std::vector<Vec3> handle_outline(const ViewCamera& camera, const SceneObject& object, HandleMode mode, int axis,
                                  const Vec3& euler_degrees) {
   std::vector<Vec3> points;
@@ -54,13 +58,14 @@ std::vector<Vec3> handle_outline(const ViewCamera& camera, const SceneObject& ob
     if (p) points.push_back(*p);
     return p.has_value();
   };
+  const float length = handle_length(camera, object);
   if (mode == HandleMode::rotate) {
     for (int i = 0; i <= kRingPoints; ++i)
-      if (!add(ring_point(object, axis, euler_degrees, 360.0f * static_cast<float>(i) / kRingPoints))) return {};
+      if (!add(ring_point(object, length, axis, euler_degrees, 360.0f * static_cast<float>(i) / kRingPoints))) return {};
     return points;
   }
   const Vec3 centre = object.transform.position();
-  if (!add(centre) || !add(centre + line_direction(object, mode, axis) * kHandleLength)) return {};
+  if (!add(centre) || !add(centre + line_direction(object, mode, axis) * length)) return {};
   return points;
 }
 
@@ -82,7 +87,7 @@ int handle_at(const ViewCamera& camera, const SceneObject& object, HandleMode mo
 
 HandleDrag::HandleDrag(const ViewCamera& camera, SceneObject& object, HandleMode mode, int axis,
                        const Vec3& euler_degrees, float x, float y)
-    : object_(object), mode_(mode), axis_(axis), pointer_x_(x), pointer_y_(y) {
+    : object_(object), mode_(mode), axis_(axis), length_(handle_length(camera, object)), pointer_x_(x), pointer_y_(y) {
   start_ = mode == HandleMode::move    ? Vec3(object.transform.local_position)
            : mode == HandleMode::scale ? Vec3(object.transform.local_scale)
                                        : euler_degrees;
@@ -92,7 +97,7 @@ HandleDrag::HandleDrag(const ViewCamera& camera, SceneObject& object, HandleMode
   if (mode == HandleMode::rotate) {
     // The ring stays where it is while it turns the object: only its own angle changes.
     for (int degrees = 0; degrees <= 360; ++degrees) {
-      auto p = to_screen(camera, ring_point(object, axis, euler_degrees, static_cast<float>(degrees)));
+      auto p = to_screen(camera, ring_point(object, length_, axis, euler_degrees, static_cast<float>(degrees)));
       if (!p) {  // partly behind the camera: the ring cannot be followed
         ring_.clear();
         break;
@@ -102,7 +107,7 @@ HandleDrag::HandleDrag(const ViewCamera& camera, SceneObject& object, HandleMode
     last_degrees_ = ring_degrees(x, y);
     return;
   }
-  auto tip = to_screen(camera, object.transform.position() + line_direction(object, mode, axis) * kHandleLength);
+  auto tip = to_screen(camera, object.transform.position() + line_direction(object, mode, axis) * length_);
   if (tip) screen_axis_ = *tip - screen_centre_;
 }
 
@@ -129,7 +134,7 @@ void HandleDrag::drag_to(float x, float y, const Snapping& snapping) {
   }
   // How far along the handle the pointer has gone, in metres.
   const float len2 = screen_axis_.x * screen_axis_.x + screen_axis_.y * screen_axis_.y;
-  const float along = len2 > 1 ? ((x - pointer_x_) * screen_axis_.x + (y - pointer_y_) * screen_axis_.y) / len2 * kHandleLength
+  const float along = len2 > 1 ? ((x - pointer_x_) * screen_axis_.x + (y - pointer_y_) * screen_axis_.y) / len2 * length_
                                : 0;
   value_ = start_;
   if (mode_ == HandleMode::move) {
@@ -137,7 +142,7 @@ void HandleDrag::drag_to(float x, float y, const Snapping& snapping) {
     object_.transform.local_position = value_;
   } else {
     const float smallest = snapping.scale > 0 ? snapping.scale : 0.01f;
-    along_axis(value_, axis_) = std::max(smallest, snap(along_axis(start_, axis_) * (1 + along / kHandleLength), snapping.scale));
+    along_axis(value_, axis_) = std::max(smallest, snap(along_axis(start_, axis_) * (1 + along / length_), snapping.scale));
     object_.transform.local_scale = value_;
   }
 }

@@ -21,7 +21,9 @@ struct Snapping {
   float scale = 0.1f;   // of the object's size
 };
 
-inline constexpr float kHandleLength = 1.5f;  // metres, and the rings' radius
+// How long the handles are in the world (and the rings' radius), so they show the same size on
+// screen however far the object is.
+float handle_length(const ViewCamera& camera, const SceneObject& object);
 
 // Handle `axis` (0 x, 1 y, 2 z) on screen: the line from the object's centre to the tip for move
 // and scale, a closed ring for rotate. Empty when it is behind the camera. `euler_degrees` is the
@@ -51,7 +53,7 @@ class HandleDrag {
   int axis_;
   Vec3 start_, value_;
   Vec3 screen_centre_, screen_axis_;  // for move and scale: the handle on screen, centre to tip
-  float pointer_x_, pointer_y_;
+  float length_, pointer_x_, pointer_y_;
   // For rotate: the ring on screen a degree a point, where the pointer was on it, how far it turned.
   std::vector<Vec3> ring_;
   float last_degrees_ = 0, turned_ = 0;

@@ -9,7 +9,8 @@
 namespace fl::editor {
 namespace {
 
-// A box inside a parent turned a quarter about the vertical, seen from behind and above.
+// A box inside a parent turned a quarter about the vertical, seen from behind and above, 10 m off,
+// where the handles are 1.5 m long.
 class TransformHandlesTest : public ::testing::Test {
  protected:
   TransformHandlesTest() : parent(std::make_shared<SceneObject>("Parent")), box(std::make_shared<SceneObject>("Box")) {
@@ -25,7 +26,7 @@ class TransformHandlesTest : public ::testing::Test {
     EXPECT_NEAR(p->y, pixel.y, 0.5f);
   }
 
-  ViewCamera camera{{2, 5, -7}, Quat::from_euler_degrees({30, -10, 0}), 60, 1280, 720};
+  ViewCamera camera{{0, 7, -8.3f}, Quat::from_euler_degrees({36.87f, -10, 0}), 60, 1280, 720};
   std::shared_ptr<SceneObject> parent, box;
   Snapping snapping;
 };
@@ -60,7 +61,8 @@ TEST_F(TransformHandlesTest, ArrowsMoveAlongTheParentsAxesToTheGridAndBarsScaleI
   }
   // The x arrow is the parent's x: a quarter turn about the vertical points it along world -z.
   box->transform.local_position = {0.3f, 0, 0};
-  expect_on_screen(box->transform.position() + Vec3{0, 0, -kHandleLength},
+  EXPECT_NEAR(handle_length(camera, *box), 1.5f, 1e-3);
+  expect_on_screen(box->transform.position() + Vec3{0, 0, -1.5f},
                    handle_outline(camera, *box, HandleMode::move, 0, {})[1]);
 }
 
@@ -96,7 +98,7 @@ TEST_F(TransformHandlesTest, RingsTurnTheirOwnAngleInAngleSteps) {
     EXPECT_NEAR(drag.value().x, c.expected.x, 1e-3);
     EXPECT_NEAR(drag.value().y, c.expected.y, 1e-3);
     EXPECT_NEAR(drag.value().z, c.expected.z, 1e-3);
-    const Vec3 tracked_tip = box->transform.position() + box->transform.rotation().rotate(c.tracked) * kHandleLength;
+    const Vec3 tracked_tip = box->transform.position() + box->transform.rotation().rotate(c.tracked) * handle_length(camera, *box);
     const auto turned_ring = handle_outline(camera, *box, HandleMode::rotate, c.axis, drag.value());
     expect_on_screen(tracked_tip, turned_ring[static_cast<size_t>(std::lround(angle(drag.value()) / 7.5f))]);
   }

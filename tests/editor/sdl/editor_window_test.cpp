@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -71,8 +72,9 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   editor->frame();
   ASSERT_EQ(editor->selected(), target);
 
-  // Two handle lengths along the x handle move it 3 m along x.
-  auto tip = to_screen(editor->camera(), house->transform.position() + Vec3{1.5f, 0, 0});
+  // Two handle lengths along the x handle move it that far along x, to the 1 m grid.
+  const float length = handle_length(editor->camera(), *house);
+  auto tip = to_screen(editor->camera(), house->transform.position() + Vec3{length, 0, 0});
   ASSERT_TRUE(tip.has_value());
   const float dx = tip->x - at->x, dy = tip->y - at->y;
   push_mouse(SDL_MOUSEBUTTONDOWN, tip->x, tip->y);
@@ -89,7 +91,7 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   for (auto& r : roots)
     if (r->name == "Map") saved = r->find_child("Buildings/House2");
   ASSERT_NE(saved, nullptr);
-  EXPECT_NEAR(saved->transform.local_position.x, before.x + 3, 1e-4);
+  EXPECT_NEAR(saved->transform.local_position.x, std::round(before.x + 2 * length), 1e-4);
   EXPECT_NEAR(saved->transform.local_position.z, before.z, 1e-4);
   fs::remove_all(dir);
 }
