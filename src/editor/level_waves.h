@@ -17,8 +17,15 @@ struct Wave {
 
 // The waves of the level at `level` (an object with soldiers_waves); SceneError when it has none.
 std::vector<Wave> level_waves(const SceneDocument& doc, const std::string& level);
+// How many soldiers the level counts to kill (its waves' and any a squad brings in).
+int soldiers_to_kill(const SceneDocument& doc, const std::string& level);
 void set_wave_threshold(SceneDocument& doc, const std::string& level, size_t wave, int threshold);
 // Moves a soldier into wave `wave` of the level; returns its new path.
 std::string move_to_wave(SceneDocument& doc, const std::string& soldier, const std::string& level, size_t wave);
+// A last wave for the level, empty, beside its other waves, coming in two soldiers after the one
+// before; returns its path.
+std::string add_wave(SceneDocument& doc, const std::string& level);
+// The level object that plays a level's content: "LevelContent/Level3Content" is "Levels/Level3".
+std::string level_of_content(const std::string& content_path);
 
 }  // namespace fl::editor

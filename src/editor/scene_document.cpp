@@ -78,9 +78,9 @@ Json number(float v) {
   if (r == std::floor(r) && std::fabs(r) < 1e9) return static_cast<long long>(r);
   return r;
 }
-Json vector_json(const Vec3& v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
-
 }  // namespace
+
+Json vector_json(const Vec3& v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
 
 std::vector<std::string> split_path(std::string_view path) {
   std::vector<std::string> parts;
@@ -133,7 +133,7 @@ template <typename Edit>
 void SceneDocument::apply(Edit&& edit) {
   Json next = doc_;
   edit(next);
-  validate(next);
+  if (!grouping_) validate(next);
   undo_.push_back(std::exchange(doc_, std::move(next)));
   redo_.clear();
 }
@@ -210,6 +210,28 @@ void SceneDocument::remove(const std::string& path) {
     Json& list = take_out(doc, path, gone);
     if (list.empty() && !parent_path(path).empty()) object_at(doc, parent_path(path)).erase("children");
   });
+}
+
+void SceneDocument::as_one(const std::function<void()>& edits) {
+  if (grouping_) return edits();
+  const Json before = doc_;
+  const size_t depth = undo_.size();
+  const std::vector<Json> redo = redo_;
+  grouping_ = true;
+  try {
+    edits();
+    grouping_ = false;
+    validate(doc_);
+  } catch (...) {
+    grouping_ = false;
+    doc_ = before;
+    undo_.resize(depth);
+    redo_ = redo;
+    throw;
+  }
+  undo_.resize(depth);
+  if (doc_ != before) undo_.push_back(before);
+  else redo_ = redo;
 }
 
 void SceneDocument::undo() {

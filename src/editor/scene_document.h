@@ -5,6 +5,7 @@
 // Saving validates again and writes with the file's own formatting and key order, so a small edit
 // is a small diff.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ class SceneDocument {
   std::string reparent(const std::string& path, const std::string& new_parent);  // "" makes it a root
   std::string add(const std::string& parent, Json object);
   void remove(const std::string& path);
+  // Makes the edits `edits` does into one: one undo step, checked once at the end, refused whole.
+  void as_one(const std::function<void()>& edits);
 
   bool can_undo() const { return !undo_.empty(); }
   bool can_redo() const { return !redo_.empty(); }
@@ -65,11 +68,14 @@ class SceneDocument {
   std::string source_;
   Json doc_, saved_;
   std::vector<Json> undo_, redo_;
+  bool grouping_ = false;  // inside as_one: edits are checked when it ends
 };
 
 // Object paths split into names; "" is the top of the scene.
 std::vector<std::string> split_path(std::string_view path);
 std::string join_path(const std::string& parent, const std::string& name);
 std::string parent_path(const std::string& path);
+// A placement as a person would write it: whole numbers without a point, the rest to four places.
+Json vector_json(const Vec3& v);
 
 }  // namespace fl::editor

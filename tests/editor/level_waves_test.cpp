@@ -31,9 +31,23 @@ TEST(LevelWavesTest, ThresholdsAndSoldiersOfAWaveAreEditedAsData) {
 
   EXPECT_THROW(set_wave_threshold(doc, level, 2, 1), SceneError);
   EXPECT_THROW(level_waves(doc, wave0), SceneError);
+  EXPECT_EQ(soldiers_to_kill(doc, level), 6);
+
+  // A new wave is one edit: the wave object, its place in the level's list and its threshold.
+  EXPECT_EQ(add_wave(doc, level), "LevelContent/Level1Content/Wave2");
+  waves = level_waves(doc, level);
+  ASSERT_EQ(waves.size(), 3u);
+  EXPECT_EQ(waves[2].threshold, 0);
+  EXPECT_TRUE(waves[2].soldiers.empty());
+  EXPECT_EQ(doc.object(waves[2].path)->value("active", true), false);
+  doc.undo();
+  EXPECT_EQ(level_waves(doc, level).size(), 2u);
+  EXPECT_EQ(doc.object("LevelContent/Level1Content/Wave2"), nullptr);
+
   doc.undo();
   doc.undo();
   EXPECT_FALSE(doc.modified());
+  EXPECT_EQ(level_of_content("LevelContent/Level3Content"), "Levels/Level3");
 }
 
 }  // namespace

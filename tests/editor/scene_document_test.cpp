@@ -150,6 +150,14 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
       {"moving a referenced object", [&] { doc.reparent("Levels/Level1/Start", "Map"); }, "Levels/Level1/Start"},
       {"deleting a referenced object", [&] { doc.remove("LevelContent/Level1Content/Wave0"); }, "Wave0"},
       {"below itself", [&] { doc.reparent("Levels", "Levels/Level1"); }, "below itself"},
+      {"edits made one, the last broken",
+       [&] {
+         doc.as_one([&] {
+           doc.set_position(kCrate, {1, 2, 3});
+           doc.set_field(kLevel, "soldiers_waves", "i_score", "lots");
+         });
+       },
+       "i_score"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

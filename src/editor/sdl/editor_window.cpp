@@ -372,12 +372,12 @@ void EditorWindow::draw_panels() {
     const std::string parent = selected_.empty() ? level_ : parent_path(selected_);
     for (auto& t : object_templates())
       if (ImGui::Selectable(t.label.c_str())) {
-        const Vec3 at = camera_.position + camera_.rotation.rotate({0, 0, 8});
-        edit([=, this] {
-          const std::string made = document_.add(parent, t.object);
-          document_.set_position(made, {snap(at.x, snapping_.grid), 0, snap(at.z, snapping_.grid)});
-          select(made);
-        });
+        // In front of the camera, on the grid, at the height the piece stands at.
+        const Vec3 ahead = camera_.position + camera_.rotation.rotate({0, 0, 8});
+        Json object = t.object;
+        const Vec3 standing = vec3_of(object.value("position", Json()), {});
+        object["position"] = vector_json({snap(ahead.x, snapping_.grid), standing.y, snap(ahead.z, snapping_.grid)});
+        edit([=, this] { select(document_.add(parent, object)); });
       }
     ImGui::EndCombo();
   }
@@ -393,16 +393,23 @@ void EditorWindow::draw_panels() {
   remember_panel();
   ImGui::End();
 
-  // The waves of the level shown: "LevelContent/Level3Content" is played by "Levels/Level3".
-  std::string level_name = level_.substr(level_.rfind('/') + 1);
-  if (level_name.ends_with("Content")) level_name.resize(level_name.size() - 7);
-  const std::string level_object = "Levels/" + level_name;
+  // The waves of the level shown, and what it asks of the player.
+  const std::string level_object = level_.empty() ? "" : level_of_content(level_);
   if (!level_.empty() && document_.object(level_object)) {
     ImGui::SetNextWindowPos({880, 530}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({400, 180}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Waves");
     try {
       auto waves = level_waves(document_, level_object);
+      size_t placed = 0;
+      for (auto& w : waves) placed += w.soldiers.size();
+      ImGui::Text("%d soldiers to kill, %zu in its waves", soldiers_to_kill(document_, level_object), placed);
+      if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("the soldiers a squad brings in count too; the level's objective is in its fields");
+      ImGui::SameLine();
+      if (ImGui::SmallButton("level")) select(level_object);
+      ImGui::SameLine();
+      if (ImGui::SmallButton("add a wave")) edit([=, this] { select(add_wave(document_, level_object)); });
       for (size_t i = 0; i < waves.size(); ++i) {
         int threshold = waves[i].threshold;
         const std::string label = "wave " + std::to_string(i) + " at";
