@@ -53,7 +53,8 @@ std::string add_wave(SceneDocument& doc, const std::string& level) {
   if (waves.empty()) throw SceneError("\"" + level + "\" has no wave to add one beside");
   std::string made;
   doc.as_one([&] {
-    made = doc.add(parent_path(waves.back().path), Json{{"name", "Wave" + std::to_string(waves.size())}, {"active", false}});
+    made = doc.add(parent_path(waves.back().path),
+                   Json{{"name", "Wave" + std::to_string(waves.size())}, {"active", false}});
     Json paths = Json::array(), thresholds = Json::array();
     for (auto& w : waves) {
       paths.push_back(w.path);

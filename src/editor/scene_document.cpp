@@ -123,9 +123,7 @@ SceneDocument::SceneDocument(const SceneLibrary& library, std::filesystem::path 
   validate(doc_);
 }
 
-const Json* SceneDocument::object(std::string_view path) const {
-  return find_object(const_cast<Json&>(doc_), path);
-}
+const Json* SceneDocument::object(std::string_view path) const { return find_object(const_cast<Json&>(doc_), path); }
 
 void SceneDocument::validate(const Json& doc) const { library_.build_document(nlohmann::json(doc), source_); }
 
@@ -138,7 +136,8 @@ void SceneDocument::apply(Edit&& edit) {
   redo_.clear();
 }
 
-void SceneDocument::set_field(const std::string& path, const std::string& component, const std::string& field, Json value) {
+void SceneDocument::set_field(const std::string& path, const std::string& component, const std::string& field,
+                              Json value) {
   const ComponentType* type = ComponentType::find(component);
   if (!type) throw SceneError("no component type \"" + component + "\"");
   if (!type->field(field)) throw SceneError(component + " has no field \"" + field + "\"");
@@ -230,8 +229,10 @@ void SceneDocument::as_one(const std::function<void()>& edits) {
     throw;
   }
   undo_.resize(depth);
-  if (doc_ != before) undo_.push_back(before);
-  else redo_ = redo;
+  if (doc_ != before)
+    undo_.push_back(before);
+  else
+    redo_ = redo;
 }
 
 void SceneDocument::undo() {

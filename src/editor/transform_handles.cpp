@@ -61,7 +61,8 @@ std::vector<Vec3> handle_outline(const ViewCamera& camera, const SceneObject& ob
   const float length = handle_length(camera, object);
   if (mode == HandleMode::rotate) {
     for (int i = 0; i <= kRingPoints; ++i)
-      if (!add(ring_point(object, length, axis, euler_degrees, 360.0f * static_cast<float>(i) / kRingPoints))) return {};
+      if (!add(ring_point(object, length, axis, euler_degrees, 360.0f * static_cast<float>(i) / kRingPoints)))
+        return {};
     return points;
   }
   const Vec3 centre = object.transform.position();
@@ -134,15 +135,16 @@ void HandleDrag::drag_to(float x, float y, const Snapping& snapping) {
   }
   // How far along the handle the pointer has gone, in metres.
   const float len2 = screen_axis_.x * screen_axis_.x + screen_axis_.y * screen_axis_.y;
-  const float along = len2 > 1 ? ((x - pointer_x_) * screen_axis_.x + (y - pointer_y_) * screen_axis_.y) / len2 * length_
-                               : 0;
+  const float along =
+      len2 > 1 ? ((x - pointer_x_) * screen_axis_.x + (y - pointer_y_) * screen_axis_.y) / len2 * length_ : 0;
   value_ = start_;
   if (mode_ == HandleMode::move) {
     along_axis(value_, axis_) = snap(along_axis(start_, axis_) + along, snapping.grid);
     object_.transform.local_position = value_;
   } else {
     const float smallest = snapping.scale > 0 ? snapping.scale : 0.01f;
-    along_axis(value_, axis_) = std::max(smallest, snap(along_axis(start_, axis_) * (1 + along / length_), snapping.scale));
+    along_axis(value_, axis_) =
+        std::max(smallest, snap(along_axis(start_, axis_) * (1 + along / length_), snapping.scale));
     object_.transform.local_scale = value_;
   }
 }

@@ -16,9 +16,9 @@ namespace fl::editor {
 enum class HandleMode { move, rotate, scale };
 
 struct Snapping {
-  float grid = 1;       // metres
-  float angle = 15;     // degrees
-  float scale = 0.1f;   // of the object's size
+  float grid = 1;      // metres
+  float angle = 15;    // degrees
+  float scale = 0.1f;  // of the object's size
 };
 
 // How long the handles are in the world (and the rings' radius), so they show the same size on

@@ -1,6 +1,7 @@
 #pragma once
 // Picking in the editor's view: the ray under a pixel of a camera, and the nearest object it meets
-// (a mesh as the unit cube it fills, a box collider as its box, in the object's own axes).
+// (a mesh as the unit cube it fills, a box collider as its box, a capsule as the box around it, in
+// the object's own axes).
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,7 +28,8 @@ struct Ray {
 Ray ray_through(const ViewCamera& camera, float pixel_x, float pixel_y);
 // Where a world point shows on screen, in pixels; none when it is behind the camera.
 std::optional<Vec3> to_screen(const ViewCamera& camera, const Vec3& world);
-// The nearest active object with a MeshRenderer or a BoxCollider that the ray meets; null when none.
+// The nearest active object with a MeshRenderer, a BoxCollider or a CapsuleCollider that the ray
+// meets; null when none.
 SceneObject* pick(const std::vector<std::shared_ptr<SceneObject>>& roots, const Ray& ray);
 // `value` to the nearest multiple of `step` (no snapping when step <= 0).
 float snap(float value, float step);

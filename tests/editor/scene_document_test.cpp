@@ -26,8 +26,9 @@ std::string read_text(const fs::path& p) {
 class SceneDocumentTest : public ::testing::Test {
  protected:
   SceneDocumentTest()
-      : dir(fs::temp_directory_path() / ("fireline_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+      : dir(fs::temp_directory_path() /
+            ("fireline_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         library(dir) {
     fs::create_directories(dir);
     fs::copy_file(shipped / "Mode1.json", dir / "Mode1.json", fs::copy_options::overwrite_existing);
@@ -143,8 +144,7 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
   };
   const Case cases[] = {
       {"text for a number", [&] { doc.set_field(kLevel, "soldiers_waves", "i_score", "lots"); }, "i_score"},
-      {"dangling reference",
-       [&] { doc.set_field(kLevel, "soldiers_waves", "fps_position", "Levels/Level1/Nowhere"); },
+      {"dangling reference", [&] { doc.set_field(kLevel, "soldiers_waves", "fps_position", "Levels/Level1/Nowhere"); },
        "Levels/Level1/Nowhere"},
       {"unknown field", [&] { doc.set_field(kLevel, "soldiers_waves", "no_such", 1); }, "no_such"},
       {"moving a referenced object", [&] { doc.reparent("Levels/Level1/Start", "Map"); }, "Levels/Level1/Start"},

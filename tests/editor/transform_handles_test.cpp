@@ -39,10 +39,10 @@ TEST_F(TransformHandlesTest, ArrowsMoveAlongTheParentsAxesToTheGridAndBarsScaleI
     Vec3 expected;
   };
   const Case cases[] = {
-      {HandleMode::move, 0, 2, {3, 0, 0}},         // 0.3 + 3 m, on the 1 m grid
+      {HandleMode::move, 0, 2, {3, 0, 0}},          // 0.3 + 3 m, on the 1 m grid
       {HandleMode::move, 1, -0.4f, {0.3f, -1, 0}},  // 0.6 m down rounds to a whole metre
       {HandleMode::scale, 2, 0.5f, {1, 1, 1.5f}},
-      {HandleMode::scale, 0, -3, {0.1f, 1, 1}},    // never to nothing
+      {HandleMode::scale, 0, -3, {0.1f, 1, 1}},  // never to nothing
   };
   for (auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.axis);
@@ -90,7 +90,8 @@ TEST_F(TransformHandlesTest, RingsTurnTheirOwnAngleInAngleSteps) {
     auto angle = [&](const Vec3& v) { return c.axis == 0 ? v.x : c.axis == 1 ? v.y : v.z; };
     const int at = static_cast<int>(angle(euler) / 7.5f);
     const Vec3 from = ring[static_cast<size_t>(at)];
-    const Vec3 to = ring[static_cast<size_t>(at + 4)] + (ring[static_cast<size_t>(at + 5)] - ring[static_cast<size_t>(at + 4)]) * (1 / 7.5f);
+    const Vec3 to = ring[static_cast<size_t>(at + 4)] +
+                    (ring[static_cast<size_t>(at + 5)] - ring[static_cast<size_t>(at + 4)]) * (1 / 7.5f);
     ASSERT_EQ(handle_at(camera, *box, HandleMode::rotate, euler, from.x, from.y), c.axis);
     HandleDrag drag(camera, *box, HandleMode::rotate, c.axis, euler, from.x, from.y);
     drag.drag_to(ring[static_cast<size_t>(at + 2)].x, ring[static_cast<size_t>(at + 2)].y, snapping);
@@ -98,7 +99,8 @@ TEST_F(TransformHandlesTest, RingsTurnTheirOwnAngleInAngleSteps) {
     EXPECT_NEAR(drag.value().x, c.expected.x, 1e-3);
     EXPECT_NEAR(drag.value().y, c.expected.y, 1e-3);
     EXPECT_NEAR(drag.value().z, c.expected.z, 1e-3);
-    const Vec3 tracked_tip = box->transform.position() + box->transform.rotation().rotate(c.tracked) * handle_length(camera, *box);
+    const Vec3 tracked_tip =
+        box->transform.position() + box->transform.rotation().rotate(c.tracked) * handle_length(camera, *box);
     const auto turned_ring = handle_outline(camera, *box, HandleMode::rotate, c.axis, drag.value());
     expect_on_screen(tracked_tip, turned_ring[static_cast<size_t>(std::lround(angle(drag.value()) / 7.5f))]);
   }

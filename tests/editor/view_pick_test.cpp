@@ -28,7 +28,11 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   auto building = std::make_shared<SceneObject>("Building");
   building->transform.local_position = {-14, 2, 5};
   building->add_component<BoxCollider>().size = {4, 4, 4};
-  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden, building};
+  // A soldier's body: its capsule.
+  auto body = std::make_shared<SceneObject>("Body");
+  body->transform.local_position = {12, 1, 0};
+  body->add_component<CapsuleCollider>().radius = 0.4f;
+  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden, building, body};
 
   auto at = [&](const Vec3& world) {
     auto p = to_screen(camera, world);
@@ -41,6 +45,8 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   EXPECT_EQ(at({-6, 1, 0}), nullptr);       // switched off
   EXPECT_EQ(at({0, 8, 0}), nullptr);
   EXPECT_EQ(at({-15.5f, 3.5f, 5}), building.get());
+  EXPECT_EQ(at({12.3f, 1.9f, 0}), body.get());
+  EXPECT_EQ(at({12, 2.3f, 0}), nullptr);  // above it
   EXPECT_FALSE(to_screen(camera, {0, 1, -20}).has_value());
   EXPECT_FLOAT_EQ(snap(1.26f, 0.5f), 1.5f);
   EXPECT_FLOAT_EQ(snap(1.26f, 0), 1.26f);

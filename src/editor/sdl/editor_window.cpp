@@ -172,18 +172,21 @@ void EditorWindow::handle(const SDL_Event& e) {
         return;
       }
     }
+    // A part of what a template stamped selects the object written in the file.
     SceneObject* hit = pick(app_.scenes().roots(), ray_through(camera_, mx, my));
+    while (hit && !document_.object(hit->path())) hit = hit->parent();
     select(hit ? hit->path() : "");
   }
   if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && drag_) {
     const HandleDrag done = *std::exchange(drag_, std::nullopt);
     const std::string path = selected_;
-    if (done.changed()) edit([=, this] {
-      const Vec3 v = done.value();
-      if (done.mode() == HandleMode::move) document_.set_position(path, v);
-      if (done.mode() == HandleMode::rotate) document_.set_rotation(path, v);
-      if (done.mode() == HandleMode::scale) document_.set_scale(path, v);
-    });
+    if (done.changed())
+      edit([=, this] {
+        const Vec3 v = done.value();
+        if (done.mode() == HandleMode::move) document_.set_position(path, v);
+        if (done.mode() == HandleMode::rotate) document_.set_rotation(path, v);
+        if (done.mode() == HandleMode::scale) document_.set_scale(path, v);
+      });
   }
   if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard) {
     const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
@@ -207,10 +210,11 @@ void EditorWindow::handle(const SDL_Event& e) {
     if (!ctrl && key == SDLK_3) handle_mode_ = HandleMode::scale;
     if (selected_.empty() || !document_.object(selected_)) return;
     if (ctrl && key == SDLK_d) edit([=, this] { select(document_.duplicate(selected_)); });
-    if (key == SDLK_DELETE) edit([=, this] {
-      document_.remove(selected_);
-      select("");
-    });
+    if (key == SDLK_DELETE)
+      edit([=, this] {
+        document_.remove(selected_);
+        select("");
+      });
     const Json& o = *document_.object(selected_);
     Vec3 step;
     const float grid = snapping_.grid;
@@ -271,42 +275,57 @@ void EditorWindow::draw_inspector() {
     Vec3 fallback;
     void (SceneDocument::*set)(const std::string&, const Vec3&);
   };
-  for (auto& p : {Placement{"position", {}, &SceneDocument::set_position}, Placement{"rotation", {}, &SceneDocument::set_rotation},
+  for (auto& p : {Placement{"position", {}, &SceneDocument::set_position},
+                  Placement{"rotation", {}, &SceneDocument::set_rotation},
                   Placement{"scale", {1, 1, 1}, &SceneDocument::set_scale}}) {
     Vec3 v = vec3_of(o->value(p.key, Json()), p.fallback);
     float f[3] = {v.x, v.y, v.z};
     if (ImGui::InputFloat3(p.key, f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
       edit([=, this] { (document_.*p.set)(path, Vec3{f[0], f[1], f[2]}); });
   }
-  // Every field the component's type describes, its value as the scene file writes it.
+  // Every field each component's type describes, its value as the scene file writes it. An object
+  // stamped from a template shows the template's components too, with what its override changes.
+  std::vector<std::pair<std::string, const Json*>> components;
+  auto listed = [&](const std::string& type) {
+    return std::any_of(components.begin(), components.end(), [&](auto& c) { return c.first == type; });
+  };
   if (o->contains("components"))
-    for (auto& c : o->at("components")) {
-      const std::string type = c.value("type", "");
-      const ComponentType* info = ComponentType::find(type);
-      if (!info || !ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
-      for (auto& field : info->fields()) {
-        char text[1024];
-        const std::string shown = c.contains(field.name) ? c[field.name].dump() : "";
-        std::snprintf(text, sizeof text, "%s", shown.c_str());
-        const std::string id = field.name + "##" + type;
-        if (ImGui::InputText(id.c_str(), text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
-          Json value = Json::parse(text, nullptr, false);
-          if (value.is_discarded()) value = std::string(text);  // a bare word is a text
-          edit([=, this] { document_.set_field(path, type, field.name, value); });
-        }
-        const std::string kind = field.kind();
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
-        if (ReferenceKind ref; reference_kind(kind, ref)) {
-          const ReferenceChoice choice{path, type, field.name, ref.list};
-          ImGui::SameLine();
-          if (auto chosen = choose_object("##names" + id, ref.list ? "add" : "pick", ref)) choose_reference(choice, *chosen);
-          ImGui::SameLine();
-          const bool waiting = choosing_ && choosing_->component == type && choosing_->field == field.name;
-          if (ImGui::SmallButton((std::string(waiting ? "click an object" : "click") + "##" + id).c_str()))
-            choosing_ = choice;
-        }
+    for (auto& c : o->at("components")) components.emplace_back(c.value("type", ""), &c);
+  const Json* changes =
+      o->contains("override") && o->at("override").contains(".") ? &o->at("override").at(".") : nullptr;
+  if (SceneObject* built = o->contains("template") ? live(path) : nullptr)
+    for (auto& c : built->components()) {
+      const std::string& type = c->type().name();
+      if (!listed(type))
+        components.emplace_back(type, changes && changes->contains(type) ? &changes->at(type) : nullptr);
+    }
+  for (auto& [type, values] : components) {
+    const ComponentType* info = ComponentType::find(type);
+    if (!info || !ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+    for (auto& field : info->fields()) {
+      char text[1024];
+      const std::string shown = values && values->contains(field.name) ? values->at(field.name).dump() : "";
+      std::snprintf(text, sizeof text, "%s", shown.c_str());
+      const std::string id = field.name + "##" + type;
+      if (ImGui::InputText(id.c_str(), text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        Json value = Json::parse(text, nullptr, false);
+        if (value.is_discarded()) value = std::string(text);  // a bare word is a text
+        edit([=, this] { document_.set_field(path, type, field.name, value); });
+      }
+      const std::string kind = field.kind();
+      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
+      if (ReferenceKind ref; reference_kind(kind, ref)) {
+        const ReferenceChoice choice{path, type, field.name, ref.list};
+        ImGui::SameLine();
+        if (auto chosen = choose_object("##names" + id, ref.list ? "add" : "pick", ref))
+          choose_reference(choice, *chosen);
+        ImGui::SameLine();
+        const bool waiting = choosing_ && choosing_->component == type && choosing_->field == field.name;
+        if (ImGui::SmallButton((std::string(waiting ? "click an object" : "click") + "##" + id).c_str()))
+          choosing_ = choice;
       }
     }
+  }
   ImGui::TextUnformatted("move under");
   ImGui::SameLine();
   if (auto parent = choose_object("##parent", "an object or the top", ReferenceKind{}, true))
@@ -316,7 +335,7 @@ void EditorWindow::draw_inspector() {
 // A list of the scene's objects that fit `kind`, by path, narrowed by a filter typed above it.
 // For `parents`, the objects written in the file (not those a template brings) and the top.
 std::optional<std::string> EditorWindow::choose_object(const std::string& id, const char* preview,
-                                                        const ReferenceKind& kind, bool parents) {
+                                                       const ReferenceKind& kind, bool parents) {
   std::optional<std::string> chosen;
   ImGui::SetNextItemWidth(parents ? 200.0f : 60.0f);
   if (!ImGui::BeginCombo(id.c_str(), preview, ImGuiComboFlags_HeightLarge)) return chosen;
@@ -424,7 +443,7 @@ void EditorWindow::draw_panels() {
       ImGui::TextUnformatted("no waves");
     }
     remember_panel();
-  ImGui::End();
+    ImGui::End();
   }
 
   if (!status_.empty()) {
@@ -433,7 +452,7 @@ void EditorWindow::draw_panels() {
     ImGui::Begin("Status", nullptr, ImGuiWindowFlags_NoDecoration);
     ImGui::TextWrapped("%s", status_.c_str());
     remember_panel();
-  ImGui::End();
+    ImGui::End();
   }
 }
 
@@ -453,8 +472,10 @@ void EditorWindow::draw_handles() {
     }
     const ImVec2 tip = points.back();
     draw->AddLine(points.front(), tip, colour, 3);
-    if (handle_mode_ == HandleMode::move) draw->AddCircleFilled(tip, 6, colour);
-    else draw->AddRectFilled({tip.x - 5, tip.y - 5}, {tip.x + 5, tip.y + 5}, colour);
+    if (handle_mode_ == HandleMode::move)
+      draw->AddCircleFilled(tip, 6, colour);
+    else
+      draw->AddRectFilled({tip.x - 5, tip.y - 5}, {tip.x + 5, tip.y + 5}, colour);
   }
 }
 

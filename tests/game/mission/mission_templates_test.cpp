@@ -20,8 +20,8 @@ json read_template(const std::string& name) {
 
 void use_mission_types(json& object) {
   static const std::map<std::string, std::string> mission_types = {
-      {"EnemyHealth", "EnemyDamage"},    {"BodyPart", "MissionBodyPart"},
-      {"ScreenFader", "MissionFader"},   {"HealthReadout", "MissionHealthReadout"},
+      {"EnemyHealth", "EnemyDamage"},        {"BodyPart", "MissionBodyPart"},
+      {"ScreenFader", "MissionFader"},       {"HealthReadout", "MissionHealthReadout"},
       {"WeaponList", "mission_weapon_list"}, {"Weapon", "mission_weapon"},
   };
   if (object.contains("components"))
