@@ -268,6 +268,7 @@ void EditorWindow::draw_inspector() {
     return;
   }
   const std::string path = selected_;
+  ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.4f);
   ImGui::TextUnformatted(path.c_str());
   if (o->contains("template")) ImGui::Text("from %s", o->at("template").get<std::string>().c_str());
   struct Placement {
@@ -285,21 +286,26 @@ void EditorWindow::draw_inspector() {
   }
   // Every field each component's type describes, its value as the scene file writes it. An object
   // stamped from a template shows the template's components too, with what its override changes.
-  std::vector<std::pair<std::string, const Json*>> components;
+  struct Shown {
+    std::string type;
+    const Json* values;  // null when the file gives none
+    bool from_template;
+  };
+  std::vector<Shown> components;
   auto listed = [&](const std::string& type) {
-    return std::any_of(components.begin(), components.end(), [&](auto& c) { return c.first == type; });
+    return std::any_of(components.begin(), components.end(), [&](auto& c) { return c.type == type; });
   };
   if (o->contains("components"))
-    for (auto& c : o->at("components")) components.emplace_back(c.value("type", ""), &c);
+    for (auto& c : o->at("components")) components.push_back({c.value("type", ""), &c, false});
   const Json* changes =
       o->contains("override") && o->at("override").contains(".") ? &o->at("override").at(".") : nullptr;
   if (SceneObject* built = o->contains("template") ? live(path) : nullptr)
     for (auto& c : built->components()) {
       const std::string& type = c->type().name();
       if (!listed(type))
-        components.emplace_back(type, changes && changes->contains(type) ? &changes->at(type) : nullptr);
+        components.push_back({type, changes && changes->contains(type) ? &changes->at(type) : nullptr, true});
     }
-  for (auto& [type, values] : components) {
+  for (auto& [type, values, from_template] : components) {
     const ComponentType* info = ComponentType::find(type);
     if (!info || !ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
     for (auto& field : info->fields()) {
@@ -307,7 +313,9 @@ void EditorWindow::draw_inspector() {
       const std::string shown = values && values->contains(field.name) ? values->at(field.name).dump() : "";
       std::snprintf(text, sizeof text, "%s", shown.c_str());
       const std::string id = field.name + "##" + type;
-      if (ImGui::InputText(id.c_str(), text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+      // Blank: the type's default, or for a template's component what the template gives.
+      const char* hint = from_template ? "as in the template" : "default";
+      if (ImGui::InputTextWithHint(id.c_str(), hint, text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
         Json value = Json::parse(text, nullptr, false);
         if (value.is_discarded()) value = std::string(text);  // a bare word is a text
         edit([=, this] { document_.set_field(path, type, field.name, value); });
@@ -330,6 +338,7 @@ void EditorWindow::draw_inspector() {
   ImGui::SameLine();
   if (auto parent = choose_object("##parent", "an object or the top", ReferenceKind{}, true))
     edit([=, this] { select(document_.reparent(path, *parent)); });
+  ImGui::PopItemWidth();
 }
 
 // A list of the scene's objects that fit `kind`, by path, narrowed by a filter typed above it.
@@ -432,6 +441,7 @@ void EditorWindow::draw_panels() {
       for (size_t i = 0; i < waves.size(); ++i) {
         int threshold = waves[i].threshold;
         const std::string label = "wave " + std::to_string(i) + " at";
+        ImGui::SetNextItemWidth(110);
         if (ImGui::InputInt(label.c_str(), &threshold, 1, 1, ImGuiInputTextFlags_EnterReturnsTrue))
           edit([=, this] { set_wave_threshold(document_, level_object, i, threshold); });
         ImGui::SameLine();
