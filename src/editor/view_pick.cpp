@@ -53,12 +53,13 @@ float hit_distance(const SceneObject& o, const Vec3& center, const Vec3& size, c
 void pick_in(const SceneObject& o, const Ray& ray, SceneObject*& best, float& best_distance) {
   if (!o.active_self()) return;
   // What is drawn fills the unit cube; a box collider (a building holding its model) its box, a
-  // capsule (a soldier's body) the box around it.
+  // capsule (a soldier's body) the box around it; a spot the small box the editor marks it with.
   float d = std::numeric_limits<float>::infinity();
   if (o.get_component<MeshRenderer>()) d = hit_distance(o, {}, {1, 1, 1}, ray);
   if (auto* box = o.get_component<BoxCollider>()) d = std::min(d, hit_distance(o, box->center, box->size, ray));
   if (auto* body = o.get_component<CapsuleCollider>())
     d = std::min(d, hit_distance(o, body->center, {2 * body->radius, body->height, 2 * body->radius}, ray));
+  if (is_spot(o)) d = std::min(d, hit_distance(o, {}, Vec3{1, 1, 1} * kSpotSize, ray));
   if (d < best_distance) {
     best_distance = d;
     best = const_cast<SceneObject*>(&o);
@@ -67,6 +68,8 @@ void pick_in(const SceneObject& o, const Ray& ray, SceneObject*& best, float& be
 }
 
 }  // namespace
+
+bool is_spot(const SceneObject& o) { return o.components().empty() && o.children().empty(); }
 
 Ray ray_through(const ViewCamera& c, float pixel_x, float pixel_y) {
   const float t = half_tan(c), aspect = static_cast<float>(c.width) / static_cast<float>(c.height);

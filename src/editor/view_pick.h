@@ -28,8 +28,12 @@ struct Ray {
 Ray ray_through(const ViewCamera& camera, float pixel_x, float pixel_y);
 // Where a world point shows on screen, in pixels; none when it is behind the camera.
 std::optional<Vec3> to_screen(const ViewCamera& camera, const Vec3& world);
-// The nearest active object with a MeshRenderer, a BoxCollider or a CapsuleCollider that the ray
-// meets; null when none.
+// A spot: an object with no components and nothing below it (a way point, a level's start), which
+// the editor marks with a small box of kSpotSize metres.
+bool is_spot(const SceneObject& object);
+inline constexpr float kSpotSize = 0.6f;
+// The nearest active object with a MeshRenderer, a BoxCollider or a CapsuleCollider, or a spot,
+// that the ray meets; null when none.
 SceneObject* pick(const std::vector<std::shared_ptr<SceneObject>>& roots, const Ray& ray);
 // `value` to the nearest multiple of `step` (no snapping when step <= 0).
 float snap(float value, float step);

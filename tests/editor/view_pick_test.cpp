@@ -32,7 +32,9 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   auto body = std::make_shared<SceneObject>("Body");
   body->transform.local_position = {12, 1, 0};
   body->add_component<CapsuleCollider>().radius = 0.4f;
-  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden, building, body};
+  auto way_point = std::make_shared<SceneObject>("P0");
+  way_point->transform.local_position = {-3, 0, -5};
+  std::vector<std::shared_ptr<SceneObject>> roots{far, near, wide, hidden, building, body, way_point};
 
   auto at = [&](const Vec3& world) {
     auto p = to_screen(camera, world);
@@ -47,6 +49,8 @@ TEST(ViewPickTest, TheNearestBoxUnderThePixelIsPicked) {
   EXPECT_EQ(at({-15.5f, 3.5f, 5}), building.get());
   EXPECT_EQ(at({12.3f, 1.9f, 0}), body.get());
   EXPECT_EQ(at({12, 2.3f, 0}), nullptr);  // above it
+  EXPECT_EQ(at({-3.2f, 0.2f, -5}), way_point.get());
+  EXPECT_EQ(at({-3, 0.5f, -5}), nullptr);
   EXPECT_FALSE(to_screen(camera, {0, 1, -20}).has_value());
   EXPECT_FLOAT_EQ(snap(1.26f, 0.5f), 1.5f);
   EXPECT_FLOAT_EQ(snap(1.26f, 0), 1.26f);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60;
 const char* const kEditorCamera = "EditorCamera";  // the editor's own eye, not part of the scene
+const char* const kTreePayload = "fireline-object";
+const ImU32 kSpotColor = IM_COL32(250, 215, 80, 255);
 const ImU32 kAxisColors[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 210, 60, 255), IM_COL32(70, 110, 240, 255)};
 
 Vec3 vec3_of(const Json& j, const Vec3& fallback) {
@@ -130,7 +132,9 @@ void EditorWindow::rebuild_view() {
   app_.scenes().library().add_inline(scene_, document_.text());
   app_.scenes().load(scene_);
   app_.scenes().apply_pending_load();
-  if (SceneObject* level = live(level_)) activate_all(*level);
+  // The level shown: its content and its level object (start spot, layout, ride).
+  if (SceneObject* content = live(level_)) activate_all(*content);
+  if (SceneObject* level = level_.empty() ? nullptr : live(level_of_content(level_))) activate_all(*level);
   SceneObject& eye = app_.scenes().create_object(kEditorCamera);
   eye.add_component<Camera>().priority = 1000;
 }
@@ -255,6 +259,19 @@ void EditorWindow::draw_tree(const Json& object, const std::string& path) {
   if (!selected_.empty() && selected_.starts_with(path + "/")) ImGui::SetNextItemOpen(true);
   const bool open = ImGui::TreeNodeEx(path.c_str(), flags, "%s", object.value("name", "").c_str());
   if (ImGui::IsItemClicked()) select(path);
+  // Dragging a node onto another puts it under that one.
+  if (ImGui::BeginDragDropSource()) {
+    ImGui::SetDragDropPayload(kTreePayload, path.data(), path.size());
+    ImGui::Text("move %s under ...", path.c_str());
+    ImGui::EndDragDropSource();
+  }
+  if (ImGui::BeginDragDropTarget()) {
+    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kTreePayload)) {
+      const std::string moved(static_cast<const char*>(payload->Data), static_cast<size_t>(payload->DataSize));
+      edit([=, this] { select(document_.reparent(moved, path)); });
+    }
+    ImGui::EndDragDropTarget();
+  }
   if (!open) return;
   if (!leaf)
     for (auto& child : object["children"]) draw_tree(child, join_path(path, child.value("name", "")));
@@ -466,10 +483,39 @@ void EditorWindow::draw_panels() {
   }
 }
 
+// Over the view, under the panels: spots (way points, starts) as small diamonds, and the routes
+// the selected object's lists of references make, joined in order.
+void EditorWindow::draw_spots_and_routes() {
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  std::function<void(const SceneObject&)> mark = [&](const SceneObject& o) {
+    if (!o.active_self()) return;
+    if (auto p = is_spot(o) ? to_screen(camera_, o.transform.position()) : std::nullopt)
+      draw->AddQuadFilled({p->x, p->y - 6}, {p->x + 6, p->y}, {p->x, p->y + 6}, {p->x - 6, p->y}, kSpotColor);
+    for (auto& child : o.children()) mark(*child);
+  };
+  for (auto& root : app_.scenes().roots()) mark(*root);
+
+  const Json* o = document_.object(selected_);
+  if (!o || !o->contains("components")) return;
+  for (auto& c : o->at("components")) {
+    const ComponentType* type = ComponentType::find(c.value("type", ""));
+    if (!type) continue;
+    for (auto& field : type->fields()) {
+      ReferenceKind ref;
+      if (!c.contains(field.name) || !reference_kind(field.kind(), ref) || !ref.list) continue;
+      std::vector<ImVec2> route;
+      for (auto& path : c[field.name])
+        if (SceneObject* at = path.is_string() ? live(path.get<std::string>()) : nullptr)
+          if (auto p = to_screen(camera_, at->transform.position())) route.push_back({p->x, p->y});
+      draw->AddPolyline(route.data(), static_cast<int>(route.size()), kSpotColor, ImDrawFlags_None, 2);
+    }
+  }
+}
+
 void EditorWindow::draw_handles() {
   SceneObject* o = live(selected_);
   if (!o) return;
-  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
   const Vec3 rotation = drag_ && drag_->mode() == HandleMode::rotate ? drag_->value() : selected_rotation();
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<ImVec2> points;
@@ -510,6 +556,7 @@ bool EditorWindow::frame() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   draw_panels();
+  draw_spots_and_routes();
   draw_handles();
   ImGui::Render();
   apply_edits();

@@ -5,10 +5,12 @@
 // Controls: hold the right button and move the mouse to look, W A S D to fly (Q down, E up,
 // Shift faster); a left click picks the object under the pointer. Its handles move, turn or scale
 // it (1, 2, 3 choose which), snapped to the grid, the angle step or the scale step. The arrows
-// and Page Up/Down nudge it one grid step, R turns it one angle step about the vertical. Ctrl+S saves, Ctrl+Z undoes,
-// Ctrl+Y redoes, Ctrl+D duplicates, Delete deletes. A reference field is chosen from a list of the objects that fit it,
-// or its "click" button takes the next object clicked (view or tree). F5 play-tests the scene as it stands (saved or
-// not) and comes back to the editor as it was.
+// and Page Up/Down nudge it one grid step, R turns it one angle step about the vertical. Ctrl+S
+// saves, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+D duplicates, Delete deletes; a node of the tree
+// dragged onto another goes under it. A reference field is chosen from a list of the objects that
+// fit it, or its "click" button takes the next object clicked (view or tree). Spots (way points,
+// starts) show as diamonds, the selected object's routes as lines. F5 play-tests the scene as it
+// stands (saved or not) and comes back to the editor as it was.
 #include <array>
 #include <functional>
 #include <memory>
@@ -61,6 +63,7 @@ class EditorWindow {
   void draw_panels();
   void draw_tree(const Json& object, const std::string& path);
   void draw_inspector();
+  void draw_spots_and_routes();
   void draw_handles();
   // The selected object's rotation as the file writes it.
   Vec3 selected_rotation() const;
