@@ -71,16 +71,17 @@ std::string free_name(const Json& siblings, const std::string& name) {
   return stem + std::to_string(n);
 }
 
-// Placement values as a person would write them: whole numbers without a point, the rest to
-// four places, so a move does not fill the file with float noise.
-Json number(float v) {
+}  // namespace
+
+// Whole numbers without a point, the rest to four places, so a move does not fill the file with
+// float noise.
+Json number_json(float v) {
   double r = std::round(static_cast<double>(v) * 10000.0) / 10000.0;
   if (r == std::floor(r) && std::fabs(r) < 1e9) return static_cast<long long>(r);
   return r;
 }
-}  // namespace
 
-Json vector_json(const Vec3& v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
+Json vector_json(const Vec3& v) { return Json::array({number_json(v.x), number_json(v.y), number_json(v.z)}); }
 
 std::vector<std::string> split_path(std::string_view path) {
   std::vector<std::string> parts;

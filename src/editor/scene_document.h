@@ -74,7 +74,8 @@ class SceneDocument {
 std::vector<std::string> split_path(std::string_view path);
 std::string join_path(const std::string& parent, const std::string& name);
 std::string parent_path(const std::string& path);
-// A placement as a person would write it: whole numbers without a point, the rest to four places.
+// Numbers as a person would write them: whole ones without a point, the rest to four places.
+Json number_json(float v);
 Json vector_json(const Vec3& v);
 
 }  // namespace fl::editor

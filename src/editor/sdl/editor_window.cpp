@@ -339,6 +339,21 @@ void EditorWindow::draw_inspector() {
       }
       const std::string kind = field.kind();
       if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
+      if (kind.starts_with("colour")) {
+        // A swatch beside the text that opens a colour picker; the colour is written when it closes.
+        const Json shown_colour = values && values->contains(field.name) ? values->at(field.name) : Json();
+        float rgba[4] = {1, 1, 1, 1};
+        if (shown_colour.is_array())
+          for (size_t i = 0; i < std::min<size_t>(4, shown_colour.size()); ++i)
+            if (shown_colour[i].is_number()) rgba[i] = shown_colour[i].get<float>();
+        ImGui::SameLine();
+        ImGui::ColorEdit4(("##colour" + id).c_str(), rgba, ImGuiColorEditFlags_NoInputs);
+        if (ImGui::IsItemDeactivatedAfterEdit()) {
+          Json value = Json::array();
+          for (float c : rgba) value.push_back(number_json(c));
+          edit([=, this] { document_.set_field(path, type, field.name, value); });
+        }
+      }
       if (ReferenceKind ref; reference_kind(kind, ref)) {
         const ReferenceChoice choice{path, type, field.name, ref.list};
         ImGui::SameLine();
