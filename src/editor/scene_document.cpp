@@ -137,6 +137,19 @@ void SceneDocument::apply(Edit&& edit) {
   redo_.clear();
 }
 
+const Json* SceneDocument::field(const std::string& path, const std::string& component,
+                                 const std::string& field) const {
+  const Json* o = object(path);
+  if (!o) return nullptr;
+  if (o->contains("components"))
+    for (auto& c : o->at("components"))
+      if (c.value("type", "") == component) return c.contains(field) ? &c.at(field) : nullptr;
+  const Json* changes =
+      o->contains("override") && o->at("override").contains(".") ? &o->at("override").at(".") : nullptr;
+  if (!changes || !changes->contains(component) || !changes->at(component).contains(field)) return nullptr;
+  return &changes->at(component).at(field);
+}
+
 void SceneDocument::set_field(const std::string& path, const std::string& component, const std::string& field,
                               Json value) {
   const ComponentType* type = ComponentType::find(component);

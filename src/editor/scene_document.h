@@ -33,6 +33,9 @@ class SceneDocument {
   // The object at `path` ("Levels/Level1/Start"); null when there is none.
   const Json* object(std::string_view path) const;
 
+  // A field's value as the file writes it, on the object's own component or in its template's
+  // override; null when the file gives none.
+  const Json* field(const std::string& path, const std::string& component, const std::string& field) const;
   void set_field(const std::string& path, const std::string& component, const std::string& field, Json value);
   void set_position(const std::string& path, const Vec3& local);
   void set_rotation(const std::string& path, const Vec3& euler_degrees);

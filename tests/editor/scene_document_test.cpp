@@ -132,6 +132,10 @@ TEST_F(SceneDocumentTest, TemplatesAddObjectsTheSceneBuilds) {
   ASSERT_NE(built_soldier, nullptr);
   EXPECT_FLOAT_EQ(built_soldier->transform.local_position.x, 0);
   EXPECT_EQ(doc.object(soldier)->at("override").at(".").at("EnemyDamage").at("hit_points"), 300);
+  ASSERT_NE(doc.field(soldier, "EnemyDamage", "hit_points"), nullptr);
+  EXPECT_EQ(*doc.field(soldier, "EnemyDamage", "hit_points"), 300);
+  EXPECT_EQ(doc.field(soldier, "EnemyDamage", "fall_time"), nullptr);  // as the template has it
+  EXPECT_EQ(*doc.field(kLevel, "soldiers_waves", "i_score"), 100);
 }
 
 TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsWritten) {

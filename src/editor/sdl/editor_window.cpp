@@ -88,11 +88,8 @@ void EditorWindow::select(const std::string& path) {
 void EditorWindow::choose_reference(const ReferenceChoice& c, const std::string& path) {
   Json value = Json(path);
   if (c.list) {
-    const Json* o = document_.object(c.object);
-    value = Json::array();
-    if (o && o->contains("components"))
-      for (auto& comp : o->at("components"))
-        if (comp.value("type", "") == c.component && comp.contains(c.field)) value = comp[c.field];
+    const Json* list = document_.field(c.object, c.component, c.field);
+    value = list && list->is_array() ? *list : Json::array();
     value.push_back(path);
   }
   edit([=, this] { document_.set_field(c.object, c.component, c.field, value); });
@@ -129,6 +126,7 @@ void EditorWindow::show_level(const std::string& content_path) {
 
 // The view is the document built into the running world, without stepping it: nothing moves.
 void EditorWindow::rebuild_view() {
+  drag_.reset();  // it holds an object of the world about to be rebuilt
   app_.scenes().library().add_inline(scene_, document_.text());
   app_.scenes().load(scene_);
   app_.scenes().apply_pending_load();
