@@ -1,6 +1,7 @@
 #include "editor/scene_document.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,9 +27,8 @@ std::string read_text(const fs::path& p) {
 class SceneDocumentTest : public ::testing::Test {
  protected:
   SceneDocumentTest()
-      : dir(fs::temp_directory_path() /
-            ("fireline_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+      : dir(fs::temp_directory_path() / ("fireline_editor_" + std::to_string(getpid()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         library(dir) {
     fs::create_directories(dir);
     fs::copy_file(shipped / "Mode1.json", dir / "Mode1.json", fs::copy_options::overwrite_existing);

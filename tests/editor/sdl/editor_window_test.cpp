@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -46,7 +47,7 @@ void push_ctrl_key(SDL_Keycode key) {
 TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) {
   if (std::string why = testing::ensure_display(); !why.empty()) GTEST_SKIP() << why;
   const fs::path shipped = fs::path(FIRELINE_SOURCE_DIR) / "scenes";
-  const fs::path dir = fs::temp_directory_path() / "fireline_editor_window_test";
+  const fs::path dir = fs::temp_directory_path() / ("fireline_editor_window_test_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::copy_file(shipped / "Mode1.json", dir / "Mode1.json", fs::copy_options::overwrite_existing);
   SceneLibrary library(dir);
