@@ -22,6 +22,16 @@ Vec3 line_direction(const SceneObject& o, HandleMode mode, int axis) {
 
 float& along_axis(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
+// How much one local unit along `axis` is in the world: the parents' scales, multiplied.
+float parents_scale(const SceneObject& o, int axis) {
+  float scale = 1;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) {
+    Vec3 s = p->transform.local_scale;
+    scale *= along_axis(s, axis);
+  }
+  return scale;
+}
+
 Quat turn(int axis, float degrees) { return Quat::from_euler_degrees(kAxes[axis] * degrees); }
 
 // A point of ring `axis` at `degrees` along it. The file's angles apply z, then x, then y: the y
@@ -139,7 +149,9 @@ void HandleDrag::drag_to(float x, float y, const Snapping& snapping) {
       len2 > 1 ? ((x - pointer_x_) * screen_axis_.x + (y - pointer_y_) * screen_axis_.y) / len2 * length_ : 0;
   value_ = start_;
   if (mode_ == HandleMode::move) {
-    along_axis(value_, axis_) = snap(along_axis(start_, axis_) + along, snapping.grid);
+    const float parent_scale = parents_scale(object_, axis_);
+    along_axis(value_, axis_) =
+        snap(along_axis(start_, axis_) + (parent_scale != 0 ? along / parent_scale : 0), snapping.grid);
     object_.transform.local_position = value_;
   } else {
     const float smallest = snapping.scale > 0 ? snapping.scale : 0.01f;

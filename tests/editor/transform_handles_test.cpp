@@ -59,6 +59,18 @@ TEST_F(TransformHandlesTest, ArrowsMoveAlongTheParentsAxesToTheGridAndBarsScaleI
     EXPECT_NEAR(drag.value().z, c.expected.z, 1e-4);
     EXPECT_TRUE(drag.changed());
   }
+  // In a parent twice the size, the 3 m the pointer goes are 1.5 of the parent's units.
+  parent->transform.local_scale = {2, 2, 2};
+  box->transform.local_position = {0.3f, 0, 0};
+  {
+    const auto outline = handle_outline(camera, *box, HandleMode::move, 0, {});
+    const float lengths = 3 / handle_length(camera, *box);
+    const Vec3 tip = outline[1], to = tip + (tip - outline[0]) * lengths;
+    HandleDrag drag(camera, *box, HandleMode::move, 0, {}, tip.x, tip.y);
+    drag.drag_to(to.x, to.y, Snapping{0.5f, 15, 0.1f});
+    EXPECT_NEAR(drag.value().x, 2, 1e-4);  // 0.3 + 1.5, to the half metre grid
+  }
+  parent->transform.local_scale = {1, 1, 1};
   // The x arrow is the parent's x: a quarter turn about the vertical points it along world -z.
   box->transform.local_position = {0.3f, 0, 0};
   EXPECT_NEAR(handle_length(camera, *box), 1.5f, 1e-3);
