@@ -1,77 +1,24 @@
 #include "editor/object_templates.h"
 
+#include <fstream>
+
+#include "engine/data/scene_library.h"
+
 namespace fl::editor {
 
-namespace {
-
-// A trigger zone on the ground: its box, the component that reacts to the player, a flat pad to
-// see it by in `colour`, what stands in it, and its mark on the minimap.
-Json zone(const std::string& name, const std::string& component, double width, double height, Json colour,
-          Json inside) {
-  Json o;
-  o["name"] = name;
-  o["position"] = Json::array({0, height / 2, 0});
-  o["scale"] = Json::array({width, height, width});
-  o["components"] = Json::parse(R"([{"type": "BoxCollider", "is_trigger": true, "size": [1, 1, 1]}, {"type": ")" +
-                                component + R"("}])");
-  Json pad = Json::parse(
-      R"({"name": "Pad", "position": [0, -0.49, 0], "scale": [1, 0.01, 1], "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]})");
-  pad["components"][0]["color"] = colour;
-  Json marker = Json::parse(R"({"name": "Marker", "components": [{"type": "MapMarker"}]})");
-  colour.push_back(1);
-  marker["components"][0]["color"] = colour;
-  o["children"] = Json::array({pad, std::move(inside), marker});
-  return o;
-}
-
-// A prop of the map: a box collider of its size standing on the ground, with its model inside.
-Json prop(const std::string& name, const std::string& model, double width, double height, double depth) {
-  Json o = Json::parse(R"({"name": ")" + name + R"(", "position": [0, 0, 0], "components": [{"type": "BoxCollider"}],
-      "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "model": ")" +
-                       model + R"(", "color": [1, 1, 1, 1]}]}]})");
-  o["position"][1] = height / 2;
-  o["components"][0]["size"] = Json::array({width, height, depth});
-  o["children"][0]["position"] = Json::array({0, -height / 2, 0});
-  return o;
-}
-
-std::vector<ObjectTemplate> make_templates() {
-  return {
-      {"soldier", Json::parse(R"({"name": "Soldier1", "template": "templates/mission_soldier.json"})")},
-      {"drum",
-       Json::parse(R"({"name": "Drum1", "position": [0, 0.6, 0], "scale": [1, 1.2, 1], "layer": 0, "components": [
-          {"type": "MeshRenderer", "mesh": "cylinder", "material": "drum_red", "color": [1, 1, 1, 1]},
-          {"type": "MeshCollider"},
-          {"type": "AudioSource", "clip": "explosion", "min_distance": 5, "max_distance": 400},
-          {"type": "ExplosiveObject", "blastMask": [0, 11, 13]}],
-          "children": [{"name": "Marker", "components": [{"type": "MapMarker", "color": [1, 0.55, 0.1, 1]}]}]})")},
-      {"bomb spot",
-       zone(
-           "BombZone", "diffuse_bomb", 4, 2, {0.9, 0.2, 0.15},
-           Json::parse(
-               R"({"name": "Bomb", "position": [0, -0.5, 0], "scale": [0.25, 0.5, 0.25], "components": [{"type": "MeshRenderer", "model": "bomb", "color": [1, 1, 1, 1]}]})"))},
-      {"hostage zone",
-       zone(
-           "HostageZone", "hostage_save", 3, 3, {0.25, 0.55, 0.95},
-           Json::parse(
-               R"({"name": "Hostage", "position": [0, -0.5, 0], "scale": [0.3333, 0.3333, 0.3333], "components": [{"type": "MeshRenderer", "model": "people/hostage", "color": [1, 1, 1, 1]}, {"type": "ClipPlayer", "clip": "idle"}]})"))},
-      {"enter zone",
-       zone(
-           "SupplyTent", "soldier_enter", 6, 3, {0.9, 0.3, 0.25},
-           Json::parse(
-               R"({"name": "Tent", "position": [0, -0.5, 0], "scale": [0.1667, 0.3333, 0.1667], "components": [{"type": "MeshRenderer", "model": "tent", "color": [1, 1, 1, 1]}]})"))},
-      {"way point", Json::parse(R"({"name": "P0"})")},
-      {"crate", prop("Crate1", "crate", 1.2, 1.2, 1.2)},
-      {"sandbags", prop("Sandbags1", "sandbags", 3, 1, 0.9)},
-      {"tree", prop("tree_olive1", "tree_olive", 0.5, 3, 0.5)},
-      {"rock", prop("rock_large1", "rock_large", 2.6, 3, 2.6)},
-  };
-}
-
-}  // namespace
-
 const std::vector<ObjectTemplate>& object_templates() {
-  static const std::vector<ObjectTemplate> templates = make_templates();
+  static const std::vector<ObjectTemplate> templates = {
+      {"soldier", "templates/mission_soldier.json", "Soldier1"},
+      {"drum", "templates/pieces/drum.json", "Drum1"},
+      {"bomb spot", "templates/pieces/bomb_zone.json", "BombZone"},
+      {"hostage zone", "templates/pieces/hostage_zone.json", "HostageZone"},
+      {"enter zone", "templates/pieces/enter_zone.json", "EnterZone"},
+      {"way point", "", "P0"},
+      {"crate", "templates/pieces/crate.json", "Crate1"},
+      {"sandbags", "templates/pieces/sandbags.json", "Sandbags1"},
+      {"tree", "templates/pieces/tree.json", "Tree1"},
+      {"rock", "templates/pieces/rock.json", "Rock1"},
+  };
   return templates;
 }
 
@@ -79,6 +26,22 @@ const ObjectTemplate* find_object_template(const std::string& label) {
   for (auto& t : object_templates())
     if (t.label == label) return &t;
   return nullptr;
+}
+
+Json place(const ObjectTemplate& piece, const SceneLibrary& library, float x, float z) {
+  Json object = {{"name", piece.name}};
+  float height = 0;
+  if (!piece.file.empty()) {
+    std::ifstream in(library.file_of(piece.file));
+    const Json stamped = Json::parse(in, nullptr, false);
+    if (!in || stamped.is_discarded() || !stamped.is_object())
+      throw SceneError("template \"" + piece.file + "\" is missing or not valid JSON");
+    object["template"] = piece.file;
+    const Json at = stamped.value("position", Json::array({0, 0, 0}));
+    if (at.is_array() && at.size() == 3 && at[1].is_number()) height = at[1].get<float>();
+  }
+  object["position"] = vector_json({x, height, z});
+  return object;
 }
 
 }  // namespace fl::editor

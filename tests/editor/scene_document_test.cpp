@@ -118,14 +118,24 @@ TEST_F(SceneDocumentTest, EveryEditUndoesAndRedoes) {
 
 TEST_F(SceneDocumentTest, TemplatesAddObjectsTheSceneBuilds) {
   auto doc = SceneDocument::open(library, "Mode1");
+  std::vector<std::string> added;
   for (auto& t : object_templates()) {
     SCOPED_TRACE(t.label);
-    const std::string path = doc.add("LevelContent/Level1Content", t.object);
-    doc.set_position(path, {3, 0, 4});
-    ASSERT_NE(doc.object(path), nullptr);
+    added.push_back(doc.add("LevelContent/Level1Content", place(t, library, 3, 4)));
+    ASSERT_NE(doc.object(added.back()), nullptr);
   }
+  // A piece stands at the height its template gives, and is the template's whole object.
+  doc.save();
+  SceneObject* drum = built("LevelContent/Level1Content/Drum1");
+  ASSERT_NE(drum, nullptr);
+  EXPECT_FLOAT_EQ(drum->transform.local_position.y, 0.6f);
+  EXPECT_FLOAT_EQ(drum->transform.local_position.z, 4);
+  EXPECT_NE(drum->find_child("Marker"), nullptr);
+  EXPECT_THROW(place(ObjectTemplate{"gone", "templates/pieces/none.json", "Gone1"}, library, 0, 0), SceneError);
+
   // A soldier from its template is edited through the template's override.
-  const std::string soldier = doc.add("LevelContent/Level1Content/Wave0", find_object_template("soldier")->object);
+  const std::string soldier =
+      doc.add("LevelContent/Level1Content/Wave0", place(*find_object_template("soldier"), library, 0, 0));
   doc.set_field(soldier, "EnemyDamage", "hit_points", 300);
   doc.save();
   SceneObject* built_soldier = built(soldier);

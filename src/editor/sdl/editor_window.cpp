@@ -430,12 +430,12 @@ void EditorWindow::draw_panels() {
     const std::string parent = selected_.empty() ? level_ : parent_path(selected_);
     for (auto& t : object_templates())
       if (ImGui::Selectable(t.label.c_str())) {
-        // In front of the camera, on the grid, at the height the piece stands at.
+        // In front of the camera, on the grid.
         const Vec3 ahead = camera_.position + camera_.rotation.rotate({0, 0, 8});
-        Json object = t.object;
-        const Vec3 standing = vec3_of(object.value("position", Json()), {});
-        object["position"] = vector_json({snap(ahead.x, snapping_.grid), standing.y, snap(ahead.z, snapping_.grid)});
-        edit([=, this] { select(document_.add(parent, object)); });
+        edit([=, this] {
+          select(document_.add(
+              parent, place(t, app_.scenes().library(), snap(ahead.x, snapping_.grid), snap(ahead.z, snapping_.grid))));
+        });
       }
     ImGui::EndCombo();
   }
