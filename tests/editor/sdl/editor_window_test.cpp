@@ -1,5 +1,5 @@
-// The editor in a window: pick an object of a mission scene by clicking it, drag its handle, save
-// with the key, and the saved scene has the object at its new place.
+// The editor in a window: pick an object of a mission scene by clicking it, drag its arrow and
+// then its ring, save with the key, and the saved scene has the object at its new place and turn.
 #include "editor/sdl/editor_window.h"
 
 #include <SDL.h>
@@ -36,11 +36,11 @@ void push_mouse(Uint32 type, float x, float y) {
   SDL_PushEvent(&e);
 }
 
-void push_ctrl_key(SDL_Keycode key) {
+void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
-  e.key.keysym.mod = KMOD_LCTRL;
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
 }
 
@@ -82,7 +82,22 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   push_mouse(SDL_MOUSEMOTION, tip->x + 2 * dx, tip->y + 2 * dy);
   push_mouse(SDL_MOUSEBUTTONUP, tip->x + 2 * dx, tip->y + 2 * dy);
   editor->frame();
-  push_ctrl_key(SDLK_s);
+  // Then 2 for the rings, and the vertical one dragged an eighth of the way round turns it 45 degrees.
+  push_key(SDLK_2);
+  editor->frame();
+  house = app.scenes().find_path(target, true);
+  ASSERT_NE(house, nullptr);
+  const Json& placed = *editor->document().object(target);
+  const Vec3 turned{0, placed.value("rotation", Json::array({0, 0, 0}))[1].get<float>() + 45, 0};
+  const auto ring = handle_outline(editor->camera(), *house, HandleMode::rotate, 1, Vec3{0, turned.y - 45, 0});
+  ASSERT_EQ(ring.size(), 49u);
+  // From its point at 45 degrees, where no other ring crosses it, to its point at 90.
+  push_mouse(SDL_MOUSEBUTTONDOWN, ring[6].x, ring[6].y);
+  push_mouse(SDL_MOUSEMOTION, ring[9].x, ring[9].y);
+  push_mouse(SDL_MOUSEMOTION, ring[12].x, ring[12].y);
+  push_mouse(SDL_MOUSEBUTTONUP, ring[12].x, ring[12].y);
+  editor->frame();
+  push_key(SDLK_s, KMOD_LCTRL);
   editor->frame();
   EXPECT_EQ(editor->status(), "saved " + (dir / "Mode1.json").string());
   editor.reset();
@@ -94,6 +109,10 @@ TEST(EditorWindowTest, AClickedObjectDraggedAlongItsHandleIsSavedAtItsNewPlace) 
   ASSERT_NE(saved, nullptr);
   EXPECT_NEAR(saved->transform.local_position.x, std::round(before.x + 2 * length), 1e-4);
   EXPECT_NEAR(saved->transform.local_position.z, before.z, 1e-4);
+  const Vec3 facing = saved->transform.local_rotation.rotate({0, 0, 1});
+  const Vec3 expected = Quat::from_euler_degrees(turned).rotate({0, 0, 1});
+  EXPECT_NEAR(facing.x, expected.x, 1e-4);
+  EXPECT_NEAR(facing.z, expected.z, 1e-4);
   fs::remove_all(dir);
 }
 
