@@ -17,6 +17,7 @@
 
 #include "app/app_setup.h"
 #include "app/script_runner.h"
+#include "editor/scene_document.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_library.h"
 #include "engine/host/host.h"
@@ -217,6 +218,9 @@ int main(int argc, char** argv) {
   auto* edit = cli.add_subcommand("edit", "Open a scene in the level editor");
   std::string edit_scene;
   edit->add_option("scene", edit_scene, "Scene name (Mode1, main_menu, ...)")->required();
+  bool edit_resave = false;
+  edit->add_flag("--resave", edit_resave,
+                 "Check the scene and write it back in the editor's layout, without a window (after a hand edit)");
 
   for (auto* sub : cli.get_subcommands({}))
     if (sub->get_footer().empty())
@@ -279,8 +283,19 @@ int main(int argc, char** argv) {
       return run_demo_account(verbose, transcript);
     }
     if (cli.got_subcommand("edit")) {
-#ifdef FIRELINE_HAS_WINDOW
       fl::Application app(fl::make_app_config(data_dir, verbose));
+      if (edit_resave) {
+        try {
+          auto document = fl::editor::SceneDocument::open(app.scenes().library(), edit_scene);
+          document.save();
+          std::cout << "saved " << document.file().string() << "\n";
+          return 0;
+        } catch (const fl::SceneError& e) {
+          std::cerr << "fireline edit: " << e.what() << "\n";
+          return 1;
+        }
+      }
+#ifdef FIRELINE_HAS_WINDOW
       return fl::editor::run_editor(app, edit_scene, play_test);
 #else
       std::cerr << "fireline edit: this build has no window support\n";
