@@ -63,8 +63,6 @@ uniform mat4 u_view_projection;
 uniform mat4 u_shadow_matrix;
 uniform bool u_world_uv;
 uniform float u_uv_scale;
-uniform vec3 u_eye;
-uniform vec2 u_fog_range;
 #ifdef SKINNED
 uniform mat4 u_joints[MAX_JOINTS];
 #endif
@@ -75,7 +73,6 @@ out vec3 v_bitangent;
 out vec2 v_uv;
 out vec4 v_tint;
 out vec4 v_shadow;
-out float v_fog;
 void main() {
   mat4 model = a_model;
 #ifdef SKINNED
@@ -106,7 +103,6 @@ void main() {
   v_uv = uv;
   v_tint = a_tint;
   v_shadow = u_shadow_matrix * world;
-  v_fog = clamp((length(u_eye - world.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
 #endif
 }
 )";
@@ -119,7 +115,6 @@ in vec3 v_bitangent;
 in vec2 v_uv;
 in vec4 v_tint;
 in vec4 v_shadow;
-in float v_fog;
 uniform sampler2D u_base;
 uniform sampler2D u_normal_map;
 uniform sampler2DShadow u_shadow;
@@ -128,6 +123,7 @@ uniform int u_shadow_taps;
 uniform float u_shadow_texel;
 uniform float u_roughness;
 uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient, u_fog_color, u_eye;
+uniform vec2 u_fog_range;
 out vec4 out_color;
 
 float sunlight(vec3 n) {
@@ -166,15 +162,17 @@ void main() {
   float shade = ndl > 0.0 ? sunlight(geometric * facing) : 1.0;
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + u_sun * ndl * shade);
+  // By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
+  float fog = clamp((length(to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
 #ifdef PLAIN
-  lit = mix(lit, u_fog_color, v_fog);
+  lit = mix(lit, u_fog_color, fog);
   out_color = vec4(sqrt(clamp(lit, 0.0, 1.0)), base.a);
 #else
   float shininess = 2.0 / max(pow(u_roughness, 4.0), 0.002) - 2.0;
   vec3 h = normalize(u_to_sun + normalize(to_eye));
   float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;
   lit += u_sun * spec * ndl * shade;
-  lit = mix(lit, u_fog_color, v_fog);
+  lit = mix(lit, u_fog_color, fog);
   out_color = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 #endif
 }

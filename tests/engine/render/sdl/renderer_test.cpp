@@ -220,6 +220,25 @@ TEST_F(RendererTest, ABoxCastsItsShadowAwayFromTheSun) {
   }
 }
 
+// A floor seen from above takes its own colour under the eye, however far its corners reach into
+// the fog (a 300 m plane has every corner there).
+TEST_F(RendererTest, APlaneSeenFromAboveIsDrawnInItsColour) {
+  add_scene("floor", R"({"objects": [
+    {"name": "eye", "position": [0, 3, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "floor", "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.9, 0.1, 0.1, 1]}]}]})");
+  start("floor");
+  run_frames(1);
+  for (float size : {1.0f, 30.0f}) {
+    object("floor")->transform.local_scale = Vec3{size, 1, size};
+    for (Quality q : {Quality::Low, Quality::High}) {
+      renderer_->scene().set_quality(q);
+      Rgb c = pixel(draw(320, 180), 160, 90);
+      EXPECT_GT(c.r, 2 * c.g) << "size " << size << ", quality " << static_cast<int>(q);
+      EXPECT_GT(c.r, 2 * c.b) << "size " << size << ", quality " << static_cast<int>(q);
+    }
+  }
+}
+
 // Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
 // smooth shading, larger for a surface with detail.
 double local_contrast(const RgbaImage& img) {
