@@ -12,6 +12,7 @@
 #include "framework/character_motion.h"
 #include "framework/damage.h"
 #include "framework/enemy_health.h"
+#include "framework/gunfire.h"
 #include "framework/level_navigation.h"
 #include "framework/player_controller.h"
 
@@ -100,6 +101,7 @@ void EnemyBrain::alert(const fl::Vec3& from) {
 void EnemyBrain::stop() { state_ = State::Dead; }
 
 void EnemyBrain::hear_shot(const fl::Vec3& position) {
+  record_shot(position);
   std::vector<EnemyBrain*> in_range;  // gathered first: the live list may change under a hook
   for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
     if (brain.state_ == State::Idle && fl::distance(brain.transform().position(), position) <= brain.hearing_range)

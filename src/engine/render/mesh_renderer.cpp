@@ -47,13 +47,22 @@ void ClipPlayer::on_frame() {
   since_switch_ += static_cast<float>(clock().frame_time());
 }
 
+void ClipPlayer::turn_node(const std::string& node, float degrees) {
+  turned_node_ = node;
+  turn_degrees_ = degrees;
+}
+
 Pose ClipPlayer::pose(const Model& model) const {
   Pose now = model.rest_pose();
   if (const AnimationClip* c = model.clip(clip)) model.sample(*c, time_, loop_, now);
-  if (since_switch_ >= blend_seconds || previous_.empty()) return now;
-  Pose before = model.rest_pose();
-  if (const AnimationClip* c = model.clip(previous_)) model.sample(*c, previous_time_, previous_loop_, before);
-  return blend(before, now, std::clamp(since_switch_ / blend_seconds, 0.0f, 1.0f));
+  if (since_switch_ < blend_seconds && !previous_.empty()) {
+    Pose before = model.rest_pose();
+    if (const AnimationClip* c = model.clip(previous_)) model.sample(*c, previous_time_, previous_loop_, before);
+    now = blend(before, now, std::clamp(since_switch_ / blend_seconds, 0.0f, 1.0f));
+  }
+  if (int n = model.node(turned_node_); n >= 0 && turn_degrees_ != 0)
+    now[static_cast<size_t>(n)].rotation = Quat::axis_angle({0, 1, 0}, turn_degrees_) * now[static_cast<size_t>(n)].rotation;
+  return now;
 }
 
 void ClipPlayer::describe(TypeBuilder<ClipPlayer>& t) {

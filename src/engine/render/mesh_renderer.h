@@ -33,6 +33,10 @@ class ClipPlayer : public Component {
   void Play(const std::string& name);      // loops
   void PlayOnce(const std::string& name);  // holds its last pose (a fall, a reload)
   float clip_time() const { return time_; }
+  // Turns one node of the model about its parent's up axis, over whatever the clip does (a tank's
+  // turret); a later call replaces the turn, 0 degrees undoes it.
+  void turn_node(const std::string& node, float degrees);
+  float node_turn() const { return turn_degrees_; }
   // The model's pose now; the rest pose where the model lacks the clip.
   Pose pose(const Model& model) const;
 
@@ -47,6 +51,8 @@ class ClipPlayer : public Component {
   bool previous_loop_ = true;
   float previous_time_ = 0;
   float since_switch_ = 1e9f;
+  std::string turned_node_;
+  float turn_degrees_ = 0;
 };
 
 // A camera looks along its object's forward axis. The renderer uses the enabled camera with the

@@ -1,0 +1,84 @@
+// What the scenery does about the fight: villagers cower while shots are fired near them, and a
+// tank's turret follows the player.
+#include <gtest/gtest.h>
+
+#include "engine/render/matrix.h"
+#include "engine/render/mesh_renderer.h"
+#include "framework/enemy_brain.h"
+#include "game/objects/cower_at_gunfire.h"
+#include "game/objects/turret_aim.h"
+#include "support/app_test.h"
+
+namespace {
+
+class SceneryReactionsTest : public fl::testing::AppTest {
+ protected:
+  float x(const std::string& path) { return object(path)->transform.position().x; }
+};
+
+TEST_F(SceneryReactionsTest, AVillagerCowersWhileShotsAreNearThenWalksOn) {
+  add_scene("street", R"({"objects": [
+    {"name": "P0", "position": [100, 0, 0]},
+    {"name": "Villager", "components": [{"type": "char_walk", "path": ["P0"]}, {"type": "CowerAtGunfire", "range": 25, "calmSeconds": 2}],
+     "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "model": "people/villager"}, {"type": "ClipPlayer", "clip": "walk"}]}]}]})");
+  start("street");
+  auto& clips = get<fl::ClipPlayer>("Villager/Model");
+  auto& villager = get<CowerAtGunfire>("Villager");
+  run_for(0.5);
+  fw::EnemyBrain::hear_shot({40, 0, 0});  // out of range
+  run_for(0.1);
+  EXPECT_FALSE(villager.cowering());
+  float before = x("Villager");
+  EXPECT_GT(before, 0.3f);
+
+  for (int i = 0; i < 6; ++i) {  // a fight close by, a shot every half second
+    fw::EnemyBrain::hear_shot({x("Villager") + 10, 0, 5});
+    run_for(0.5);
+    EXPECT_TRUE(villager.cowering()) << i;
+    EXPECT_EQ(clips.clip, "cower");
+  }
+  EXPECT_NEAR(x("Villager"), before, 0.05f) << "he stays where the shooting found him";
+
+  run_for(2.2);
+  EXPECT_FALSE(villager.cowering());
+  EXPECT_EQ(clips.clip, "walk");
+  float calm = x("Villager");
+  run_for(0.5);
+  EXPECT_GT(x("Villager"), calm + 0.3f);
+}
+
+// The turret node's forward in the world, as the renderer poses it.
+fl::Vec3 turret_forward(const fl::SceneObject& model_object) {
+  auto model = fl::ModelLibrary::shipped().get("tank");
+  auto nodes = model->node_matrices(model_object.get_component<fl::ClipPlayer>()->pose(*model));
+  fl::Mat4 m = fl::world_matrix(model_object) * nodes[static_cast<size_t>(model->node("turret"))];
+  fl::Vec3 f = m.transform_point({0, 0, 1}) - m.transform_point({0, 0, 0});
+  return fl::Vec3{f.x, 0, f.z}.normalized();
+}
+
+TEST_F(SceneryReactionsTest, ATurretTurnsTowardThePlayerAtItsSpeedAndSweepsWhenHeIsFar) {
+  add_scene("park", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "scale": [500, 1, 500], "components": [{"type": "BoxCollider"}]},
+    {"name": "Player", "template": "templates/player.json", "position": [-20, 0, 20]},
+    {"name": "Tank", "position": [0, 0, 0], "rotation": [0, 90, 0], "children": [
+      {"name": "Model", "components": [{"type": "MeshRenderer", "model": "tank"}, {"type": "ClipPlayer"},
+                                       {"type": "TurretAim", "range": 60, "turnSpeed": 30, "sweep": 20}]}]}]})");
+  start("park");
+  auto& aim = get<TurretAim>("Tank/Model");
+  // The tank faces +x; the player stands 135 degrees to its left.
+  run_for(1.0);
+  EXPECT_NEAR(aim.turn(), -30, 1.5f) << "no faster than its turn speed";
+  run_for(5.0);
+  EXPECT_NEAR(aim.turn(), -135, 1);
+  fl::Vec3 to_player = fl::Vec3{-20, 0, 20}.normalized(), f = turret_forward(*object("Tank/Model"));
+  EXPECT_GT(fl::dot(f, to_player), 0.99f) << f.x << ", " << f.z;
+
+  object("Player")->transform.set_position({-200, 0, 200});
+  run_for(6.0);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_LE(std::abs(aim.turn()), 20.5f) << "back to its sweep";
+    run_for(0.5);
+  }
+}
+
+}  // namespace
