@@ -6,6 +6,7 @@
 #include "engine/core/class_reset.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/preference_store.h"
+#include "game/frontend/practice_range.h"
 #include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
 
@@ -73,4 +74,11 @@ void gun_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
 
 void gun_selection::got_to_next() { call_later("LoadNext", 4.0); }
 
-void gun_selection::LoadNext() { scenes().load("game_play"); }
+void gun_selection::LoadNext() {
+  // The range tries the best special gun owned, or the first before any is bought.
+  int best = 1;
+  for (int gun = 1; gun <= kGunCount; ++gun)
+    if (prefs().get(keys::UnlockGun(gun)) != 0) best = gun;
+  practice_range::special_gun_to_try = best;
+  scenes().load("game_play");
+}

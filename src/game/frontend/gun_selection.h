@@ -1,5 +1,6 @@
 #pragma once
-// The five-gun shop with fixed prices, whose next step opens the practice range.
+// The five-gun shop with fixed prices, whose next step opens the practice range with a special gun
+// in hand.
 #include <vector>
 
 #include "engine/audio/audio.h"

@@ -1,10 +1,13 @@
 #include "game/frontend/practice_range.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/core/class_reset.h"
 #include "engine/data/scene_manager.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/store/preference_store.h"
 #include "framework/touch_controls.h"
 #include "framework/weapon.h"
@@ -14,6 +17,10 @@
 #include "game/state/sound_manager.h"
 
 FL_REGISTER_COMPONENT(practice_range)
+
+int practice_range::special_gun_to_try = 0;
+
+FL_CLASS_RESET(practice_range) { practice_range::special_gun_to_try = 0; }
 
 namespace {
 // Spare rounds kept in the gun so practice never runs dry.
@@ -25,6 +32,7 @@ void practice_range::describe(fl::TypeBuilder<practice_range>& t) {
   t.field("readout", &practice_range::readout);
   t.field("ammo", &practice_range::ammo);
   t.field("targets", &practice_range::targets);
+  t.field("special_guns", &practice_range::special_guns);
   t.op("reset", &practice_range::reset);
   t.op("load_main_menu", &practice_range::load_main_menu);
   t.check([](const practice_range& r) {
@@ -32,13 +40,35 @@ void practice_range::describe(fl::TypeBuilder<practice_range>& t) {
   });
 }
 
+void SpecialGun::describe(fl::RecordBuilder<SpecialGun>& r) {
+  r.field("name", &SpecialGun::name);
+  r.field("slot", &SpecialGun::slot);
+}
+
 void practice_range::on_first_frame() {
+  if (hand_over_special(std::exchange(special_gun_to_try, 0))) {
+    show_readout();
+    return;
+  }
   // The gun chosen in the shop; a stored choice outside the rack falls back to the first gun.
   int slot = prefs().get(keys::SelectIem);
   if (!weapons->weapon(slot)) slot = 0;
   weapons->weapon(slot)->owned = true;
   weapons->select_weapon(slot);
   show_readout();
+}
+
+bool practice_range::hand_over_special(int k) {
+  if (k < 1 || k > static_cast<int>(special_guns.size())) return false;
+  const SpecialGun& special = special_guns[static_cast<size_t>(k - 1)];
+  fw::Weapon* gun = weapons->weapon(special.slot);
+  auto* look = gun ? gun->object().get_component<fl::MeshRenderer>() : nullptr;
+  if (!look) return false;
+  gun->name = special.name;
+  gun->owned = true;
+  look->model = fmt::format("guns/special_{}", k);
+  weapons->select_weapon(special.slot);
+  return true;
 }
 
 void practice_range::on_frame() {

@@ -1,6 +1,8 @@
 #pragma once
-// The practice range: the player with the gun chosen in the shop, a readout of hits, accuracy and
-// head shots, a reset and the way back to the main menu. Nothing here pays coins or saves progress.
+// The practice range: the player with the gun chosen in the shop (or the special gun the special
+// shop sends him to try), a readout of hits, accuracy and head shots, a reset and the way back to
+// the main menu. Nothing here pays coins or saves progress.
+#include <string>
 #include <vector>
 
 #include "engine/core/component_type.h"
@@ -9,12 +11,24 @@
 
 class range_target;
 
+// A special gun as the range hands it over: its name, and the slot of the rack whose handling it
+// takes (a scoped rifle the marksman rifle's, a shotgun the shotgun's).
+struct SpecialGun {
+  std::string name;
+  int slot = 0;
+  static void describe(fl::RecordBuilder<SpecialGun>& r);
+};
+
 class practice_range : public fl::Component {
  public:
   fl::Ref<fw::WeaponList> weapons;
   fl::Ref<fl::Text> readout;
   fl::Ref<fl::Text> ammo;  // rounds in the clip of the gun in hand
   std::vector<fl::Ref<range_target>> targets;
+  std::vector<SpecialGun> special_guns;  // special gun k at entry k - 1, drawn as guns/special_<k>
+
+  // The special gun (1 to 5) the next opening of the range puts in hand; 0 for the shop's choice.
+  static int special_gun_to_try;
 
   int shots() const { return shots_; }
   int hits() const { return hits_; }
@@ -35,6 +49,8 @@ class practice_range : public fl::Component {
 
  private:
   void show_readout();
+  // Puts special gun k in the hand: its slot takes its name and model. False when the scene lacks it.
+  bool hand_over_special(int k);
   int rounds_left() const;
   fw::Weapon* counted_ = nullptr;
   int rounds_seen_ = 0;

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "framework/weapon.h"
+#include "framework/weapon_list.h"
+#include "game/frontend/gun_selection.h"
 #include "game/frontend/range_target.h"
 #include "game/state/keys.h"
 #include "support/app_test.h"
@@ -88,6 +91,32 @@ TEST_F(PracticeRange, TheShopsChosenGunIsInHandAndAChoiceOutsideTheRackFallsBack
   start("game_play");
   run_frames(2);
   EXPECT_EQ(get<fw::WeaponList>("Player/Camera/Weapons").current_slot(), 0);
+}
+
+// The special shop's try-out: the best special gun owned (the first before any is bought) is in
+// hand in first person, once; the next opening of the range has the shop's gun again.
+TEST_F(PracticeRange, TheSpecialShopsTryOutHandsOverASpecialGunOnce) {
+  struct Case {
+    std::vector<int> owned;
+    std::string name, model;
+  };
+  for (const Case& c : {Case{{}, "RANGER", "guns/special_1"}, Case{{2, 4}, "TITAN", "guns/special_4"}}) {
+    SCOPED_TRACE(c.name);
+    for (int gun : c.owned) prefs().set(keys::UnlockGun(gun), 1);
+    start("main_menu");
+    run_frames(2);
+    get<gun_selection>("Canvas/GunShop").LoadNext();
+    run_frames(2);
+    ASSERT_EQ(app->scenes().active_scene_name(), "game_play");
+    fw::Weapon* gun = get<fw::WeaponList>("Player/Camera/Weapons").current_weapon();
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(gun->name, c.name);
+    EXPECT_EQ(gun->object().get_component<fl::MeshRenderer>()->model, c.model);
+  }
+  open_range(3);
+  EXPECT_EQ(get<fw::WeaponList>("Player/Camera/Weapons").current_slot(), 3);
+  EXPECT_EQ(get<fw::WeaponList>("Player/Camera/Weapons").current_weapon()->object().get_component<fl::MeshRenderer>()->model,
+            "guns/gun_4");
 }
 
 TEST_F(PracticeRange, MovingTargetsWalkTheirTrackAndTurnAtItsEnds) {
