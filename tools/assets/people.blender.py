@@ -445,6 +445,8 @@ def clip_die(o, t):
 
 def clip_cower(o, t):
     tremble = math.sin(2 * math.pi * 6 * t) * 1.5
+    if o.get("tied"):  # still kneeling, hands still tied: curled forward over the knees
+        return clip_idle(o, 0.0).add("spine", x=28 + tremble).add("chest", x=14).add("head", x=20)
     p = Pose()
     p.hips = Vector((0, 0.1, -0.5))
     for side, s in (("L", 1), ("R", -1)):
