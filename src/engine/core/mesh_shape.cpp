@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<MeshShape, 5> kShapes{{
     {"box", {0.5f, 0.5f, 0.5f}},
     {"sphere", {0.5f, 0.5f, 0.5f}},
-    {"cylinder", {0.5f, 1, 0.5f}},
+    {"cylinder", {0.5f, 0.5f, 0.5f}},
     {"capsule", {0.5f, 1, 0.5f}},
     {"plane", {5, 0.01f, 5}},
 }};

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's unit meshes by name, one table for the renderer that draws them and the colliders
-// that fit a box around them. Capsules and cylinders stand 2 tall; the plane is 10 by 10.
+// that fit a box around them. Capsules stand 2 tall, cylinders 1; the plane is 10 by 10.
 #include <string>
 #include <string_view>
 
