@@ -95,5 +95,22 @@ TEST(ShippedAssets, CharactersFallWhenTheyDie) {
   }
 }
 
+// Who cowers under fire has the clip for it, and it ends lower than he stands.
+TEST(ShippedAssets, VillagersAndTheHostageCanCower) {
+  for (const char* name : {"villager", "villager_tan", "hostage"}) {
+    SCOPED_TRACE(name);
+    auto model = load_model(kAssets / "models" / "people" / (std::string(name) + ".glb"));
+    const AnimationClip* cower = model->clip("cower");
+    ASSERT_TRUE(cower);
+    int head = model->node("head");
+    auto head_height = [&](const AnimationClip& clip) {
+      Pose pose = model->rest_pose();
+      model->sample(clip, 0.5f, true, pose);
+      return model->node_matrices(pose)[head].transform_point({0, 0, 0}).y;
+    };
+    EXPECT_LT(head_height(*cower), head_height(*model->clip("idle")) - 0.1f);
+  }
+}
+
 }  // namespace
 }  // namespace fl
