@@ -36,7 +36,6 @@ class ClipPlayer : public Component {
   // Turns one node of the model about its parent's up axis, over whatever the clip does (a tank's
   // turret); a later call replaces the turn, 0 degrees undoes it.
   void turn_node(const std::string& node, float degrees);
-  float node_turn() const { return turn_degrees_; }
   // The model's pose now; the rest pose where the model lacks the clip.
   Pose pose(const Model& model) const;
 
