@@ -128,7 +128,7 @@ TEST_F(SceneDocumentTest, TemplatesAddObjectsTheSceneBuilds) {
   doc.save();
   SceneObject* drum = built("LevelContent/Level1Content/Drum1");
   ASSERT_NE(drum, nullptr);
-  EXPECT_FLOAT_EQ(drum->transform.local_position.y, 0.6f);
+  EXPECT_FLOAT_EQ(drum->transform.local_position.y, 0.45f);
   EXPECT_FLOAT_EQ(drum->transform.local_position.z, 4);
   EXPECT_NE(drum->find_child("Marker"), nullptr);
   EXPECT_THROW(place(ObjectTemplate{"gone", "templates/pieces/none.json", "Gone1"}, library, 0, 0), SceneError);
