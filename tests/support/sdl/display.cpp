@@ -62,10 +62,12 @@ std::string start_xvfb() {
 }  // namespace
 
 std::string ensure_display() {
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display) return "";
   if (server.pid > 0) return "";
-  return start_xvfb();
+  // A private server even when $DISPLAY is set: windowed tests running side by side on one display
+  // take each other's focus, and a lost focus pauses the game.
+  std::string why = start_xvfb();
+  const char* display = std::getenv("DISPLAY");
+  return why.empty() || (display && *display) ? "" : why;
 }
 
 std::unique_ptr<Window> open_hidden_window(std::string& why) {

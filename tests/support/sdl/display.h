@@ -1,6 +1,6 @@
 #pragma once
-// Test support for drawing: a display (the one in $DISPLAY, or a private Xvfb started for this
-// test program), a hidden window with its GL context, and running the `fireline` program.
+// Test support for drawing: a display (a private Xvfb started for this test program, else the
+// one in $DISPLAY), a hidden window with its GL context, and running the `fireline` program.
 #include <sys/types.h>
 
 #include <memory>
@@ -13,9 +13,9 @@ class Window;
 
 namespace fl::testing {
 
-// Makes sure $DISPLAY names a display: keeps one that is set, else starts Xvfb (if installed)
-// on a free display number and stops it when the program ends. Returns "" when a display is
-// there, else why not (the caller skips).
+// Makes sure $DISPLAY names a display: starts Xvfb (if installed) on a free display number for
+// this test program and stops it when the program ends; without Xvfb, keeps a $DISPLAY that is
+// set. Returns "" when a display is there, else why not (the caller skips).
 std::string ensure_display();
 
 // A hidden 1280×720 window whose GL context later drawing uses; null (and `why`) when none.
