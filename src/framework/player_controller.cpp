@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/character_motion.h"
+#include "framework/combat_hud.h"
 #include "framework/health_readout.h"
 #include "framework/screen_fader.h"
 #include "framework/touch_controls.h"
@@ -94,10 +95,11 @@ void PlayerController::move(float dt) {
   transform().set_position(at);
 }
 
-void PlayerController::apply_damage(float amount, fl::SceneObject*, bool) {
+void PlayerController::apply_damage(float amount, fl::SceneObject* attacker, bool) {
   if (dead_) return;
   hit_points -= amount;
   report_health();
+  if (combat_hud) combat_hud->took_damage(attacker);
   if (hurt_sound) hurt_sound->play();
   if (hit_points < 1) die();
 }
@@ -148,6 +150,7 @@ void PlayerController::describe(fl::TypeBuilder<PlayerController>& t) {
   t.field("camera", &PlayerController::camera);
   t.field("fader", &PlayerController::fader);
   t.field("health_readout", &PlayerController::health_readout);
+  t.field("combat_hud", &PlayerController::combat_hud);
   t.field("death_sound", &PlayerController::death_sound);
   t.field("hurt_sound", &PlayerController::hurt_sound);
   t.field("footsteps", &PlayerController::footsteps);

@@ -10,6 +10,7 @@
 
 namespace fw {
 
+class CombatHud;
 class HealthReadout;
 class ScreenFader;
 
@@ -27,6 +28,7 @@ class PlayerController : public fl::Component {
   fl::Ref<fl::SceneObject> camera;  // child that looks up and down
   fl::Ref<ScreenFader> fader;
   fl::Ref<HealthReadout> health_readout;
+  fl::Ref<CombatHud> combat_hud;  // hit markers and the signs of being hurt
   fl::Ref<fl::AudioSource> death_sound;
   fl::Ref<fl::AudioSource> hurt_sound;
   std::string footsteps = "footstep_dirt";  // the ground's clips, see Footsteps

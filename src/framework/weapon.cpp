@@ -11,11 +11,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/body_part.h"
+#include "framework/combat_hud.h"
 #include "framework/damage.h"
 #include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
+#include "framework/view_shake.h"
+#include "framework/weapon_effects.h"
 
 namespace fw {
 
@@ -29,9 +32,10 @@ void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
   audio.play_once(fmt::format("impact_{}_{}", body ? "body" : "stone", variant), fl::AudioGroup::effects, hit.point);
 }
 
-// The player's hit on an enemy ticks: brighter on the head, lower for the kill.
-const char* hit_marker(const BodyPart& part, bool killed) {
-  return killed ? "hit_marker_kill" : part.is_head() ? "hit_marker_head" : "hit_marker";
+// Where the round leaves the gun in hand, as the view sees it: ahead, right and below the eye.
+fl::Vec3 muzzle_in_view(const fl::SceneObject& eye) {
+  const fl::Transform& t = eye.transform;
+  return t.position() + t.forward() * 0.75f + t.right() * 0.16f - t.up() * 0.13f;
 }
 
 }  // namespace
@@ -57,6 +61,16 @@ bool Weapon::fire() {
   fl::Vec3 origin = aim->transform.position(), dir = aim->transform.forward();
   EnemyBrain::hear_shot(origin);
   auto target = app().physics().raycast(origin, dir, range, hit_mask, owner);
+  auto* player = owner->get_component<PlayerController>();
+  auto* effects = owner->get_component<WeaponEffects>();
+  ++shots_;
+  if (effects) {
+    // Automatic guns show every third round's path.
+    bool tracer = fire_rate >= kAutomaticRate && shots_ % 3 == 0;
+    effects->shot(muzzle_in_view(*aim), target ? target->point : origin + dir * range, tracer, player != nullptr);
+    if (effects->view_shake) effects->view_shake->kick(std::clamp(damage / 20, 0.6f, 3.0f));
+    if (target) effects->impact(*target);
+  }
   if (!target) return true;
   Hit h;
   h.damage = damage;
@@ -70,8 +84,12 @@ bool Weapon::fire() {
   EnemyHealth* enemy = part ? part->enemy.get() : nullptr;
   bool was_alive = enemy && !enemy->dead();
   deliver_hit(*target->collider, h);
-  if (part && h.is_player)
-    app().audio().play_once(hit_marker(*part, was_alive && enemy->dead()), fl::AudioGroup::interface, {});
+  if (part && h.is_player) {
+    // The player's hit on an enemy ticks: brighter on the head, lower for the kill.
+    HitKind kind = hit_kind(part->is_head(), was_alive && enemy->dead());
+    app().audio().play_once(hit_sound(kind), fl::AudioGroup::interface, {});
+    if (player && player->combat_hud) player->combat_hud->show_hit(kind);
+  }
   return true;
 }
 

@@ -14,6 +14,7 @@ namespace fw {
 
 class Weapon : public fl::Component {
  public:
+  static constexpr float kAutomaticRate = 7;  // shots per second from which a gun counts as automatic
   std::string name;  // as the HUD shows it
   bool owned = false;
   int spare_ammo = 60;
@@ -50,6 +51,7 @@ class Weapon : public fl::Component {
   fl::SceneObject* shooter() const;
   double next_shot_ = 0;
   double next_click_ = 0;  // of the empty gun
+  int shots_ = 0;
   bool reloading_ = false;
 };
 

@@ -1,15 +1,136 @@
 #include "framework/weapon_effects.h"
 
+#include <algorithm>
+
+#include "engine/app/application.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
+#include "framework/object_pool.h"
+#include "framework/view_shake.h"
+
 namespace fw {
+
+namespace {
+
+constexpr float kMarkSize = 0.1f, kScorchSize = 3;
+constexpr fl::Color kMarkColor{0.05f, 0.045f, 0.04f, 0.9f}, kScorchColor{0.03f, 0.028f, 0.025f, 0.75f};
+
+bool looks_metal(const std::string& look) {
+  for (const char* metal : {"metal", "corrugated", "drum", "truck", "container", "tank", "fence", "hangar", "floodlight"})
+    if (look.find(metal) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+Surface surface_of(const fl::SceneObject& object) {
+  if (object.tag == "Flesh") return Surface::flesh;
+  for (const fl::SceneObject* o = &object; o; o = o->parent())
+    if (auto* look = o->get_component<fl::MeshRenderer>())
+      return looks_metal(look->material) || looks_metal(look->model) ? Surface::metal : Surface::stone;
+  return Surface::stone;
+}
 
 void WeaponEffects::explosion_at(const fl::Vec3& position) {
   ++bursts_;
-  fl::SceneObject* effect = explosion_effect.get();
-  if (!effect) return;
-  effect->transform.set_position(position);
-  effect->set_active(false);  // restarts a burst still showing
-  effect->set_active(true);
-  call_later("end_burst", effect_time);
+  if (fl::SceneObject* effect = explosion_effect.get()) {
+    effect->transform.set_position(position);
+    effect->set_active(false);  // restarts a burst still showing
+    effect->set_active(true);
+    if (auto* light = effect->get_component<fl::PointLight>()) light->flash(6);
+    call_later("end_burst", effect_time);
+  }
+  if (auto* fire = glow.get()) {
+    fl::ParticleBurst ball;
+    ball.count = 40, ball.position = position + fl::Vec3{0, 0.6f, 0}, ball.spread = 2, ball.jitter = 0.5f;
+    ball.speed_min = 1, ball.speed_max = 6, ball.drag = 3, ball.gravity = -1.5f;
+    ball.size_min = 1.2f, ball.size_max = 2.4f, ball.grow = 1.8f;
+    ball.life_min = 0.35f, ball.life_max = 0.6f;
+    ball.start_color = {1, 0.85f, 0.45f, 1}, ball.end_color = {0.8f, 0.2f, 0.03f, 0};
+    fire->emit(ball);
+  }
+  if (auto* smoke = haze.get()) {
+    fl::ParticleBurst cloud;
+    cloud.count = 24, cloud.position = position + fl::Vec3{0, 1, 0}, cloud.spread = 0.8f, cloud.jitter = 0.8f;
+    cloud.speed_min = 0.5f, cloud.speed_max = 2, cloud.drag = 0.6f, cloud.gravity = -0.6f;
+    cloud.size_min = 1.5f, cloud.size_max = 2.5f, cloud.grow = 2.5f;
+    cloud.life_min = 2.2f, cloud.life_max = 3;
+    cloud.start_color = {0.16f, 0.15f, 0.14f, 0.8f}, cloud.end_color = {0.35f, 0.34f, 0.33f, 0};
+    smoke->emit(cloud);
+  }
+  if (auto* shake = view_shake.get()) {
+    float d = fl::distance(shake->transform().position(), position);
+    float near = std::clamp(1 - d / shake_range, 0.0f, 1.0f);
+    if (near > 0) shake->shake(3 * near * near, 0.3f + 0.4f * near);
+  }
+  auto ground = app().physics().raycast(position + fl::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3, fl::default_raycast_layers(),
+                                        explosion_effect.get());
+  if (auto* pool = ObjectPool::keeping_marks(); pool && ground && ground->collider->object().tag != "Flesh")
+    pool->place_mark(ground->collider->object(), ground->point, ground->normal, kScorchSize, kScorchColor);
+}
+
+void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool held) {
+  fl::Vec3 dir = (end - muzzle).normalized();
+  if (auto* flash = (held ? in_hand : glow).get()) {
+    fl::ParticleBurst b;
+    b.count = 3, b.position = muzzle + dir * 0.05f, b.direction = dir, b.spread = 0.3f;
+    b.speed_min = 0.5f, b.speed_max = 2, b.size_min = 0.12f, b.size_max = 0.25f, b.grow = 1.6f;
+    b.life_min = 0.035f, b.life_max = 0.05f;  // two or three frames
+    b.start_color = {1, 0.9f, 0.55f, 1}, b.end_color = {1, 0.5f, 0.1f, 0};
+    flash->emit(b);
+  }
+  if (auto* light = muzzle_light.get()) {
+    light->transform().set_position(muzzle + dir * 0.2f);
+    light->flash(2.5f);
+  }
+  if (!tracer || !glow) return;
+  // A streak that flies the round's path at a visible speed and is gone on arrival.
+  constexpr float kTracerSpeed = 300, kTracerLength = 0.025f;
+  fl::Particle streak;
+  streak.position = muzzle + dir * 1.5f;
+  streak.velocity = dir * kTracerSpeed;
+  streak.stretch = kTracerLength;
+  streak.size = streak.end_size = 0.03f;
+  streak.life = std::max(fl::distance(muzzle, end) - 1.5f, 0.1f) / kTracerSpeed;
+  streak.start_color = {1, 0.85f, 0.5f, 1}, streak.end_color = {1, 0.7f, 0.35f, 0.8f};
+  glow->add(streak);
+}
+
+void WeaponEffects::impact(const fl::RaycastHit& hit) {
+  fl::SceneObject& surface = hit.collider->object();
+  Surface kind = surface_of(surface);
+  fl::ParticleBurst b;
+  b.position = hit.point + hit.normal * 0.03f, b.direction = hit.normal;
+  fl::ParticleSystem* into = haze.get();
+  switch (kind) {
+    case Surface::metal:
+      into = glow.get();
+      b.count = 10, b.spread = 0.9f, b.speed_min = 2, b.speed_max = 6, b.gravity = 9.8f, b.stretch = 0.03f;
+      b.size_min = 0.015f, b.size_max = 0.03f, b.life_min = 0.15f, b.life_max = 0.35f;
+      b.start_color = {1, 0.85f, 0.4f, 1}, b.end_color = {1, 0.4f, 0.05f, 0};
+      break;
+    case Surface::stone:
+      b.count = 8, b.spread = 0.7f, b.speed_min = 0.5f, b.speed_max = 2, b.gravity = 2, b.drag = 2;
+      b.size_min = 0.08f, b.size_max = 0.16f, b.grow = 2.5f, b.life_min = 0.5f, b.life_max = 0.9f;
+      b.start_color = {0.62f, 0.55f, 0.44f, 0.8f}, b.end_color = {0.7f, 0.64f, 0.55f, 0};
+      break;
+    case Surface::flesh:
+      b.count = 6, b.spread = 0.8f, b.speed_min = 0.3f, b.speed_max = 1.2f, b.gravity = 1, b.drag = 2;
+      b.size_min = 0.08f, b.size_max = 0.14f, b.grow = 2, b.life_min = 0.25f, b.life_max = 0.45f;
+      b.start_color = {0.25f, 0.05f, 0.04f, 0.85f}, b.end_color = {0.2f, 0.04f, 0.03f, 0};
+      break;
+  }
+  if (into) into->emit(b);
+  if (kind == Surface::metal && haze) {
+    // A little dust off the paint as well.
+    b.count = 3, b.stretch = 0, b.gravity = 1, b.drag = 2, b.speed_min = 0.3f, b.speed_max = 1;
+    b.size_min = 0.06f, b.size_max = 0.1f, b.grow = 2, b.life_min = 0.3f, b.life_max = 0.5f;
+    b.start_color = {0.5f, 0.5f, 0.5f, 0.5f}, b.end_color = {0.6f, 0.6f, 0.6f, 0};
+    haze->emit(b);
+  }
+  if (kind == Surface::flesh) return;
+  if (auto* pool = ObjectPool::keeping_marks()) pool->place_mark(surface, hit.point, hit.normal, kMarkSize, kMarkColor);
 }
 
 void WeaponEffects::end_burst() {
@@ -19,6 +140,12 @@ void WeaponEffects::end_burst() {
 void WeaponEffects::describe(fl::TypeBuilder<WeaponEffects>& t) {
   t.field("explosion_effect", &WeaponEffects::explosion_effect);
   t.field("effect_time", &WeaponEffects::effect_time);
+  t.field("glow", &WeaponEffects::glow);
+  t.field("haze", &WeaponEffects::haze);
+  t.field("in_hand", &WeaponEffects::in_hand);
+  t.field("muzzle_light", &WeaponEffects::muzzle_light);
+  t.field("view_shake", &WeaponEffects::view_shake);
+  t.field("shake_range", &WeaponEffects::shake_range);
   t.op("end_burst", &WeaponEffects::end_burst);
 }
 FL_REGISTER_COMPONENT(WeaponEffects)

@@ -61,6 +61,9 @@ class Camera : public Component {
   float field_of_view = 60;  // degrees, vertical
   int priority = 0;
   float zoom = 1;  // the field of view is multiplied by it (aiming narrows it)
+  // Turns the picture only (a recoil kick, a shake): aim and everything the game reads of the
+  // camera's object stay as they are.
+  Quat view_offset;
   static void describe(TypeBuilder<Camera>& t);
 };
 

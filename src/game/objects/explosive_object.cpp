@@ -146,6 +146,8 @@ fl::Routine ExplosiveObject::DetectDestroyed() {
     if (auto* pool = fw::ObjectPool::current()) pool->recycle(objectPoolIndex, object());
     co_return;
   }
+  for (auto* mark : object().get_components_in_children<fw::BulletMark>(true))
+    if (auto* pool = mark->pool.get()) pool->take_back(*mark);
   // Clean-ups can come after the bomb sequence has zeroed the drum count; it never goes below 0,
   // so the mission stays winnable.
   if (level_handeling::i_totDrum > 0) level_handeling::i_totDrum -= 1;

@@ -124,7 +124,23 @@ uniform float u_shadow_texel;
 uniform float u_roughness;
 uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient, u_fog_color, u_eye;
 uniform vec2 u_fog_range;
+uniform int u_light_count;
+uniform vec3 u_light_position[4];
+uniform vec3 u_light_color[4];
+uniform float u_light_range[4];
 out vec4 out_color;
+
+// Flashes and fires nearby: each falls off to nothing at its range.
+vec3 point_lights(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < u_light_count; ++i) {
+    vec3 d = u_light_position[i] - v_world;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / u_light_range[i], 0.0, 1.0);
+    sum += u_light_color[i] * (fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0));
+  }
+  return sum;
+}
 
 float sunlight(vec3 n) {
   if (!u_shadow_on) return 1.0;
@@ -161,7 +177,7 @@ void main() {
   float ndl = max(dot(n, u_to_sun), 0.0);
   float shade = ndl > 0.0 ? sunlight(geometric * facing) : 1.0;
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + u_sun * ndl * shade);
+  vec3 lit = base.rgb * (ambient + u_sun * ndl * shade + point_lights(n));
   // By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
   float fog = clamp((length(to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
 #ifdef PLAIN
@@ -374,6 +390,10 @@ SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only
   p.shadow_taps = at("u_shadow_taps");
   p.shadow_texel = at("u_shadow_texel");
   p.shadow_on = at("u_shadow_on");
+  p.light_count = at("u_light_count");
+  p.light_position = at("u_light_position");
+  p.light_color = at("u_light_color");
+  p.light_range = at("u_light_range");
   return p;
 }
 
@@ -671,12 +691,13 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   fov *= camera->zoom;
   float aspect = static_cast<float>(width) / height;
   Vec3 eye_pos = eye.transform.position();
-  Quat eye_rot = eye.transform.rotation();
+  Quat eye_rot = eye.transform.rotation() * camera->view_offset;
   Mat4 view = view_from(eye_pos, eye_rot);
   Mat4 view_projection = perspective(fov, aspect, kNear, kFar) * view;
   Vec3 forward = eye_rot.rotate({0, 0, 1});
 
   collect(scenes);
+  effects_.collect(scenes, eye_pos);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // the left-handed world mirrors winding; both sides are drawn
   Vec3 ahead{forward.x, 0, forward.z};
@@ -711,14 +732,21 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
     auto fog = [&](float c) { return plain ? c * c : linear(c); };
     glUniform3f(p->fog_color, fog(kHorizon[0]), fog(kHorizon[1]), fog(kHorizon[2]));
     glUniform2f(p->fog_range, kFogStart, kFogEnd);
+    const LightSet& lights = effects_.lights();
+    glUniform1i(p->light_count, lights.count);
+    glUniform3fv(p->light_position, LightSet::kMax, lights.position.data());
+    glUniform3fv(p->light_color, LightSet::kMax, lights.color.data());
+    glUniform1fv(p->light_range, LightSet::kMax, lights.range.data());
   }
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
   draw_batches(view_projection, eye_pos, false, false);
   draw_sky(fov, aspect, forward, eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
+  effects_.draw(view_projection, eye_pos, eye_rot, false);
   // The player's gun over a fresh depth: a wall in front never cuts into it.
   glClear(GL_DEPTH_BUFFER_BIT);
   draw_batches(view_projection, eye_pos, true, false);
+  effects_.draw(view_projection, eye_pos, eye_rot, true);
   glActiveTexture(GL_TEXTURE0);
 
   if (msaa_fbo_) {

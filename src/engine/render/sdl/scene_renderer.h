@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/render/matrix.h"
+#include "engine/render/sdl/effects_renderer.h"
 #include "engine/render/sdl/gpu_assets.h"
 
 namespace fl {
@@ -59,7 +60,8 @@ class SceneRenderer {
     GLuint id = 0;
     GLint view_projection = -1, shadow_matrix = -1, joints = -1, world_uv = -1, uv_scale = -1, base = -1, normal_map = -1,
           shadow = -1, roughness = -1, to_sun = -1, sun = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1,
-          fog_range = -1, eye = -1, shadow_taps = -1, shadow_texel = -1, shadow_on = -1;
+          fog_range = -1, eye = -1, shadow_taps = -1, shadow_texel = -1, shadow_on = -1, light_count = -1,
+          light_position = -1, light_color = -1, light_range = -1;
   };
   // One draw: a mesh with one material, at one or more places.
   struct Batch {
@@ -91,6 +93,7 @@ class SceneRenderer {
   std::map<const ModelPrimitive*, GpuMesh> model_meshes_;
   std::vector<std::shared_ptr<const Model>> held_;  // the models whose primitives are uploaded
   TextureCache textures_;
+  EffectsRenderer effects_;
   std::vector<Batch> batches_;
   std::set<std::string> reported_;  // names already logged as unknown or broken
   // The sun's depth picture, and the frame's multisampled target.

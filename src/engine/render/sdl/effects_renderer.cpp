@@ -1,0 +1,150 @@
+#include "engine/render/sdl/effects_renderer.h"
+
+#include <algorithm>
+
+#include "engine/data/scene_manager.h"
+#include "engine/render/particles.h"
+#include "engine/render/sdl/gl_program.h"
+
+namespace fl {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_projection;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  gl_Position = u_view_projection * vec4(a_pos, 1.0);
+  v_corner = a_corner;
+  v_color = a_color;
+}
+)";
+
+// A soft disc: full in the middle, nothing at the rim.
+const char* kFragment = R"(#version 330 core
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 out_color;
+void main() {
+  float r = length(v_corner);
+  float a = v_color.a * clamp(1.0 - r, 0.0, 1.0);
+  if (a <= 0.002) discard;
+  out_color = vec4(v_color.rgb, a * (2.0 - a));
+}
+)";
+
+constexpr int kFloatsPerVertex = 9;  // position, corner, colour
+
+}  // namespace
+
+EffectsRenderer::EffectsRenderer() {
+  program_ = gl::compile_program(kVertex, kFragment);
+  u_view_projection_ = glGetUniformLocation(program_, "u_view_projection");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+EffectsRenderer::~EffectsRenderer() {
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye) {
+  systems_.clear();
+  struct Lit {
+    float distance;
+    const PointLight* light;
+  };
+  std::array<Lit, LightSet::kMax> nearest{};
+  int found = 0;
+  for (auto& h : scenes.live_components()) {
+    if (auto* ps = dynamic_cast<ParticleSystem*>(h.get())) {
+      if (ps->active_and_enabled() && !ps->particles().empty()) systems_.push_back(ps);
+    } else if (auto* light = dynamic_cast<PointLight*>(h.get()); light && light->active_and_enabled()) {
+      if (light->intensity <= 0 || light->range <= 0) continue;
+      // Kept in order of distance; the farthest falls off the end.
+      Lit lit{distance(eye, light->object().transform.position()), light};
+      int at = found;
+      while (at > 0 && nearest[at - 1].distance > lit.distance) --at;
+      if (at >= LightSet::kMax) continue;
+      for (int i = std::min(found, LightSet::kMax - 1); i > at; --i) nearest[i] = nearest[i - 1];
+      nearest[at] = lit;
+      found = std::min(found + 1, LightSet::kMax);
+    }
+  }
+  lights_.count = found;
+  for (int i = 0; i < found; ++i) {
+    const PointLight& l = *nearest[i].light;
+    Vec3 p = l.object().transform.position();
+    lights_.position[i * 3] = p.x, lights_.position[i * 3 + 1] = p.y, lights_.position[i * 3 + 2] = p.z;
+    lights_.color[i * 3] = l.color.r * l.intensity;
+    lights_.color[i * 3 + 1] = l.color.g * l.intensity;
+    lights_.color[i * 3 + 2] = l.color.b * l.intensity;
+    lights_.range[i] = l.range;
+  }
+}
+
+void EffectsRenderer::append(const ParticleSystem& system, const Vec3& eye, const Vec3& right, const Vec3& up) {
+  for (const Particle& p : system.particles()) {
+    Color c = p.color();
+    float half = p.current_size() * 0.5f;
+    Vec3 across = right * half, along = up * half, centre = p.position;
+    if (p.stretch > 0) {
+      // A streak behind the particle, as wide as its size, turned to face the eye.
+      Vec3 trail = p.velocity * p.stretch;
+      Vec3 side = cross(trail, eye - p.position);
+      if (side.length() > 1e-5f) {
+        across = side.normalized() * half;
+        along = trail * 0.5f + trail.normalized() * half;
+        centre = p.position - trail * 0.5f;
+      }
+    }
+    const Vec3 corners[4] = {centre - across - along, centre + across - along, centre + across + along,
+                             centre - across + along};
+    const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const Vec3& v = corners[k];
+      vertices_.insert(vertices_.end(), {v.x, v.y, v.z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+    }
+  }
+}
+
+void EffectsRenderer::draw(const Mat4& view_projection, const Vec3& eye, const Quat& eye_rotation, bool first_person) {
+  Vec3 right = eye_rotation.rotate({1, 0, 0}), up = eye_rotation.rotate({0, 1, 0});
+  glUseProgram(program_);
+  glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, view_projection.m.data());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glDepthMask(GL_FALSE);
+  // Covering smoke and dust first, then what adds light over it.
+  for (bool additive : {false, true}) {
+    vertices_.clear();
+    for (const ParticleSystem* s : systems_)
+      if (s->additive == additive && s->first_person == first_person) append(*s, eye, right, up);
+    if (vertices_.empty()) continue;
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace fl

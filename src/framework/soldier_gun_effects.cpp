@@ -1,0 +1,33 @@
+#include "framework/soldier_gun_effects.h"
+
+#include "engine/app/application.h"
+#include "engine/physics/physics_world.h"
+#include "framework/enemy_brain.h"
+#include "framework/player_controller.h"
+#include "framework/weapon_effects.h"
+
+namespace fw {
+
+void SoldierGunEffects::on_late_frame() {
+  auto* brain = object().get_component<EnemyBrain>();
+  if (!brain || brain->shots_fired == shots_seen_) return;
+  int fired = brain->shots_fired - shots_seen_;
+  shots_seen_ = brain->shots_fired;
+  PlayerController* player = PlayerController::current();
+  WeaponEffects* effects = player ? player->object().get_component<WeaponEffects>() : nullptr;
+  if (!effects || fired < 0) return;
+  fl::Vec3 from = transform().transform_point(muzzle);
+  fl::Vec3 chest = player->transform().position() + fl::Vec3{0, 1.2f, 0};
+  fl::Vec3 dir = (chest - from).normalized();
+  float reach = brain->attack_range * 1.5f;
+  auto hit = app().physics().raycast(from, dir, reach, fl::default_raycast_layers(), &object());
+  for (int i = 0; i < fired; ++i)
+    effects->shot(from, hit ? hit->point : from + dir * reach, (shots_seen_ - i) % 3 == 0, false);
+}
+
+void SoldierGunEffects::describe(fl::TypeBuilder<SoldierGunEffects>& t) {
+  t.field("muzzle", &SoldierGunEffects::muzzle);
+}
+FL_REGISTER_COMPONENT(SoldierGunEffects)
+
+}  // namespace fw

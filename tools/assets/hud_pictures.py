@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Pictures of the fight's interface, drawn white so the game tints them.
+
+Writes assets/pictures/hit_marker.png (four ticks around the crosshair, with a dark rim so they
+read on bright walls), damage_vignette.png (edges that fade in towards the border, stretched over
+the screen) and damage_indicator.png (a soft blob with a bright core, set on a ring around the
+crosshair towards whoever fired). Pure functions of the pixel grid: the same bytes every run.
+"""
+
+import sys
+from pathlib import Path
+
+import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import paint as p  # noqa: E402
+
+PICTURES = Path(__file__).resolve().parents[2] / "assets" / "pictures"
+
+
+def grid(size):
+    """Pixel centres from -1 to 1 across."""
+    c = (np.arange(size) + 0.5) / size * 2 - 1
+    return np.meshgrid(c, c)
+
+
+def smooth(edge0, edge1, x):
+    t = np.clip((x - edge0) / (edge1 - edge0), 0.0, 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def hit_marker(size=64):
+    x, y = grid(size)
+    # Distance to the nearer diagonal, and how far out along it.
+    along = (np.abs(x) + np.abs(y)) / np.sqrt(2)
+    across = np.abs(np.abs(x) - np.abs(y)) / np.sqrt(2)
+    on_tick = (along > 0.32) & (along < 0.95)
+    px = 2.0 / size
+    core = (1 - smooth(0.055, 0.055 + 1.5 * px, across)) * on_tick
+    rim = (1 - smooth(0.11, 0.11 + 1.5 * px, across)) * ((along > 0.26) & (along < 1.0))
+    picture = np.zeros((size, size, 4))
+    picture[..., 0:3] = core[..., None]
+    picture[..., 3] = np.maximum(core, 0.6 * rim)
+    return picture
+
+
+def damage_vignette(size=256):
+    x, y = grid(size)
+    r = np.sqrt(x * x + y * y) / np.sqrt(2)
+    picture = np.ones((size, size, 4))
+    picture[..., 3] = smooth(0.45, 1.0, r) ** 1.5
+    return picture
+
+
+def damage_indicator(size=64):
+    x, y = grid(size)
+    r = np.sqrt(x * x + y * y)
+    picture = np.ones((size, size, 4))
+    picture[..., 3] = np.clip(1 - smooth(0.25, 1.0, r), 0, 1) * 0.8 + (1 - smooth(0.15, 0.35, r)) * 0.2
+    return picture
+
+
+def main():
+    PICTURES.mkdir(parents=True, exist_ok=True)
+    for name, draw in (("hit_marker", hit_marker), ("damage_vignette", damage_vignette),
+                       ("damage_indicator", damage_indicator)):
+        p.save(PICTURES / f"{name}.png", draw(), levels=64)
+
+
+if __name__ == "__main__":
+    main()
