@@ -84,7 +84,8 @@ void CombatHud::place_indicator() {
   if (!player || !indicator) return;
   bearing_ = bearing(player->transform().position(), player->transform().forward(), attacker_at_);
   float a = bearing_ * kPi / 180;
-  centre_on(indicator->object(), indicator_radius * std::sin(a), indicator_radius * std::cos(a), 22);
+  indicator->angle = bearing_;
+  centre_on(indicator->object(), indicator_radius * std::sin(a), indicator_radius * std::cos(a), 32);
 }
 
 void CombatHud::on_frame() {

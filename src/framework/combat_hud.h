@@ -1,8 +1,8 @@
 #pragma once
 // CombatHud: what the player's own canvas shows of a fight. A hit marker around the crosshair
 // (its kind told by colour and size), red edges that flash when the player is hurt and pulse
-// while hit points are low, and a mark on a ring around the crosshair towards whoever fired,
-// kept pointing there as the player turns.
+// while hit points are low, and an arrowhead on a ring around the crosshair pointing towards
+// whoever fired, kept pointing there as the player turns.
 #include "engine/core/component_type.h"
 
 namespace fl {

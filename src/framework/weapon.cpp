@@ -35,7 +35,7 @@ void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
 // Where the round leaves the gun in hand, as the view sees it: ahead, right and below the eye.
 fl::Vec3 muzzle_in_view(const fl::SceneObject& eye) {
   const fl::Transform& t = eye.transform;
-  return t.position() + t.forward() * 0.75f + t.right() * 0.16f - t.up() * 0.13f;
+  return t.position() + t.forward() * 0.8f + t.right() * 0.255f - t.up() * 0.12f;
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace fw {
 
 namespace {
 
-constexpr float kMarkSize = 0.1f, kScorchSize = 3;
-constexpr fl::Color kMarkColor{0.05f, 0.045f, 0.04f, 0.9f}, kScorchColor{0.03f, 0.028f, 0.025f, 0.75f};
+// Across the dark middle; the faint rim around it is about twice as wide.
+constexpr float kMarkSize = 0.06f, kScorchSize = 1.6f;
+constexpr fl::Color kMarkColor{0.05f, 0.045f, 0.04f, 0.9f}, kScorchColor{0.04f, 0.035f, 0.03f, 0.6f};
 
 bool looks_metal(const std::string& look) {
   for (const char* metal : {"metal", "corrugated", "drum", "truck", "container", "tank", "fence", "hangar", "floodlight"})
@@ -43,20 +44,20 @@ void WeaponEffects::explosion_at(const fl::Vec3& position) {
   }
   if (auto* fire = glow.get()) {
     fl::ParticleBurst ball;
-    ball.count = 40, ball.position = position + fl::Vec3{0, 0.6f, 0}, ball.spread = 2, ball.jitter = 0.5f;
-    ball.speed_min = 1, ball.speed_max = 6, ball.drag = 3, ball.gravity = -1.5f;
-    ball.size_min = 1.2f, ball.size_max = 2.4f, ball.grow = 1.8f;
+    ball.count = 26, ball.position = position + fl::Vec3{0, 0.8f, 0}, ball.spread = 2, ball.jitter = 0.6f;
+    ball.speed_min = 1, ball.speed_max = 6, ball.drag = 3, ball.gravity = -2;
+    ball.size_min = 1, ball.size_max = 2.2f, ball.grow = 1.8f;
     ball.life_min = 0.35f, ball.life_max = 0.6f;
-    ball.start_color = {1, 0.85f, 0.45f, 1}, ball.end_color = {0.8f, 0.2f, 0.03f, 0};
+    ball.start_color = {1, 0.62f, 0.22f, 0.45f}, ball.end_color = {0.7f, 0.16f, 0.02f, 0};
     fire->emit(ball);
   }
   if (auto* smoke = haze.get()) {
     fl::ParticleBurst cloud;
-    cloud.count = 24, cloud.position = position + fl::Vec3{0, 1, 0}, cloud.spread = 0.8f, cloud.jitter = 0.8f;
-    cloud.speed_min = 0.5f, cloud.speed_max = 2, cloud.drag = 0.6f, cloud.gravity = -0.6f;
-    cloud.size_min = 1.5f, cloud.size_max = 2.5f, cloud.grow = 2.5f;
-    cloud.life_min = 2.2f, cloud.life_max = 3;
-    cloud.start_color = {0.16f, 0.15f, 0.14f, 0.8f}, cloud.end_color = {0.35f, 0.34f, 0.33f, 0};
+    cloud.count = 30, cloud.position = position + fl::Vec3{0, 1.2f, 0}, cloud.spread = 0.8f, cloud.jitter = 0.9f;
+    cloud.speed_min = 0.6f, cloud.speed_max = 2.2f, cloud.drag = 0.5f, cloud.gravity = -0.8f;
+    cloud.size_min = 1.6f, cloud.size_max = 2.8f, cloud.grow = 2.5f;
+    cloud.life_min = 2.4f, cloud.life_max = 3;
+    cloud.start_color = {0.13f, 0.12f, 0.11f, 0.9f}, cloud.end_color = {0.42f, 0.4f, 0.38f, 0};
     smoke->emit(cloud);
   }
   if (auto* shake = view_shake.get()) {
@@ -75,8 +76,8 @@ void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool trace
   if (auto* flash = (held ? in_hand : glow).get()) {
     fl::ParticleBurst b;
     b.count = 3, b.position = muzzle + dir * 0.05f, b.direction = dir, b.spread = 0.3f;
-    b.speed_min = 0.5f, b.speed_max = 2, b.size_min = 0.12f, b.size_max = 0.25f, b.grow = 1.6f;
-    b.life_min = 0.035f, b.life_max = 0.05f;  // two or three frames
+    b.speed_min = 0.5f, b.speed_max = 2, b.size_min = 0.08f, b.size_max = 0.16f, b.grow = 1.6f;
+    b.life_min = 0.04f, b.life_max = 0.055f;  // two or three frames
     b.start_color = {1, 0.9f, 0.55f, 1}, b.end_color = {1, 0.5f, 0.1f, 0};
     flash->emit(b);
   }
@@ -122,6 +123,13 @@ void WeaponEffects::impact(const fl::RaycastHit& hit) {
       break;
   }
   if (into) into->emit(b);
+  if (kind == Surface::stone && glow) {
+    // Grit struck hard glows for a moment too.
+    b.count = 4, b.spread = 0.9f, b.speed_min = 2, b.speed_max = 5, b.gravity = 9.8f, b.drag = 0, b.stretch = 0.02f;
+    b.size_min = 0.012f, b.size_max = 0.022f, b.grow = 1, b.life_min = 0.1f, b.life_max = 0.25f;
+    b.start_color = {1, 0.8f, 0.45f, 1}, b.end_color = {1, 0.45f, 0.1f, 0};
+    glow->emit(b);
+  }
   if (kind == Surface::metal && haze) {
     // A little dust off the paint as well.
     b.count = 3, b.stretch = 0, b.gravity = 1, b.drag = 2, b.speed_min = 0.3f, b.speed_max = 1;

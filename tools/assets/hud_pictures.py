@@ -3,8 +3,8 @@
 
 Writes assets/pictures/hit_marker.png (four ticks around the crosshair, with a dark rim so they
 read on bright walls), damage_vignette.png (edges that fade in towards the border, stretched over
-the screen) and damage_indicator.png (a soft blob with a bright core, set on a ring around the
-crosshair towards whoever fired). Pure functions of the pixel grid: the same bytes every run.
+the screen) and damage_indicator.png (a pointed arc, set on a ring around the crosshair and
+turned towards whoever fired). Pure functions of the pixel grid: the same bytes every run.
 """
 
 import sys
@@ -53,10 +53,14 @@ def damage_vignette(size=256):
 
 
 def damage_indicator(size=64):
+    """An arc of the ring with a point in its middle, aimed up; the game turns it."""
     x, y = grid(size)
-    r = np.sqrt(x * x + y * y)
+    y = -y  # rows run down; the point is at the top
+    # Below a curve that rises to a point in the middle, above the same curve lowered.
+    top = 0.75 - 0.9 * np.abs(x) - 0.5 * x * x
+    body = smooth(-0.04, 0.04, top - y) * smooth(-0.04, 0.04, y - (top - 0.42))
     picture = np.ones((size, size, 4))
-    picture[..., 3] = np.clip(1 - smooth(0.25, 1.0, r), 0, 1) * 0.8 + (1 - smooth(0.15, 0.35, r)) * 0.2
+    picture[..., 3] = body * (1 - smooth(0.8, 0.98, np.abs(x)))
     return picture
 
 

@@ -32,6 +32,7 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("picture", &Image::picture);
   t.field("fill", &Image::fill);
   t.field("fill_amount", &Image::fill_amount_);
+  t.field("angle", &Image::angle);
 }
 FL_REGISTER_COMPONENT(Image)
 

@@ -37,6 +37,7 @@ class Image : public Component {
   Color color{1, 1, 1, 1};
   std::string picture;  // resource name under assets/, "" for a plain rectangle
   std::string fill = "none";  // none, horizontal, vertical, radial: how fill_amount shows
+  float angle = 0;            // degrees clockwise about the rectangle's centre
 
   float fill_amount() const { return fill_amount_; }
   void set_fill_amount(float v);  // kept within 0..1

@@ -153,11 +153,21 @@ void UiRenderer::end() {
   std::erase_if(fits_, [&](const auto& entry) { return frame_ - entry.second.last_used > kTextKeepFrames; });
 }
 
-void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill) {
+void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill, float angle) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
   // Texture rows run from the top, so v = 0 is the upper edge.
-  const float v[36] = {r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y0, 1, 1, 1, 0, r.x1, r.y1, 1, 0, 1, 1,
-                       r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y1, 1, 0, 1, 1, r.x0, r.y1, 0, 0, 0, 1};
+  float v[36] = {r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y0, 1, 1, 1, 0, r.x1, r.y1, 1, 0, 1, 1,
+                 r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y1, 1, 0, 1, 1, r.x0, r.y1, 0, 0, 0, 1};
+  if (angle != 0) {
+    // Clockwise on the screen, whose y runs up.
+    float a = angle * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+    float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+    for (int i = 0; i < 36; i += 6) {
+      float x = v[i] - cx, y = v[i + 1] - cy;
+      v[i] = cx + x * cs + y * sn;
+      v[i + 1] = cy - x * sn + y * cs;
+    }
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
   glUniform4f(u_color_, c.r, c.g, c.b, c.a);
@@ -335,7 +345,7 @@ void UiRenderer::draw_element(const UiElement& e, const ButtonStates& states) {
   if (auto* img = o.get_component<Image>(); img && img->enabled()) {
     const Texture* tex = img->picture.empty() ? nullptr : picture(img->picture);
     int mode = fill_mode_of(img->fill);
-    quad(e.rect, times(img->color, shade, alpha), tex, mode, mode ? img->fill_amount() : 1);
+    quad(e.rect, times(img->color, shade, alpha), tex, mode, mode ? img->fill_amount() : 1, img->angle);
   }
   if (auto* slider = o.get_component<Slider>(); slider && slider->enabled()) {
     float span = slider->max_value - slider->min_value;

@@ -67,7 +67,7 @@ class UiRenderer {
   };
   // Which part of the rectangle an image fills: 0 all, 1 from the left, 2 from the bottom,
   // 3 clockwise from the top.
-  void quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill);
+  void quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill, float angle = 0);
   const Texture* picture(const std::string& name);
   const Texture* text_texture(const std::string& text, int size, int wrap_width, TextAlign align);
   TTF_Font* font(int size);
