@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
+#include "framework/object_pool.h"
 #include "framework/props.h"
 #include "game/mission/level_handling.h"
 #include "game/objects/explosive_object.h"
@@ -143,3 +144,27 @@ TEST_F(ExplosiveObjectTest, TheThirdDestroyedExplosiveSwitchesItsTanksOn) {
 }
 
 }  // namespace
+
+TEST_F(ExplosiveObjectTest, TheCleanUpHandsTheBulletMarksOnItBackToThePool) {
+  scene(drum("Drum", 0) + "," + drum("Other", 20) +
+        R"(, {"name": "Marks", "components": [{"type": "ObjectPool", "bullet_marks": 4}]})");
+  level_handeling::i_totSoldier = 5;  // the mission goes on after the blast
+  auto* pool = fw::ObjectPool::keeping_marks();
+  ASSERT_NE(pool, nullptr);
+  fl::SceneObject* drum_object = object("Drum");
+  fw::BulletMark* on_drum[] = {pool->place_mark(*drum_object, {0, 0.5f, -0.5f}, {0, 0, -1}, 0.1f, {0, 0, 0, 1}),
+                               pool->place_mark(*drum_object, {0.2f, 0.6f, -0.5f}, {0, 0, -1}, 0.1f, {0, 0, 0, 1})};
+  fw::BulletMark* on_other = pool->place_mark(*object("Other"), {20, 0.5f, -0.5f}, {0, 0, -1}, 0.1f, {0, 0, 0, 1});
+  ASSERT_TRUE(on_drum[0] && on_drum[1] && on_other);
+  fl::Ref<fl::SceneObject> kept[] = {on_drum[0]->object().ref(), on_drum[1]->object().ref()};
+  explosive("Drum").ApplyDamage(100);
+  run_for(0.3 + sound() + 1);
+  EXPECT_EQ(object("Drum"), nullptr);
+  for (auto& mark : kept) {
+    ASSERT_TRUE(mark) << "a mark goes back to the pool, not down with the drum";
+    EXPECT_EQ(mark->parent()->parent(), object("Marks")) << "its holder is under the pool";
+    EXPECT_FALSE(mark->parent()->active_self());
+    EXPECT_FALSE(mark->active_self());
+  }
+  EXPECT_TRUE(on_other->object().active_in_hierarchy()) << "another object's mark stays";
+}
