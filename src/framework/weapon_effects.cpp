@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/application.h"
+#include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
@@ -141,6 +142,30 @@ void WeaponEffects::impact(const fl::RaycastHit& hit) {
   if (auto* pool = ObjectPool::keeping_marks()) pool->place_mark(surface, hit.point, hit.normal, kMarkSize, kMarkColor);
 }
 
+void WeaponEffects::leave_wreck(const fl::SceneObject& exploded) {
+  auto* look = exploded.get_component<fl::MeshRenderer>();
+  if (!look) return;
+  fl::SceneObject& wreck = scenes().instantiate(wreck_template, exploded.parent());
+  auto* burnt = wreck.get_component<fl::MeshRenderer>();
+  if (!burnt) {
+    wreck.destroy();
+    return;
+  }
+  burnt->mesh = look->mesh;
+  burnt->model = look->model;
+  burnt->material = look->material;
+  burnt->color = {0.17f, 0.15f, 0.13f, 1};
+  // Slumped to its base and leant a little, a different way each time.
+  const fl::Transform& from = exploded.transform;
+  fl::Vec3 scale = from.local_scale;
+  wreck.transform.local_scale = {scale.x * 1.05f, scale.y * 0.6f, scale.z * 1.05f};
+  wreck.transform.local_rotation = from.local_rotation;
+  float lean = 4.0f + 3.0f * static_cast<float>(bursts_ % 3);
+  wreck.transform.rotate_local({lean, 40.0f * static_cast<float>(bursts_ % 5), 0});
+  fl::Vec3 base = from.position() - from.up() * (0.5f * 0.4f * scale.y * (look->model.empty() ? 1.0f : 0.0f));
+  wreck.transform.set_position(base);
+}
+
 void WeaponEffects::end_burst() {
   if (explosion_effect) explosion_effect->set_active(false);
 }
@@ -154,6 +179,7 @@ void WeaponEffects::describe(fl::TypeBuilder<WeaponEffects>& t) {
   t.field("muzzle_light", &WeaponEffects::muzzle_light);
   t.field("view_shake", &WeaponEffects::view_shake);
   t.field("shake_range", &WeaponEffects::shake_range);
+  t.field("wreck_template", &WeaponEffects::wreck_template);
   t.op("end_burst", &WeaponEffects::end_burst);
 }
 FL_REGISTER_COMPONENT(WeaponEffects)

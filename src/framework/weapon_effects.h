@@ -3,9 +3,12 @@
 // the soldiers'). explosion_at() moves the explosion effect object there and bursts it: switched
 // on for `effect_time` seconds of game time, with a fireball, smoke, a flash of its light, a
 // scorch mark and a shake of the player's view by distance. shot() flashes a muzzle and draws a
-// tracer; impact() throws sparks, dust or a puff by the surface and lays a bullet mark.
+// tracer; impact() throws sparks, dust or a puff by the surface and lays a bullet mark;
+// leave_wreck() puts a burnt, slumped copy of what blew up in its place.
 //
 // Looks only: nothing here changes what the game decides, and all of it runs headless the same.
+#include <string>
+
 #include "engine/core/component_type.h"
 #include "engine/physics/physics_world.h"
 
@@ -37,6 +40,9 @@ class WeaponEffects : public fl::Component {
   // A round leaving `muzzle` and ending at `end`; `in_hand` for the player's own gun.
   void shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool in_hand);
   void impact(const fl::RaycastHit& hit);
+  // A copy of the object's look from `wreck_template`, blackened, where it stood.
+  void leave_wreck(const fl::SceneObject& exploded);
+  std::string wreck_template = "templates/wreck.json";
   int bursts() const { return bursts_; }
   void end_burst();
 

@@ -77,6 +77,8 @@ fl::Routine ExplosiveObject::Detonate() {
   if (auto* effects = WeaponEffectsComponent.get()) effects->explosion_at(centre);
   destroy_parts();
   if (auto* mesh = object().get_component<fl::MeshRenderer>()) mesh->set_enabled(false);
+  // One placed in the scene leaves its wreck; a pooled one comes back whole.
+  if (auto* effects = WeaponEffectsComponent.get(); effects && objectPoolIndex == 0) effects->leave_wreck(object());
   float speed = clock().game_speed();
   aSource->set_pitch(app().random().uniform(0.75f * speed, speed));
   aSource->play();
