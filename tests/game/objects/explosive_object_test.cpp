@@ -168,3 +168,20 @@ TEST_F(ExplosiveObjectTest, TheCleanUpHandsTheBulletMarksOnItBackToThePool) {
   }
   EXPECT_TRUE(on_other->object().active_in_hierarchy()) << "another object's mark stays";
 }
+
+TEST_F(ExplosiveObjectTest, APlacedDrumLeavesAWreckAndAScorchButAPooledOneDoesNot) {
+  scene(R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [100, 1, 100], "center": [0, -0.5, 0]}]},
+           {"name": "Player", "template": "templates/player.json", "position": [0, 0, -30]},)" +
+        drum("Drum", 0) + "," + drum("Pooled", 40, 100, R"(, "objectPoolIndex": 1)"));
+  explosive("Drum").ApplyDamage(100);
+  explosive("Pooled").ApplyDamage(100);
+  run_for(0.3);
+  std::vector<fl::SceneObject*> wrecks;
+  for (auto& h : app->scenes().live_components())
+    if (auto* c = h.get(); c && c->object().name == "Wreck") wrecks.push_back(&c->object());
+  ASSERT_EQ(wrecks.size(), 1u);
+  EXPECT_EQ(wrecks[0]->get_component<fl::MeshRenderer>()->mesh, "cylinder");
+  EXPECT_LT(fl::distance(wrecks[0]->transform.position(), {0, 0.3f, 0}), 0.1f) << "slumped where the drum stood";
+  auto scorches = object("Floor")->get_components_in_children<fw::BulletMark>();
+  ASSERT_EQ(scorches.size(), 2u) << "one under each blast";
+}
