@@ -87,14 +87,16 @@ void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool trace
     light->flash(2.5f);
   }
   if (!tracer || !glow) return;
-  // A streak that flies the round's path at a visible speed and is gone on arrival.
-  constexpr float kTracerSpeed = 300, kTracerLength = 0.025f;
+  // A streak that flies the round's path and is gone on arrival: at a visible speed, and slower
+  // on a short path so that it shows for a few frames.
+  constexpr float kTracerSpeed = 300, kTracerStart = 1.5f, kTracerSeconds = 0.05f, kTracerLength = 0.025f;
+  float path = std::max(fl::distance(muzzle, end) - kTracerStart, 0.5f);
   fl::Particle streak;
-  streak.position = muzzle + dir * 1.5f;
-  streak.velocity = dir * kTracerSpeed;
+  streak.position = muzzle + dir * kTracerStart;
+  streak.life = std::max(path / kTracerSpeed, kTracerSeconds);
+  streak.velocity = dir * (path / streak.life);
   streak.stretch = kTracerLength;
   streak.size = streak.end_size = 0.03f;
-  streak.life = std::max(fl::distance(muzzle, end) - 1.5f, 0.1f) / kTracerSpeed;
   streak.start_color = {1, 0.85f, 0.5f, 1}, streak.end_color = {1, 0.7f, 0.35f, 0.8f};
   glow->add(streak);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/render/matrix.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/ui/widgets.h"
 #include "framework/combat_hud.h"
 #include "framework/enemy_health.h"
@@ -137,6 +139,34 @@ TEST_F(CombatFeedbackTest, ABlastReddensTheEdgesWithoutPointingAndLowHealthKeeps
   EXPECT_TRUE(get<fl::Image>("Player/CombatHud/Vignette").enabled());
   run_for(2);
   EXPECT_TRUE(get<fl::Image>("Player/CombatHud/Vignette").enabled()) << "25 hit points left: low";
+}
+
+
+TEST_F(CombatFeedbackTest, AnAutomaticGunShowsEveryThirdRoundsPath) {
+  get<WeaponList>("Player/Camera/Weapons").select_weapon(4);  // eight rounds a second
+  run_frames(1);
+  ASSERT_GE(gun().fire_rate, Weapon::kAutomaticRate);
+  auto& glow = get<fl::ParticleSystem>("Player/Effects/Glow");
+  std::vector<int> traced;
+  for (int shot = 1; shot <= 6; ++shot) {
+    glow.clear();
+    shoot_at({0, 1, 5.8f});
+    for (auto& p : glow.particles())
+      if (p.stretch > 0 && p.velocity.length() > 50) traced.push_back(shot);
+  }
+  EXPECT_EQ(traced, (std::vector<int>{3, 6}));
+}
+
+TEST_F(CombatFeedbackTest, AShotKicksTheViewNotTheAimAndTheKickSettles) {
+  auto& camera = get<fl::Camera>("Player/Camera");
+  fl::Quat aim = object("Player/Camera")->transform.rotation();
+  shoot_at(object("Player/Camera")->transform.position() + aim.rotate({0, 0, 10}));
+  aim = object("Player/Camera")->transform.rotation();
+  run_frames(1);
+  EXPECT_GT(camera.view_offset.rotate({0, 0, 1}).y, 0.005f) << "tipped up";
+  EXPECT_EQ(object("Player/Camera")->transform.rotation(), aim);
+  run_for(0.2);
+  EXPECT_NEAR(camera.view_offset.rotate({0, 0, 1}).y, 0, 1e-3f);
 }
 
 }  // namespace
