@@ -8,6 +8,10 @@
 
 namespace fw {
 
+namespace {
+constexpr float kSeenWithin = 120;  // metres: a flash farther off is less than a pixel
+}  // namespace
+
 void SoldierGunEffects::on_late_frame() {
   auto* brain = object().get_component<EnemyBrain>();
   if (!brain || brain->shots_fired == shots_seen_) return;
@@ -18,11 +22,17 @@ void SoldierGunEffects::on_late_frame() {
   if (!effects || fired < 0) return;
   fl::Vec3 from = transform().transform_point(muzzle);
   fl::Vec3 chest = player->transform().position() + fl::Vec3{0, 1.2f, 0};
+  if (fl::distance(from, chest) > kSeenWithin) return;
   fl::Vec3 dir = (chest - from).normalized();
   float reach = brain->attack_range * 1.5f;
-  auto hit = app().physics().raycast(from, dir, reach, fl::default_raycast_layers(), &object());
-  for (int i = 0; i < fired; ++i)
-    effects->shot(from, hit ? hit->point : from + dir * reach, (shots_seen_ - i) % 3 == 0, false);
+  for (int i = 0; i < fired; ++i) {
+    bool tracer = (shots_seen_ - i) % 3 == 0;
+    fl::Vec3 end = from + dir * reach;
+    // Only a tracer needs to know where the round stops.
+    if (tracer)
+      if (auto hit = app().physics().raycast(from, dir, reach, fl::default_raycast_layers(), &object())) end = hit->point;
+    effects->shot(from, end, tracer, false);
+  }
 }
 
 void SoldierGunEffects::describe(fl::TypeBuilder<SoldierGunEffects>& t) {

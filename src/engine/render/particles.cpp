@@ -34,10 +34,8 @@ void ParticleSystem::add(const Particle& p) {
     live_.push_back(p);
     return;
   }
-  auto most_spent = std::max_element(live_.begin(), live_.end(), [](const Particle& a, const Particle& b) {
-    return a.age / a.life < b.age / b.life;
-  });
-  *most_spent = p;
+  // Full: the slots are taken over in turn, which replaces the ones made longest ago.
+  live_[replace_next_++ % live_.size()] = p;
 }
 
 void ParticleSystem::emit(const ParticleBurst& b) {

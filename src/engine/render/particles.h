@@ -38,7 +38,7 @@ struct ParticleBurst {
 
 class ParticleSystem : public Component {
  public:
-  int capacity = 128;     // never more live at once: a new one replaces the most spent
+  int capacity = 128;     // never more live at once: when full, a new one replaces an old one
   bool additive = false;  // adds light (fire, sparks, flashes) rather than covering (dust, smoke)
   bool first_person = false;  // drawn with the player's own gun, over it (its muzzle flash)
 
@@ -56,6 +56,7 @@ class ParticleSystem : public Component {
 
  private:
   std::vector<Particle> live_;  // reserved to `capacity` at creation: emitting never allocates
+  size_t replace_next_ = 0;
   // Looks draw from their own source, so an effect never moves the game's chances (aim, pitch).
   Random random_;
 };

@@ -1,4 +1,4 @@
-// Particle systems keep a fixed pool that the freshest bursts take over, age in game time, and
+// Particle systems keep a fixed pool that new bursts take over from old ones, age in game time, and
 // draw their chances from a source of their own.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class ParticlesTest : public testing::AppTest {
   }
 };
 
-TEST_F(ParticlesTest, ThePoolIsBoundedAndTheMostSpentGoFirst) {
+TEST_F(ParticlesTest, ThePoolIsBoundedAndOldOnesMakeWay) {
   sparks().emit(burst(6, 1));
   run_for(0.5);
   sparks().emit(burst(6, 1));  // two more than there is room for: two of the old ones make way
