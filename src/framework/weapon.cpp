@@ -28,8 +28,13 @@ namespace {
 void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
   static int variant = 0;  // the two takes of each impact alternate
   variant = variant % 2 + 1;
-  bool body = hit.collider->object().tag == "Flesh";
-  audio.play_once(fmt::format("impact_{}_{}", body ? "body" : "stone", variant), fl::AudioGroup::effects, hit.point);
+  const char* surface = "stone";
+  switch (surface_of(hit.collider->object())) {
+    case Surface::flesh: surface = "body"; break;
+    case Surface::metal: surface = "metal"; break;
+    case Surface::stone: break;
+  }
+  audio.play_once(fmt::format("impact_{}_{}", surface, variant), fl::AudioGroup::effects, hit.point);
 }
 
 // Where the round leaves the gun in hand, as the view sees it: ahead, right and below the eye.

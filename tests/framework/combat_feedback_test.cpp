@@ -11,13 +11,15 @@
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
+#include "framework/weapon_effects.h"
 #include "framework/weapon_list.h"
 #include "support/app_test.h"
 
 namespace fw {
 namespace {
 
-// The player faces +z; a wall 6 m ahead, a soldier (brain off) to the right, a pool of three marks.
+// The player faces +z; a wall 6 m ahead, a steel tank ahead on the left, a soldier (brain off) to
+// the right, a pool of three marks.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Floor", "components": [{"type": "BoxCollider", "size": [100, 1, 100], "center": [0, -0.5, 0]}]},
   {"name": "Player", "template": "templates/player.json"},
@@ -25,6 +27,8 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box"}]},
   {"name": "Soldier", "template": "templates/soldier.json", "position": [4, 0, 0], "rotation": [0, -90, 0],
    "override": {".": {"EnemyBrain": {"sight_range": 0}}}},
+  {"name": "Tank", "position": [-4, 1, 3], "components": [
+    {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "cylinder", "material": "metal_grey"}]},
   {"name": "Marks", "components": [{"type": "ObjectPool", "bullet_marks": 3}]}
 ]})";
 
@@ -99,6 +103,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HitMarkerTest,
                                            HitCase{"Head", 100, HitKind::head, "hit_marker_head"},
                                            HitCase{"Body", 20, HitKind::kill, "hit_marker_kill"},
                                            HitCase{"Head", 20, HitKind::kill, "hit_marker_kill"}));
+
+TEST_F(CombatFeedbackTest, TheSurfaceHitPicksSparksDustOrAPuffAndOnlyPeopleTakeNoMark) {
+  EXPECT_EQ(surface_of(*object("Wall")), Surface::stone);
+  EXPECT_EQ(surface_of(*object("Tank")), Surface::metal);
+  EXPECT_EQ(surface_of(*object("Soldier/Body")), Surface::flesh);
+  auto& glow = get<fl::ParticleSystem>("Player/Effects/Glow");
+  auto& haze = get<fl::ParticleSystem>("Player/Effects/Haze");
+  struct Case {
+    const char* target;
+    bool sparks, dust, marked;
+  };
+  for (const Case& c : {Case{"Tank", true, true, true}, Case{"Soldier/Body", false, true, false}}) {
+    run_for(0.5);  // the last shot's have gone
+    ASSERT_TRUE(glow.particles().empty() && haze.particles().empty());
+    shoot_at(object(c.target)->transform.position());
+    size_t sparks = 0;
+    for (auto& p : glow.particles()) sparks += p.velocity.length() > 1.5f && p.size < 0.05f ? 1 : 0;
+    EXPECT_EQ(sparks > 0, c.sparks) << c.target;
+    EXPECT_EQ(!haze.particles().empty(), c.dust) << c.target;
+    EXPECT_EQ(!object(c.target)->get_components_in_children<BulletMark>().empty(), c.marked) << c.target;
+  }
+}
 
 TEST_F(CombatFeedbackTest, AMissShowsNoMarker) {
   shoot_at({0, 1, 5.8f});
