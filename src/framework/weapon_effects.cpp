@@ -24,6 +24,45 @@ bool looks_metal(const std::string& look) {
   return false;
 }
 
+// The looks: bursts, placed and aimed where they happen.
+using Burst = fl::ParticleBurst;
+const Burst kFireball{.count = 26, .spread = 2, .speed_min = 1, .speed_max = 6, .size_min = 1, .size_max = 2.2f,
+                      .grow = 1.8f, .life_min = 0.35f, .life_max = 0.6f, .start_color = {1, 0.62f, 0.22f, 0.45f},
+                      .end_color = {0.7f, 0.16f, 0.02f, 0}, .gravity = -2, .drag = 3, .jitter = 0.6f};
+const Burst kSmoke{.count = 30, .spread = 0.8f, .speed_min = 0.6f, .speed_max = 2.2f, .size_min = 1.6f,
+                   .size_max = 2.8f, .grow = 2.5f, .life_min = 2.4f, .life_max = 3,
+                   .start_color = {0.13f, 0.12f, 0.11f, 0.9f}, .end_color = {0.42f, 0.4f, 0.38f, 0}, .gravity = -0.8f,
+                   .drag = 0.5f, .jitter = 0.9f};
+const Burst kMuzzleFlash{.count = 3, .spread = 0.3f, .speed_min = 0.5f, .speed_max = 2, .size_min = 0.08f,
+                         .size_max = 0.16f, .grow = 1.6f, .life_min = 0.04f, .life_max = 0.055f,  // two or three frames
+                         .start_color = {1, 0.9f, 0.55f, 1}, .end_color = {1, 0.5f, 0.1f, 0}};
+const Burst kSparks{.count = 10, .spread = 0.9f, .speed_min = 2, .speed_max = 6, .size_min = 0.015f, .size_max = 0.03f,
+                    .life_min = 0.15f, .life_max = 0.35f, .start_color = {1, 0.85f, 0.4f, 1},
+                    .end_color = {1, 0.4f, 0.05f, 0}, .gravity = 9.8f, .stretch = 0.03f};
+const Burst kPaintDust{.count = 3, .spread = 0.9f, .speed_min = 0.3f, .speed_max = 1, .size_min = 0.06f,
+                       .size_max = 0.1f, .grow = 2, .life_min = 0.3f, .life_max = 0.5f,
+                       .start_color = {0.5f, 0.5f, 0.5f, 0.5f}, .end_color = {0.6f, 0.6f, 0.6f, 0}, .gravity = 1,
+                       .drag = 2};
+const Burst kStoneDust{.count = 8, .spread = 0.7f, .speed_min = 0.5f, .speed_max = 2, .size_min = 0.08f,
+                       .size_max = 0.16f, .grow = 2.5f, .life_min = 0.5f, .life_max = 0.9f,
+                       .start_color = {0.62f, 0.55f, 0.44f, 0.8f}, .end_color = {0.7f, 0.64f, 0.55f, 0}, .gravity = 2,
+                       .drag = 2};
+// Grit struck hard glows for a moment too.
+const Burst kGrit{.count = 4, .spread = 0.9f, .speed_min = 2, .speed_max = 5, .size_min = 0.012f, .size_max = 0.022f,
+                  .life_min = 0.1f, .life_max = 0.25f, .start_color = {1, 0.8f, 0.45f, 1},
+                  .end_color = {1, 0.45f, 0.1f, 0}, .gravity = 9.8f, .stretch = 0.02f};
+const Burst kPuff{.count = 6, .spread = 0.8f, .speed_min = 0.3f, .speed_max = 1.2f, .size_min = 0.08f,
+                  .size_max = 0.14f, .grow = 2, .life_min = 0.25f, .life_max = 0.45f,
+                  .start_color = {0.25f, 0.05f, 0.04f, 0.85f}, .end_color = {0.2f, 0.04f, 0.03f, 0}, .gravity = 1,
+                  .drag = 2};
+
+void emit(fl::ParticleSystem* into, fl::ParticleBurst burst, const fl::Vec3& at, const fl::Vec3& towards = {0, 1, 0}) {
+  if (!into) return;
+  burst.position = at;
+  burst.direction = towards;
+  into->emit(burst);
+}
+
 }  // namespace
 
 Surface surface_of(const fl::SceneObject& object) {
@@ -43,24 +82,8 @@ void WeaponEffects::explosion_at(const fl::Vec3& position) {
     if (auto* light = effect->get_component<fl::PointLight>()) light->flash(6);
     call_later("end_burst", effect_time);
   }
-  if (auto* fire = glow.get()) {
-    fl::ParticleBurst ball;
-    ball.count = 26, ball.position = position + fl::Vec3{0, 0.8f, 0}, ball.spread = 2, ball.jitter = 0.6f;
-    ball.speed_min = 1, ball.speed_max = 6, ball.drag = 3, ball.gravity = -2;
-    ball.size_min = 1, ball.size_max = 2.2f, ball.grow = 1.8f;
-    ball.life_min = 0.35f, ball.life_max = 0.6f;
-    ball.start_color = {1, 0.62f, 0.22f, 0.45f}, ball.end_color = {0.7f, 0.16f, 0.02f, 0};
-    fire->emit(ball);
-  }
-  if (auto* smoke = haze.get()) {
-    fl::ParticleBurst cloud;
-    cloud.count = 30, cloud.position = position + fl::Vec3{0, 1.2f, 0}, cloud.spread = 0.8f, cloud.jitter = 0.9f;
-    cloud.speed_min = 0.6f, cloud.speed_max = 2.2f, cloud.drag = 0.5f, cloud.gravity = -0.8f;
-    cloud.size_min = 1.6f, cloud.size_max = 2.8f, cloud.grow = 2.5f;
-    cloud.life_min = 2.4f, cloud.life_max = 3;
-    cloud.start_color = {0.13f, 0.12f, 0.11f, 0.9f}, cloud.end_color = {0.42f, 0.4f, 0.38f, 0};
-    smoke->emit(cloud);
-  }
+  emit(glow.get(), kFireball, position + fl::Vec3{0, 0.8f, 0});
+  emit(haze.get(), kSmoke, position + fl::Vec3{0, 1.2f, 0});
   if (auto* shake = view_shake.get()) {
     float d = fl::distance(shake->transform().position(), position);
     float near = std::clamp(1 - d / shake_range, 0.0f, 1.0f);
@@ -74,14 +97,7 @@ void WeaponEffects::explosion_at(const fl::Vec3& position) {
 
 void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool held) {
   fl::Vec3 dir = (end - muzzle).normalized();
-  if (auto* flash = (held ? in_hand : glow).get()) {
-    fl::ParticleBurst b;
-    b.count = 3, b.position = muzzle + dir * 0.05f, b.direction = dir, b.spread = 0.3f;
-    b.speed_min = 0.5f, b.speed_max = 2, b.size_min = 0.08f, b.size_max = 0.16f, b.grow = 1.6f;
-    b.life_min = 0.04f, b.life_max = 0.055f;  // two or three frames
-    b.start_color = {1, 0.9f, 0.55f, 1}, b.end_color = {1, 0.5f, 0.1f, 0};
-    flash->emit(b);
-  }
+  emit((held ? in_hand : glow).get(), kMuzzleFlash, muzzle + dir * 0.05f, dir);
   if (auto* light = muzzle_light.get()) {
     light->transform().set_position(muzzle + dir * 0.2f);
     light->flash(2.5f);
@@ -104,41 +120,19 @@ void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool trace
 void WeaponEffects::impact(const fl::RaycastHit& hit) {
   fl::SceneObject& surface = hit.collider->object();
   Surface kind = surface_of(surface);
-  fl::ParticleBurst b;
-  b.position = hit.point + hit.normal * 0.03f, b.direction = hit.normal;
-  fl::ParticleSystem* into = haze.get();
+  fl::Vec3 at = hit.point + hit.normal * 0.03f;
   switch (kind) {
     case Surface::metal:
-      into = glow.get();
-      b.count = 10, b.spread = 0.9f, b.speed_min = 2, b.speed_max = 6, b.gravity = 9.8f, b.stretch = 0.03f;
-      b.size_min = 0.015f, b.size_max = 0.03f, b.life_min = 0.15f, b.life_max = 0.35f;
-      b.start_color = {1, 0.85f, 0.4f, 1}, b.end_color = {1, 0.4f, 0.05f, 0};
+      emit(glow.get(), kSparks, at, hit.normal);
+      emit(haze.get(), kPaintDust, at, hit.normal);
       break;
     case Surface::stone:
-      b.count = 8, b.spread = 0.7f, b.speed_min = 0.5f, b.speed_max = 2, b.gravity = 2, b.drag = 2;
-      b.size_min = 0.08f, b.size_max = 0.16f, b.grow = 2.5f, b.life_min = 0.5f, b.life_max = 0.9f;
-      b.start_color = {0.62f, 0.55f, 0.44f, 0.8f}, b.end_color = {0.7f, 0.64f, 0.55f, 0};
+      emit(haze.get(), kStoneDust, at, hit.normal);
+      emit(glow.get(), kGrit, at, hit.normal);
       break;
     case Surface::flesh:
-      b.count = 6, b.spread = 0.8f, b.speed_min = 0.3f, b.speed_max = 1.2f, b.gravity = 1, b.drag = 2;
-      b.size_min = 0.08f, b.size_max = 0.14f, b.grow = 2, b.life_min = 0.25f, b.life_max = 0.45f;
-      b.start_color = {0.25f, 0.05f, 0.04f, 0.85f}, b.end_color = {0.2f, 0.04f, 0.03f, 0};
+      emit(haze.get(), kPuff, at, hit.normal);
       break;
-  }
-  if (into) into->emit(b);
-  if (kind == Surface::stone && glow) {
-    // Grit struck hard glows for a moment too.
-    b.count = 4, b.spread = 0.9f, b.speed_min = 2, b.speed_max = 5, b.gravity = 9.8f, b.drag = 0, b.stretch = 0.02f;
-    b.size_min = 0.012f, b.size_max = 0.022f, b.grow = 1, b.life_min = 0.1f, b.life_max = 0.25f;
-    b.start_color = {1, 0.8f, 0.45f, 1}, b.end_color = {1, 0.45f, 0.1f, 0};
-    glow->emit(b);
-  }
-  if (kind == Surface::metal && haze) {
-    // A little dust off the paint as well.
-    b.count = 3, b.stretch = 0, b.gravity = 1, b.drag = 2, b.speed_min = 0.3f, b.speed_max = 1;
-    b.size_min = 0.06f, b.size_max = 0.1f, b.grow = 2, b.life_min = 0.3f, b.life_max = 0.5f;
-    b.start_color = {0.5f, 0.5f, 0.5f, 0.5f}, b.end_color = {0.6f, 0.6f, 0.6f, 0};
-    haze->emit(b);
   }
   if (kind == Surface::flesh) return;
   if (auto* pool = ObjectPool::keeping_marks()) pool->place_mark(surface, hit.point, hit.normal, kMarkSize, kMarkColor);

@@ -26,7 +26,7 @@ struct Particle {
 // their two bounds.
 struct ParticleBurst {
   int count = 1;
-  Vec3 position, direction{0, 1, 0};
+  Vec3 position{}, direction{0, 1, 0};
   float spread = 1;
   float speed_min = 0, speed_max = 0;
   float size_min = 0.1f, size_max = 0.1f, grow = 1;  // the end size is the start size × grow
