@@ -19,9 +19,12 @@ struct MarkerLook {
 };
 MarkerLook look_of(HitKind kind) {
   switch (kind) {
-    case HitKind::head: return {{1, 0.72f, 0.15f, 1}, 40};
-    case HitKind::kill: return {{1, 0.18f, 0.12f, 1}, 48};
-    case HitKind::body: break;
+    case HitKind::head:
+      return {{1, 0.72f, 0.15f, 1}, 40};
+    case HitKind::kill:
+      return {{1, 0.18f, 0.12f, 1}, 48};
+    case HitKind::body:
+      break;
   }
   return {{1, 1, 1, 1}, 32};
 }
@@ -45,9 +48,12 @@ HitKind hit_kind(bool head, bool killed) { return killed ? HitKind::kill : head 
 
 const char* hit_sound(HitKind kind) {
   switch (kind) {
-    case HitKind::head: return "hit_marker_head";
-    case HitKind::kill: return "hit_marker_kill";
-    case HitKind::body: break;
+    case HitKind::head:
+      return "hit_marker_head";
+    case HitKind::kill:
+      return "hit_marker_kill";
+    case HitKind::body:
+      break;
   }
   return "hit_marker";
 }

@@ -33,8 +33,8 @@ void ObjectPool::on_first_frame() {
     holder.set_active(false);
     auto found = holder.get_components_in_children<BulletMark>(true);
     if (found.empty()) {
-      fl::log().error(fmt::format("\"{}\" has no BulletMark: object pool \"{}\" keeps no bullet marks",
-                                  mark_template, object().path()));
+      fl::log().error(fmt::format("\"{}\" has no BulletMark: object pool \"{}\" keeps no bullet marks", mark_template,
+                                  object().path()));
       holder.destroy();
       return;
     }
@@ -68,15 +68,16 @@ fl::Vec3 unstretched(const fl::SceneObject& surface, const fl::Quat& rotation) {
 
 }  // namespace
 
-BulletMark* ObjectPool::place_mark(fl::SceneObject& surface, const fl::Vec3& point, const fl::Vec3& normal,
-                                   float size, const fl::Color& color) {
+BulletMark* ObjectPool::place_mark(fl::SceneObject& surface, const fl::Vec3& point, const fl::Vec3& normal, float size,
+                                   const fl::Color& color) {
   // Skip any a scene destroyed with the object it lay on.
   for (size_t tries = 0; tries < marks_.size(); ++tries) {
     BulletMark* mark = marks_[next_mark_].get();
     next_mark_ = (next_mark_ + 1) % marks_.size();
     if (!mark) continue;
     fl::SceneObject& holder = *mark->object().parent();
-    fl::Quat facing = fl::Quat::look_rotation(normal, std::abs(normal.y) > 0.9f ? fl::Vec3{0, 0, 1} : fl::Vec3{0, 1, 0});
+    fl::Quat facing =
+        fl::Quat::look_rotation(normal, std::abs(normal.y) > 0.9f ? fl::Vec3{0, 0, 1} : fl::Vec3{0, 1, 0});
     holder.set_parent(&surface, false);
     holder.transform.local_scale = unstretched(surface, facing);
     holder.transform.set_position(point);

@@ -30,7 +30,8 @@ void SoldierGunEffects::on_late_frame() {
     fl::Vec3 end = from + dir * reach;
     // Only a tracer needs to know where the round stops.
     if (tracer)
-      if (auto hit = app().physics().raycast(from, dir, reach, fl::default_raycast_layers(), &object())) end = hit->point;
+      if (auto hit = app().physics().raycast(from, dir, reach, fl::default_raycast_layers(), &object()))
+        end = hit->point;
     effects->shot(from, end, tracer, false);
   }
 }

@@ -28,12 +28,8 @@ namespace {
 void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
   static int variant = 0;  // the two takes of each impact alternate
   variant = variant % 2 + 1;
-  const char* surface = "stone";
-  switch (surface_of(hit.collider->object())) {
-    case Surface::flesh: surface = "body"; break;
-    case Surface::metal: surface = "metal"; break;
-    case Surface::stone: break;
-  }
+  Surface kind = surface_of(hit.collider->object());
+  const char* surface = kind == Surface::flesh ? "body" : kind == Surface::metal ? "metal" : "stone";
   audio.play_once(fmt::format("impact_{}_{}", surface, variant), fl::AudioGroup::effects, hit.point);
 }
 

@@ -14,7 +14,9 @@ namespace fw {
 
 class Weapon : public fl::Component {
  public:
-  static constexpr float kAutomaticRate = 7;  // shots per second from which a gun counts as automatic
+  // Shots per second from which a gun counts as automatic (it shows tracers).
+  static constexpr float kAutomaticRate = 7;
+
   std::string name;  // as the HUD shows it
   bool owned = false;
   int spare_ammo = 60;

@@ -19,41 +19,116 @@ constexpr float kMarkSize = 0.06f, kScorchSize = 1.6f;
 constexpr fl::Color kMarkColor{0.05f, 0.045f, 0.04f, 0.9f}, kScorchColor{0.04f, 0.035f, 0.03f, 0.6f};
 
 bool looks_metal(const std::string& look) {
-  for (const char* metal : {"metal", "corrugated", "drum", "truck", "container", "tank", "fence", "hangar", "floodlight"})
+  for (const char* metal :
+       {"metal", "corrugated", "drum", "truck", "container", "tank", "fence", "hangar", "floodlight"})
     if (look.find(metal) != std::string::npos) return true;
   return false;
 }
 
 // The looks: bursts, placed and aimed where they happen.
 using Burst = fl::ParticleBurst;
-const Burst kFireball{.count = 26, .spread = 2, .speed_min = 1, .speed_max = 6, .size_min = 1, .size_max = 2.2f,
-                      .grow = 1.8f, .life_min = 0.35f, .life_max = 0.6f, .start_color = {1, 0.62f, 0.22f, 0.45f},
-                      .end_color = {0.7f, 0.16f, 0.02f, 0}, .gravity = -2, .drag = 3, .jitter = 0.6f};
-const Burst kSmoke{.count = 30, .spread = 0.8f, .speed_min = 0.6f, .speed_max = 2.2f, .size_min = 1.6f,
-                   .size_max = 2.8f, .grow = 2.5f, .life_min = 2.4f, .life_max = 3,
-                   .start_color = {0.13f, 0.12f, 0.11f, 0.9f}, .end_color = {0.42f, 0.4f, 0.38f, 0}, .gravity = -0.8f,
-                   .drag = 0.5f, .jitter = 0.9f};
-const Burst kMuzzleFlash{.count = 3, .spread = 0.3f, .speed_min = 0.5f, .speed_max = 2, .size_min = 0.08f,
-                         .size_max = 0.16f, .grow = 1.6f, .life_min = 0.04f, .life_max = 0.055f,  // two or three frames
-                         .start_color = {1, 0.9f, 0.55f, 1}, .end_color = {1, 0.5f, 0.1f, 0}};
-const Burst kSparks{.count = 10, .spread = 0.9f, .speed_min = 2, .speed_max = 6, .size_min = 0.015f, .size_max = 0.03f,
-                    .life_min = 0.15f, .life_max = 0.35f, .start_color = {1, 0.85f, 0.4f, 1},
-                    .end_color = {1, 0.4f, 0.05f, 0}, .gravity = 9.8f, .stretch = 0.03f};
-const Burst kPaintDust{.count = 3, .spread = 0.9f, .speed_min = 0.3f, .speed_max = 1, .size_min = 0.06f,
-                       .size_max = 0.1f, .grow = 2, .life_min = 0.3f, .life_max = 0.5f,
-                       .start_color = {0.5f, 0.5f, 0.5f, 0.5f}, .end_color = {0.6f, 0.6f, 0.6f, 0}, .gravity = 1,
+const Burst kFireball{.count = 26,
+                      .spread = 2,
+                      .speed_min = 1,
+                      .speed_max = 6,
+                      .size_min = 1,
+                      .size_max = 2.2f,
+                      .grow = 1.8f,
+                      .life_min = 0.35f,
+                      .life_max = 0.6f,
+                      .start_color = {1, 0.62f, 0.22f, 0.45f},
+                      .end_color = {0.7f, 0.16f, 0.02f, 0},
+                      .gravity = -2,
+                      .drag = 3,
+                      .jitter = 0.6f};
+const Burst kSmoke{.count = 30,
+                   .spread = 0.8f,
+                   .speed_min = 0.6f,
+                   .speed_max = 2.2f,
+                   .size_min = 1.6f,
+                   .size_max = 2.8f,
+                   .grow = 2.5f,
+                   .life_min = 2.4f,
+                   .life_max = 3,
+                   .start_color = {0.13f, 0.12f, 0.11f, 0.9f},
+                   .end_color = {0.42f, 0.4f, 0.38f, 0},
+                   .gravity = -0.8f,
+                   .drag = 0.5f,
+                   .jitter = 0.9f};
+const Burst kMuzzleFlash{.count = 3,
+                         .spread = 0.3f,
+                         .speed_min = 0.5f,
+                         .speed_max = 2,
+                         .size_min = 0.08f,
+                         .size_max = 0.16f,
+                         .grow = 1.6f,
+                         .life_min = 0.04f,
+                         .life_max = 0.055f,  // two or three frames
+                         .start_color = {1, 0.9f, 0.55f, 1},
+                         .end_color = {1, 0.5f, 0.1f, 0}};
+const Burst kSparks{.count = 10,
+                    .spread = 0.9f,
+                    .speed_min = 2,
+                    .speed_max = 6,
+                    .size_min = 0.015f,
+                    .size_max = 0.03f,
+                    .life_min = 0.15f,
+                    .life_max = 0.35f,
+                    .start_color = {1, 0.85f, 0.4f, 1},
+                    .end_color = {1, 0.4f, 0.05f, 0},
+                    .gravity = 9.8f,
+                    .stretch = 0.03f};
+const Burst kPaintDust{.count = 3,
+                       .spread = 0.9f,
+                       .speed_min = 0.3f,
+                       .speed_max = 1,
+                       .size_min = 0.06f,
+                       .size_max = 0.1f,
+                       .grow = 2,
+                       .life_min = 0.3f,
+                       .life_max = 0.5f,
+                       .start_color = {0.5f, 0.5f, 0.5f, 0.5f},
+                       .end_color = {0.6f, 0.6f, 0.6f, 0},
+                       .gravity = 1,
                        .drag = 2};
-const Burst kStoneDust{.count = 8, .spread = 0.7f, .speed_min = 0.5f, .speed_max = 2, .size_min = 0.08f,
-                       .size_max = 0.16f, .grow = 2.5f, .life_min = 0.5f, .life_max = 0.9f,
-                       .start_color = {0.62f, 0.55f, 0.44f, 0.8f}, .end_color = {0.7f, 0.64f, 0.55f, 0}, .gravity = 2,
+const Burst kStoneDust{.count = 8,
+                       .spread = 0.7f,
+                       .speed_min = 0.5f,
+                       .speed_max = 2,
+                       .size_min = 0.08f,
+                       .size_max = 0.16f,
+                       .grow = 2.5f,
+                       .life_min = 0.5f,
+                       .life_max = 0.9f,
+                       .start_color = {0.62f, 0.55f, 0.44f, 0.8f},
+                       .end_color = {0.7f, 0.64f, 0.55f, 0},
+                       .gravity = 2,
                        .drag = 2};
 // Grit struck hard glows for a moment too.
-const Burst kGrit{.count = 4, .spread = 0.9f, .speed_min = 2, .speed_max = 5, .size_min = 0.012f, .size_max = 0.022f,
-                  .life_min = 0.1f, .life_max = 0.25f, .start_color = {1, 0.8f, 0.45f, 1},
-                  .end_color = {1, 0.45f, 0.1f, 0}, .gravity = 9.8f, .stretch = 0.02f};
-const Burst kPuff{.count = 6, .spread = 0.8f, .speed_min = 0.3f, .speed_max = 1.2f, .size_min = 0.08f,
-                  .size_max = 0.14f, .grow = 2, .life_min = 0.25f, .life_max = 0.45f,
-                  .start_color = {0.25f, 0.05f, 0.04f, 0.85f}, .end_color = {0.2f, 0.04f, 0.03f, 0}, .gravity = 1,
+const Burst kGrit{.count = 4,
+                  .spread = 0.9f,
+                  .speed_min = 2,
+                  .speed_max = 5,
+                  .size_min = 0.012f,
+                  .size_max = 0.022f,
+                  .life_min = 0.1f,
+                  .life_max = 0.25f,
+                  .start_color = {1, 0.8f, 0.45f, 1},
+                  .end_color = {1, 0.45f, 0.1f, 0},
+                  .gravity = 9.8f,
+                  .stretch = 0.02f};
+const Burst kPuff{.count = 6,
+                  .spread = 0.8f,
+                  .speed_min = 0.3f,
+                  .speed_max = 1.2f,
+                  .size_min = 0.08f,
+                  .size_max = 0.14f,
+                  .grow = 2,
+                  .life_min = 0.25f,
+                  .life_max = 0.45f,
+                  .start_color = {0.25f, 0.05f, 0.04f, 0.85f},
+                  .end_color = {0.2f, 0.04f, 0.03f, 0},
+                  .gravity = 1,
                   .drag = 2};
 
 void emit(fl::ParticleSystem* into, fl::ParticleBurst burst, const fl::Vec3& at, const fl::Vec3& towards = {0, 1, 0}) {

@@ -137,8 +137,8 @@ TEST(Bearing, IsClockwiseFromAheadSeenFromAboveAndBehindIsPlus180) {
     fl::Vec3 forward, from;
     float degrees;
   };
-  const Case cases[] = {{{0, 0, 1}, {0, 0, 5}, 0},     {{0, 0, 1}, {5, 0, 0}, 90},  {{0, 0, 1}, {-5, 3, 0}, -90},
-                        {{0, 0, 1}, {0, 0, -5}, 180},  {{1, 0, 0}, {0, 0, 5}, -90}, {{1, 0, 0}, {5, 0, 5}, -45},
+  const Case cases[] = {{{0, 0, 1}, {0, 0, 5}, 0},    {{0, 0, 1}, {5, 0, 0}, 90},  {{0, 0, 1}, {-5, 3, 0}, -90},
+                        {{0, 0, 1}, {0, 0, -5}, 180}, {{1, 0, 0}, {0, 0, 5}, -90}, {{1, 0, 0}, {5, 0, 5}, -45},
                         {{0, -1, 1}, {1, 0, 1}, 45}};
   for (auto& c : cases) EXPECT_NEAR(bearing({0, 0, 0}, c.forward, c.from), c.degrees, 1e-3f);
 }
@@ -166,7 +166,6 @@ TEST_F(CombatFeedbackTest, ABlastReddensTheEdgesWithoutPointingAndLowHealthKeeps
   run_for(2);
   EXPECT_TRUE(get<fl::Image>("Player/CombatHud/Vignette").enabled()) << "25 hit points left: low";
 }
-
 
 TEST_F(CombatFeedbackTest, AnAutomaticGunShowsEveryThirdRoundsPath) {
   get<WeaponList>("Player/Camera/Weapons").select_weapon(4);  // eight rounds a second

@@ -38,8 +38,8 @@ struct ParticleBurst {
 
 class ParticleSystem : public Component {
  public:
-  int capacity = 128;     // never more live at once: when full, a new one replaces an old one
-  bool additive = false;  // adds light (fire, sparks, flashes) rather than covering (dust, smoke)
+  int capacity = 128;         // never more live at once: when full, a new one replaces an old one
+  bool additive = false;      // adds light (fire, sparks, flashes) rather than covering (dust, smoke)
   bool first_person = false;  // drawn with the player's own gun, over it (its muzzle flash)
 
   void emit(const ParticleBurst& burst);

@@ -1,9 +1,10 @@
 // Particle systems keep a fixed pool that new bursts take over from old ones, age in game time, and
 // draw their chances from a source of their own.
+#include "engine/render/particles.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "engine/render/particles.h"
 #include "support/app_test.h"
 
 namespace fl {
