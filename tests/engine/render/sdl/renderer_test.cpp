@@ -1,5 +1,6 @@
 // The renderer against small scenes whose pixels are known: widget rectangles at several window
-// sizes, fills, greyed buttons, canvases that do not draw, cameras by priority, the crosshair.
+// sizes, fills, greyed buttons, canvases that do not draw, cameras by priority, the crosshair,
+// particles and point lights.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
 #include "framework/enemy_health.h"
@@ -237,6 +239,37 @@ TEST_F(RendererTest, APlaneSeenFromAboveIsDrawnInItsColour) {
       EXPECT_GT(c.r, 2 * c.b) << "size " << size << ", quality " << static_cast<int>(q);
     }
   }
+}
+
+TEST_F(RendererTest, ParticlesAndPointLightsShowAndAWallHidesWhatIsBehindIt) {
+  add_scene("effects", R"({"objects": [
+    {"name": "eye", "position": [0, 1, 0], "components": [{"type": "Camera", "field_of_view": 60}]},
+    {"name": "wall", "position": [0, 1, 6], "scale": [30, 12, 0.5], "components": [
+      {"type": "MeshRenderer", "mesh": "box", "color": [0.35, 0.35, 0.35, 1]}]},
+    {"name": "lamp", "position": [-2, 1, 5], "components": [{"type": "PointLight", "range": 3, "intensity": 4}]},
+    {"name": "sparks", "components": [{"type": "ParticleSystem", "additive": true}]}]})");
+  start("effects");
+  run_frames(1);
+  auto& sparks = get<ParticleSystem>("sparks");
+  Particle glow;
+  glow.size = glow.end_size = 1;
+  glow.life = 100;
+  glow.start_color = glow.end_color = {1, 0.5f, 0.1f, 1};
+  glow.position = {2, 1, 5};
+  sparks.add(glow);
+  glow.position = {0, 3, 8};  // behind the wall
+  sparks.add(glow);
+  SceneObject& eye = *object("eye");
+  RgbaImage img = draw(640, 360);
+  auto at = [&](const Vec3& p) {
+    auto [x, y] = on_screen(eye, p, 640, 360);
+    return pixel(img, x, y);
+  };
+  Rgb lit = at({-2, 1, 5.75f}), plain = at({0, -1, 5.75f}), spark = at({2, 1, 5}), hidden = at({0, 3, 8});
+  EXPECT_GT(brightness(lit), brightness(plain) + 40) << "the lamp lights the wall near it";
+  EXPECT_GT(spark.r, plain.r + 80) << "the particle adds its orange";
+  EXPECT_GT(spark.r, spark.b + 60);
+  EXPECT_TRUE(near(hidden, at({1.5f, 3, 8}), 12)) << "the one behind the wall is not seen";
 }
 
 // Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
