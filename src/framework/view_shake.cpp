@@ -10,8 +10,7 @@ namespace fw {
 void ViewShake::kick(float degrees) { kick_ = std::min(kick_ + degrees, 4 * degrees); }
 
 void ViewShake::shake(float degrees, float seconds) {
-  float now = shake_length_ > 0 ? shake_ * shake_left_ / shake_length_ : 0;
-  if (degrees < now) return;  // a weaker shake does not cut a stronger one short
+  if (degrees < shake_degrees()) return;  // a weaker shake does not cut a stronger one short
   shake_ = degrees;
   shake_left_ = shake_length_ = seconds;
 }
@@ -24,7 +23,7 @@ void ViewShake::on_late_frame() {
   // Down to a hundredth of the kick over `recovery`.
   kick_ *= std::exp(-dt * 4.6f / std::max(recovery, 1e-3f));
   shake_left_ = std::max(0.0f, shake_left_ - dt);
-  float amount = shake_length_ > 0 ? shake_ * shake_left_ / shake_length_ : 0;
+  float amount = shake_degrees();
   fl::Vec3 turn{-kick_ + amount * std::sin(time_ * 53), amount * std::sin(time_ * 37 + 1.3f), 0};
   camera->view_offset = fl::Quat::from_euler_degrees(turn);
 }

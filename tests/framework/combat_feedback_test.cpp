@@ -10,6 +10,7 @@
 #include "framework/enemy_health.h"
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
+#include "framework/view_shake.h"
 #include "framework/weapon.h"
 #include "framework/weapon_effects.h"
 #include "framework/weapon_list.h"
@@ -180,6 +181,22 @@ TEST_F(CombatFeedbackTest, AnAutomaticGunShowsEveryThirdRoundsPath) {
       if (p.stretch > 0 && p.velocity.length() > 50) traced.push_back(shot);
   }
   EXPECT_EQ(traced, (std::vector<int>{3, 6}));
+}
+
+TEST_F(CombatFeedbackTest, ABlastShakesTheViewLessWithDistanceAndNotAtAllFarOff) {
+  auto& effects = get<WeaponEffects>("Player");
+  auto& shake = get<ViewShake>("Player/Camera");
+  float felt[3];
+  const float metres[] = {5, 20, 60};
+  for (int i = 0; i < 3; ++i) {
+    run_for(1.5);  // the last one has died away
+    ASSERT_EQ(shake.shake_degrees(), 0);
+    effects.explosion_at({0, 0, -metres[i]});
+    felt[i] = shake.shake_degrees();
+  }
+  EXPECT_GT(felt[0], felt[1]);
+  EXPECT_GT(felt[1], 0);
+  EXPECT_EQ(felt[2], 0);
 }
 
 TEST_F(CombatFeedbackTest, AShotKicksTheViewNotTheAimAndTheKickSettles) {
