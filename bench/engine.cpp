@@ -11,6 +11,11 @@
 #include "engine/app/application.h"
 #include "engine/data/scene_library.h"
 #include "engine/store/preference_store.h"
+#include "framework/enemy_brain.h"
+#include "framework/object_pool.h"
+#include "framework/player_controller.h"
+#include "framework/weapon.h"
+#include "framework/weapon_list.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -55,6 +60,36 @@ const bool registered = [] {
   }
   return true;
 }();
+
+// One headless frame of the practice range while the player holds the trigger of an automatic
+// gun on the cover: marks, sparks, dust, flashes and tracers, once their pools are full.
+void BM_FrameFiring(benchmark::State& state) {
+  fl::Application app;
+  app.scenes().library().add_folder(fl::game_root() / "tests" / "scenes");
+  app.start("test_range");
+  app.run_frames(2);
+  for (auto* brain : {"Soldier1", "Soldier2"})
+    app.scenes().find_path(brain, true)->get_component<fw::EnemyBrain>()->sight_range = 0;
+  auto* player = fw::PlayerController::current();
+  auto* weapons = app.scenes().find_path("Player/Camera/Weapons", true)->get_component<fw::WeaponList>();
+  weapons->select_weapon(4);
+  app.run_frames(2);
+  fw::Weapon* gun = weapons->current_weapon();
+  player->look_at(app.scenes().find_path("Cover", true)->transform.position());
+  auto hold_trigger = [&] {
+    gun->rounds_in_clip = gun->clip_size;
+    gun->fire();
+    app.run_frame();
+  };
+  for (int i = 0; i < 1200; ++i) hold_trigger();  // every mark laid, every pool full
+  long before = g_allocations;
+  for (auto _ : state) hold_trigger();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+  state.counters["marks_on_cover"] = static_cast<double>(
+      app.scenes().find_path("Cover", true)->get_components_in_children<fw::BulletMark>().size());
+}
+BENCHMARK(BM_FrameFiring)->Unit(benchmark::kMicrosecond);
 
 // A durable store write (its own transaction, synced).
 void BM_StoreWrite(benchmark::State& state) {

@@ -32,7 +32,8 @@ MarkerLook look_of(HitKind kind) {
 void set_alpha(fl::Image* image, float alpha) {
   if (!image) return;
   image->color.a = alpha;
-  image->set_enabled(alpha > 0.003f);
+  bool showing = alpha > 0.003f;
+  if (image->enabled() != showing) image->set_enabled(showing);  // not every frame: it walks the object
 }
 
 void centre_on(fl::SceneObject& object, float x, float y, float half) {
