@@ -86,8 +86,8 @@ void BM_FrameFiring(benchmark::State& state) {
   for (auto _ : state) hold_trigger();
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
-  state.counters["marks_on_cover"] = static_cast<double>(
-      app.scenes().find_path("Cover", true)->get_components_in_children<fw::BulletMark>().size());
+  state.counters["marks_on_cover"] =
+      static_cast<double>(app.scenes().find_path("Cover", true)->get_components_in_children<fw::BulletMark>().size());
 }
 BENCHMARK(BM_FrameFiring)->Unit(benchmark::kMicrosecond);
 
