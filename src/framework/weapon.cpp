@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/body_part.h"
 #include "framework/combat_hud.h"
@@ -33,10 +35,27 @@ void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
   audio.play_once(fmt::format("impact_{}_{}", surface, variant), fl::AudioGroup::effects, hit.point);
 }
 
-// Where the round leaves the gun in hand, as the view sees it: ahead, right and below the eye.
+// Where a gun in hand without a muzzle of its own fires from: ahead, right and below the eye.
 fl::Vec3 muzzle_in_view(const fl::SceneObject& eye) {
   const fl::Transform& t = eye.transform;
   return t.position() + t.forward() * 0.8f + t.right() * 0.255f - t.up() * 0.12f;
+}
+
+// The "muzzle" node of the object's gun model, in the model's space, as the gun is held once its
+// "raise" clip has played (the pose it fires from).
+std::optional<fl::Vec3> model_muzzle(const fl::SceneObject& gun) {
+  auto* look = gun.get_component<fl::MeshRenderer>();
+  if (!look || look->model.empty()) return std::nullopt;
+  try {
+    auto model = fl::ModelLibrary::shipped().get(look->model);
+    int node = model->node("muzzle");
+    if (node < 0) return std::nullopt;
+    fl::Pose held = model->rest_pose();
+    if (const fl::AnimationClip* raise = model->clip("raise")) model->sample(*raise, raise->duration, false, held);
+    return model->node_matrices(held)[node].transform_point({0, 0, 0});
+  } catch (const fl::ModelError&) {
+    return std::nullopt;  // the renderer reports it
+  }
 }
 
 }  // namespace
@@ -68,7 +87,7 @@ bool Weapon::fire() {
   if (effects) {
     // Automatic guns show every third round's path.
     bool tracer = fire_rate >= kAutomaticRate && shots_ % 3 == 0;
-    effects->shot(muzzle_in_view(*aim), target ? target->point : origin + dir * range, tracer, player != nullptr);
+    effects->shot(muzzle(*aim), target ? target->point : origin + dir * range, tracer, player != nullptr);
     if (effects->view_shake) effects->view_shake->kick(std::clamp(damage / 20, 0.6f, 3.0f));
     if (target) effects->impact(*target);
   }
@@ -120,6 +139,15 @@ void Weapon::on_disable() { reloading_ = false; }  // a switched-off weapon drop
 
 void Weapon::on_late_frame() {
   if (rounds_in_clip <= 0 && spare_ammo > 0 && !reloading_) reload();
+}
+
+fl::Vec3 Weapon::muzzle(const fl::SceneObject& eye) {
+  if (!muzzle_looked_up_) {
+    muzzle_in_model_ = model_muzzle(object());
+    muzzle_looked_up_ = true;
+  }
+  if (!muzzle_in_model_) return muzzle_in_view(eye);
+  return fl::world_matrix(object()).transform_point(*muzzle_in_model_);
 }
 
 fl::SceneObject* Weapon::aim_object() const {

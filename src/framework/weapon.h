@@ -3,6 +3,7 @@
 // Camera): the ray's first collider takes the damage through its BodyPart, EnemyHealth (on it or
 // an ancestor), PlayerController or Damageable, and a RigidBody there gets a push. Input: the left
 // mouse button (or the on-screen fire button) fires, R reloads.
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -51,9 +52,13 @@ class Weapon : public fl::Component {
   fl::Routine reload_routine();
   fl::SceneObject* aim_object() const;
   fl::SceneObject* shooter() const;
+  // Where its rounds leave the gun, in the world.
+  fl::Vec3 muzzle(const fl::SceneObject& eye);
   double next_shot_ = 0;
   double next_click_ = 0;  // of the empty gun
   int shots_ = 0;
+  std::optional<fl::Vec3> muzzle_in_model_;  // looked up on the first shot
+  bool muzzle_looked_up_ = false;
   bool reloading_ = false;
 };
 

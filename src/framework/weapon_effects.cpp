@@ -57,11 +57,11 @@ const Burst kSmoke{.count = 30,
                    .jitter = 0.9f};
 const Burst kMuzzleFlash{.count = 3,
                          .spread = 0.3f,
-                         .speed_min = 0.5f,
-                         .speed_max = 2,
-                         .size_min = 0.08f,
-                         .size_max = 0.16f,
-                         .grow = 1.6f,
+                         .speed_min = 0.3f,
+                         .speed_max = 1,
+                         .size_min = 0.05f,
+                         .size_max = 0.1f,
+                         .grow = 1.5f,
                          .life_min = 0.04f,
                          .life_max = 0.055f,  // two or three frames
                          .start_color = {1, 0.9f, 0.55f, 1},
@@ -172,10 +172,19 @@ void WeaponEffects::explosion_at(const fl::Vec3& position) {
 
 void WeaponEffects::shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool held) {
   fl::Vec3 dir = (end - muzzle).normalized();
-  emit((held ? in_hand : glow).get(), kMuzzleFlash, muzzle + dir * 0.05f, dir);
+  fl::Vec3 flash_at = muzzle + dir * 0.06f;
+  if (fl::ParticleSystem* hand = in_hand.get(); held && hand && hand->local) {
+    // Kept on the gun as it kicks: in the space of the object that carries the flash.
+    const fl::Transform& t = hand->transform();
+    fl::Quat q = t.rotation();
+    fl::Quat back{q.w, -q.x, -q.y, -q.z};
+    emit(hand, kMuzzleFlash, back.rotate(flash_at - t.position()), back.rotate(dir));
+  } else {
+    emit((held ? in_hand : glow).get(), kMuzzleFlash, flash_at, dir);
+  }
   if (auto* light = muzzle_light.get()) {
     light->transform().set_position(muzzle + dir * 0.2f);
-    light->flash(2.5f);
+    light->flash(1.6f);
   }
   if (!tracer || !glow) return;
   // A streak that flies the round's path and is gone on arrival: at a visible speed, and slower

@@ -75,6 +75,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
   t.field("capacity", &ParticleSystem::capacity);
   t.field("additive", &ParticleSystem::additive);
   t.field("first_person", &ParticleSystem::first_person);
+  t.field("local", &ParticleSystem::local);
 }
 FL_REGISTER_COMPONENT(ParticleSystem)
 

@@ -41,6 +41,8 @@ class ParticleSystem : public Component {
   int capacity = 128;         // never more live at once: when full, a new one replaces an old one
   bool additive = false;      // adds light (fire, sparks, flashes) rather than covering (dust, smoke)
   bool first_person = false;  // drawn with the player's own gun, over it (its muzzle flash)
+  // Positions in the object's own space, so the effect moves with it (a flash on a gun that kicks).
+  bool local = false;
 
   void emit(const ParticleBurst& burst);
   // One particle exactly as given (a tracer's streak).

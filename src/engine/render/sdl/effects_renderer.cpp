@@ -100,18 +100,20 @@ void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye) {
 }
 
 void EffectsRenderer::append(const ParticleSystem& system, const Vec3& eye, const Vec3& right, const Vec3& up) {
+  const Mat4 to_world = system.local ? world_matrix(system.object()) : Mat4{};
   for (const Particle& p : system.particles()) {
     Color c = p.color();
     float half = p.current_size() * 0.5f;
-    Vec3 across = right * half, along = up * half, centre = p.position;
+    Vec3 centre = system.local ? to_world.transform_point(p.position) : p.position;
+    Vec3 across = right * half, along = up * half;
     if (p.stretch > 0) {
       // A streak behind the particle, as wide as its size, turned to face the eye.
       Vec3 trail = p.velocity * p.stretch;
-      Vec3 side = cross(trail, eye - p.position);
+      Vec3 side = cross(trail, eye - centre);
       if (side.length() > 1e-5f) {
         across = side.normalized() * half;
         along = trail * 0.5f + trail.normalized() * half;
-        centre = p.position - trail * 0.5f;
+        centre = centre - trail * 0.5f;
       }
     }
     const Vec3 corners[4] = {centre - across - along, centre + across - along, centre + across + along,
