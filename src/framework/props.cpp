@@ -55,7 +55,7 @@ void Mine::explode() {
   fl::Vec3 centre = transform().position();
   if (PlayerController* player = PlayerController::current())
     if (auto effects = player->object().get_components_in_children<WeaponEffects>(); !effects.empty())
-      effects.front()->explosion_at(centre);
+      effects.front()->explosion_at(centre, &object());
   // Each receiver takes the blast once, however many of its colliders are inside, by the distance
   // to the receiver's own position.
   std::set<fl::Component*> done;

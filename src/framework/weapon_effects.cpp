@@ -148,7 +148,7 @@ Surface surface_of(const fl::SceneObject& object) {
   return Surface::stone;
 }
 
-void WeaponEffects::explosion_at(const fl::Vec3& position) {
+void WeaponEffects::explosion_at(const fl::Vec3& position, const fl::SceneObject* exploded) {
   ++bursts_;
   if (fl::SceneObject* effect = explosion_effect.get()) {
     effect->transform.set_position(position);
@@ -165,7 +165,7 @@ void WeaponEffects::explosion_at(const fl::Vec3& position) {
     if (near > 0) shake->shake(3 * near * near, 0.3f + 0.4f * near);
   }
   auto ground = app().physics().raycast(position + fl::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3, fl::default_raycast_layers(),
-                                        explosion_effect.get());
+                                        exploded);
   if (auto* pool = ObjectPool::keeping_marks(); pool && ground && ground->collider->object().tag != "Flesh")
     pool->place_mark(ground->collider->object(), ground->point, ground->normal, kScorchSize, kScorchColor);
 }

@@ -36,7 +36,8 @@ class WeaponEffects : public fl::Component {
   fl::Ref<ViewShake> view_shake;  // the player's view
   float shake_range = 35;         // metres within which a blast shakes the view
 
-  void explosion_at(const fl::Vec3& position);
+  // `exploded`, when given, is what blew up: the scorch goes on the ground under it, not on it.
+  void explosion_at(const fl::Vec3& position, const fl::SceneObject* exploded = nullptr);
   // A round leaving `muzzle` and ending at `end`; `in_hand` for the player's own gun.
   void shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool in_hand);
   void impact(const fl::RaycastHit& hit);

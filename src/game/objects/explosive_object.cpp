@@ -74,7 +74,7 @@ void ExplosiveObject::ApplyDamage(float damage) {
 fl::Routine ExplosiveObject::Detonate() {
   co_await fl::wait(damageDelay);
   fl::Vec3 centre = transform().position();
-  if (auto* effects = WeaponEffectsComponent.get()) effects->explosion_at(centre);
+  if (auto* effects = WeaponEffectsComponent.get()) effects->explosion_at(centre, &object());
   destroy_parts();
   if (auto* mesh = object().get_component<fl::MeshRenderer>()) mesh->set_enabled(false);
   // One placed in the scene leaves its wreck; a pooled one comes back whole.
