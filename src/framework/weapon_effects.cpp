@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "framework/object_pool.h"
@@ -164,8 +165,8 @@ void WeaponEffects::explosion_at(const fl::Vec3& position, const fl::SceneObject
     float near = std::clamp(1 - d / shake_range, 0.0f, 1.0f);
     if (near > 0) shake->shake(3 * near * near, 0.3f + 0.4f * near);
   }
-  auto ground = app().physics().raycast(position + fl::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3, fl::default_raycast_layers(),
-                                        exploded);
+  auto ground =
+      app().physics().raycast(position + fl::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3, fl::default_raycast_layers(), exploded);
   if (auto* pool = ObjectPool::keeping_marks(); pool && ground && ground->collider->object().tag != "Flesh")
     pool->place_mark(ground->collider->object(), ground->point, ground->normal, kScorchSize, kScorchColor);
 }
@@ -222,10 +223,11 @@ void WeaponEffects::impact(const fl::RaycastHit& hit) {
   if (auto* pool = ObjectPool::keeping_marks()) pool->place_mark(surface, hit.point, hit.normal, kMarkSize, kMarkColor);
 }
 
-void WeaponEffects::leave_wreck(const fl::SceneObject& exploded) {
-  auto* look = exploded.get_component<fl::MeshRenderer>();
+void WeaponEffects::leave_wreck(const fl::SceneObject& shape) {
+  const auto* look = shape.get_component<fl::MeshRenderer>();
   if (!look) return;
-  fl::SceneObject& wreck = scenes().instantiate(wreck_template, exploded.parent());
+  // At the top of the scene: what it stood in may go with the blast.
+  fl::SceneObject& wreck = scenes().instantiate(wreck_template);
   auto* burnt = wreck.get_component<fl::MeshRenderer>();
   if (!burnt) {
     wreck.destroy();
@@ -235,15 +237,17 @@ void WeaponEffects::leave_wreck(const fl::SceneObject& exploded) {
   burnt->model = look->model;
   burnt->material = look->material;
   burnt->color = {0.17f, 0.15f, 0.13f, 1};
-  // Slumped to its base and leant a little, a different way each time.
-  const fl::Transform& from = exploded.transform;
-  fl::Vec3 scale = from.local_scale;
+  // Slumped to its base and leant a little, a different way each time. A simple mesh is centred
+  // on its object, a model stands on its origin.
+  fl::Mat4 m = fl::world_matrix(shape);
+  auto stretch = [&](int c) { return fl::Vec3{m(0, c), m(1, c), m(2, c)}.length(); };
+  fl::Vec3 scale{stretch(0), stretch(1), stretch(2)};
   wreck.transform.local_scale = {scale.x * 1.05f, scale.y * 0.6f, scale.z * 1.05f};
-  wreck.transform.local_rotation = from.local_rotation;
   float lean = 4.0f + 3.0f * static_cast<float>(bursts_ % 3);
-  wreck.transform.rotate_local({lean, 40.0f * static_cast<float>(bursts_ % 5), 0});
-  fl::Vec3 base = from.position() - from.up() * (0.5f * 0.4f * scale.y * (look->model.empty() ? 1.0f : 0.0f));
-  wreck.transform.set_position(base);
+  wreck.transform.set_rotation(shape.transform.rotation() *
+                               fl::Quat::from_euler_degrees({lean, 40.0f * static_cast<float>(bursts_ % 5), 0}));
+  float sink = look->model.empty() ? 0.2f * scale.y : 0;
+  wreck.transform.set_position(shape.transform.position() - shape.transform.up() * sink);
 }
 
 void WeaponEffects::end_burst() {

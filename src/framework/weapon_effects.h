@@ -41,8 +41,8 @@ class WeaponEffects : public fl::Component {
   // A round leaving `muzzle` and ending at `end`; `in_hand` for the player's own gun.
   void shot(const fl::Vec3& muzzle, const fl::Vec3& end, bool tracer, bool in_hand);
   void impact(const fl::RaycastHit& hit);
-  // A copy of the object's look from `wreck_template`, blackened, where it stood.
-  void leave_wreck(const fl::SceneObject& exploded);
+  // A copy of the object's look (its MeshRenderer) from `wreck_template`, blackened, where it stood.
+  void leave_wreck(const fl::SceneObject& shape);
   std::string wreck_template = "templates/wreck.json";
   int bursts() const { return bursts_; }
   void end_burst();

@@ -74,11 +74,15 @@ void ExplosiveObject::ApplyDamage(float damage) {
 fl::Routine ExplosiveObject::Detonate() {
   co_await fl::wait(damageDelay);
   fl::Vec3 centre = transform().position();
-  if (auto* effects = WeaponEffectsComponent.get()) effects->explosion_at(centre, &object());
+  if (auto* effects = WeaponEffectsComponent.get()) {
+    effects->explosion_at(centre, &object());
+    // One placed in the scene leaves its wreck (of its own mesh, or of the model parts the blast
+    // takes away); a pooled one comes back whole.
+    const fl::SceneObject* shape = object().get_component<fl::MeshRenderer>() ? &object() : destroy_obj.get();
+    if (shape && objectPoolIndex == 0) effects->leave_wreck(*shape);
+  }
   destroy_parts();
   if (auto* mesh = object().get_component<fl::MeshRenderer>()) mesh->set_enabled(false);
-  // One placed in the scene leaves its wreck; a pooled one comes back whole.
-  if (auto* effects = WeaponEffectsComponent.get(); effects && objectPoolIndex == 0) effects->leave_wreck(object());
   float speed = clock().game_speed();
   aSource->set_pitch(app().random().uniform(0.75f * speed, speed));
   aSource->play();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/render/mesh_renderer.h"
 #include "framework/object_pool.h"
 #include "framework/props.h"
@@ -169,19 +171,24 @@ TEST_F(ExplosiveObjectTest, TheCleanUpHandsTheBulletMarksOnItBackToThePool) {
   EXPECT_TRUE(on_other->object().active_in_hierarchy()) << "another object's mark stays";
 }
 
-TEST_F(ExplosiveObjectTest, APlacedDrumLeavesAWreckAndAScorchButAPooledOneDoesNot) {
+TEST_F(ExplosiveObjectTest, PlacedExplosivesLeaveWrecksAndScorchesButAPooledOneNoWreck) {
+  // A tank's look is the model its blast takes away.
+  const std::string tank = R"({"name": "Tank", "position": [-20, 1, 0], "components": [
+    {"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "AudioSource", "clip": "explosion"},
+    {"type": "ExplosiveObject", "blastMask": [0, 11, 13], "destroy_obj": "Tank/Model"}], "children": [
+    {"name": "Model", "position": [0, -1, 0], "components": [{"type": "MeshRenderer", "model": "fuel_tank"}]}]})";
   scene(R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [100, 1, 100], "center": [0, -0.5, 0]}]},
            {"name": "Player", "template": "templates/player.json", "position": [0, 0, -30]},)" +
-        drum("Drum", 0) + "," + drum("Pooled", 40, 100, R"(, "objectPoolIndex": 1)"));
-  explosive("Drum").ApplyDamage(100);
-  explosive("Pooled").ApplyDamage(100);
+        drum("Drum", 0) + "," + drum("Pooled", 40, 100, R"(, "objectPoolIndex": 1)") + "," + tank);
+  for (auto* name : {"Drum", "Pooled", "Tank"}) explosive(name).ApplyDamage(100);
   run_for(0.3);
-  std::vector<fl::SceneObject*> wrecks;
+  std::map<std::string, fl::SceneObject*> wrecks;  // by what they look like
   for (auto& h : app->scenes().live_components())
-    if (auto* c = h.get(); c && c->object().name == "Wreck") wrecks.push_back(&c->object());
-  ASSERT_EQ(wrecks.size(), 1u);
-  EXPECT_EQ(wrecks[0]->get_component<fl::MeshRenderer>()->mesh, "cylinder");
-  EXPECT_LT(fl::distance(wrecks[0]->transform.position(), {0, 0.3f, 0}), 0.1f) << "slumped where the drum stood";
-  auto scorches = object("Floor")->get_components_in_children<fw::BulletMark>();
-  ASSERT_EQ(scorches.size(), 2u) << "one under each blast";
+    if (auto* look = dynamic_cast<fl::MeshRenderer*>(h.get()); look && look->object().name == "Wreck")
+      wrecks[look->model.empty() ? look->mesh : look->model] = &look->object();
+  ASSERT_EQ(wrecks.size(), 2u) << "the drum's and the tank's, not the pooled drum's";
+  ASSERT_TRUE(wrecks.count("cylinder") && wrecks.count("fuel_tank"));
+  EXPECT_LT(fl::distance(wrecks["cylinder"]->transform.position(), {0, 0.3f, 0}), 0.1f) << "slumped where it stood";
+  EXPECT_LT(fl::distance(wrecks["fuel_tank"]->transform.position(), {-20, 0, 0}), 0.1f) << "on the model's base";
+  EXPECT_EQ(object("Floor")->get_components_in_children<fw::BulletMark>().size(), 3u) << "one under each blast";
 }
