@@ -49,7 +49,6 @@ class ObjectPool : public fl::Component {
   BulletMark* place_mark(fl::SceneObject& surface, const fl::Vec3& point, const fl::Vec3& normal, float size,
                          const fl::Color& color);
   void take_back(BulletMark& mark);
-  const std::vector<fl::Ref<BulletMark>>& marks() const { return marks_; }
 
   static void describe(fl::TypeBuilder<ObjectPool>& t);
 

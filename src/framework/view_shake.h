@@ -11,7 +11,6 @@ class ViewShake : public fl::Component {
 
   void kick(float degrees);
   void shake(float degrees, float seconds);
-  float kick_degrees() const { return kick_; }
   // How far the shake swings now; it dies away to 0.
   float shake_degrees() const { return shake_length_ > 0 ? shake_ * shake_left_ / shake_length_ : 0; }
 
