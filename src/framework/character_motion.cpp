@@ -16,32 +16,47 @@ namespace {
 
 constexpr float kSkin = 0.03f;       // gap kept from walls
 constexpr float kStepHeight = 0.3f;  // ledges lower than this do not block
+constexpr float kRoom = 0.01f;       // rounding room, so the casts stay inside their region
 
-// The nearest wall along `dir` within `length`, for spheres at knee and head height.
-std::optional<fl::RaycastHit> wall_ahead(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
-                                         const fl::Vec3& dir, float length) {
-  auto& world = fl::Component::app().physics();
+// The spheres a capsule is probed with: two for walls, at knee and head height, and a smaller
+// one for the ground.
+struct Probes {
+  float wall_radius, knee, head, ground_radius;
+};
+
+Probes probes_of(const CapsuleSize& size) {
   float r = size.radius * 0.9f;
   float knee = std::min(kStepHeight + r, size.height * 0.5f);
-  float head = std::max(knee, size.height - r);
+  return {r, knee, std::max(knee, size.height - r), size.radius * 0.5f};
+}
+
+// The colliders within `reach` across of the feet, from `low` to `high` above them.
+fl::CastRegion region_around(const fl::SceneObject& self, const fl::Vec3& feet, float reach, float low, float high) {
+  reach += kRoom;
+  return fl::Component::app().physics().cast_region(feet + fl::Vec3{-reach, low - kRoom, -reach},
+                                                    feet + fl::Vec3{reach, high + kRoom, reach},
+                                                    fl::default_raycast_layers(), &self);
+}
+
+// The nearest wall along `dir` within `length`, for spheres at knee and head height.
+std::optional<fl::RaycastHit> wall_ahead(const fl::CastRegion& region, const fl::Vec3& feet, const Probes& p,
+                                         const fl::Vec3& dir, float length) {
   std::optional<fl::RaycastHit> best;
-  for (float y : {knee, head}) {
-    auto hit = world.sphere_cast(feet + fl::Vec3{0, y, 0}, r, dir, length + kSkin, fl::default_raycast_layers(), &self);
+  for (float y : {p.knee, p.head}) {
+    auto hit = region.sphere_cast(feet + fl::Vec3{0, y, 0}, p.wall_radius, dir, length + kSkin);
     if (hit && (!best || hit->distance < best->distance)) best = hit;
   }
   return best;
 }
 
-}  // namespace
-
-fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta) {
+// The whole slide stays within the length of `delta` (plus the skin) of the feet.
+fl::Vec3 slide_in(const fl::CastRegion& region, const fl::Vec3& feet, const Probes& p, fl::Vec3 delta) {
   fl::Vec3 at = feet;
-  delta.y = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     float length = delta.length();
     if (length < 1e-5f) break;
     fl::Vec3 dir = delta / length;
-    auto wall = wall_ahead(self, at, size, dir, length);
+    auto wall = wall_ahead(region, at, p, dir, length);
     if (!wall) {
       at += delta;
       break;
@@ -57,14 +72,42 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
   return at;
 }
 
-std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
-                                   float max_drop) {
-  float r = size.radius * 0.5f;
+// Reaches from `max_drop` below the feet to the top of the ground probe above them.
+std::optional<float> ground_in(const fl::CastRegion& region, const fl::Vec3& feet, const Probes& p, float max_drop) {
+  float r = p.ground_radius;
   fl::Vec3 from = feet + fl::Vec3{0, kStepHeight + r, 0};
-  auto hit = fl::Component::app().physics().sphere_cast(from, r, {0, -1, 0}, kStepHeight + max_drop,
-                                                        fl::default_raycast_layers(), &self);
+  auto hit = region.sphere_cast(from, r, {0, -1, 0}, kStepHeight + max_drop);
   if (!hit) return std::nullopt;
   return from.y - hit->distance - r;
+}
+
+}  // namespace
+
+fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta) {
+  delta.y = 0;
+  Probes p = probes_of(size);
+  auto region = region_around(self, feet, delta.length() + kSkin + p.wall_radius, p.knee - p.wall_radius,
+                              p.head + p.wall_radius);
+  return slide_in(region, feet, p, delta);
+}
+
+std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
+                                   float max_drop) {
+  Probes p = probes_of(size);
+  auto region = region_around(self, feet, p.ground_radius, -max_drop, kStepHeight + 2 * p.ground_radius);
+  return ground_in(region, feet, p, max_drop);
+}
+
+fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
+              float max_drop) {
+  delta.y = 0;
+  Probes p = probes_of(size);
+  auto region = region_around(self, feet, delta.length() + kSkin + std::max(p.wall_radius, p.ground_radius),
+                              std::min(-max_drop, p.knee - p.wall_radius),
+                              std::max(p.head + p.wall_radius, kStepHeight + 2 * p.ground_radius));
+  fl::Vec3 next = slide_in(region, feet, p, delta);
+  if (auto ground = ground_in(region, next, p, max_drop)) next.y = *ground;
+  return next;
 }
 
 void Footsteps::walked(fl::AudioSystem& audio, const std::string& clips, float metres, const fl::Vec3& feet) {

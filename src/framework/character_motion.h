@@ -24,6 +24,10 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
 // Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
 std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
                                    float max_drop);
+// One walking step: slide_move by `delta`, then onto the ground_height found there (the feet keep
+// their height where there is none). Asks the physics world once for what is around.
+fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
+              float max_drop);
 
 // The footsteps of a walking character: one each stride of ground covered, its clips
 // (<clips>_1 to <clips>_3) taken in turn so no two steps in a row sound the same.

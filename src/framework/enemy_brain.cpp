@@ -225,8 +225,7 @@ void EnemyBrain::strafe(const fl::Vec3& player_feet) {
   if (strafe_side_ == 0) return;
   float step = speed * static_cast<float>(clock().frame_time());
   CapsuleSize size{radius, eye_height + 0.2f};
-  fl::Vec3 next = slide_move(object(), at, size, right * (strafe_side_ * step));
-  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;
+  fl::Vec3 next = walk(object(), at, size, right * (strafe_side_ * step), 1.0f);
   steps_.walked(app().audio(), footsteps, ground_distance(next, at), next);
   transform().set_position(next);
 }
@@ -306,8 +305,8 @@ bool EnemyBrain::walk_to(const fl::Vec3& goal, float speed) {
   if (towards.length() < 1e-4f) towards = {goal.x - at.x, 0, goal.z - at.z};
   if (towards.length() < 1e-4f) return false;
   CapsuleSize size{radius, eye_height + 0.2f};
-  fl::Vec3 next = slide_move(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f));
-  if (auto ground = ground_height(object(), next, size, 1.0f)) next.y = *ground;  // follows slopes and steps
+  // Follows slopes and steps.
+  fl::Vec3 next = walk(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f), 1.0f);
   float moved = ground_distance(next, at);
   steps_.walked(app().audio(), footsteps, moved, next);
   transform().set_position(next);

@@ -81,6 +81,52 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> movers;
 };
 
+// What a sphere moving from `from` by `move` meets of a box, worked out exactly where that is
+// plain: a miss, or the flat part of a face (Bullet's box rounds its edges by its margin). Edges,
+// corners and a sphere that starts touching are left to Bullet's general test.
+struct BoxSweep {
+  enum class Meets { Nothing, Face, Unsure } meets = Meets::Unsure;
+  btScalar fraction = 0;
+  btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+const BoxSweep kMissesBox{BoxSweep::Meets::Nothing, 0, {0, 0, 0}, {0, 0, 0}};
+
+BoxSweep sweep_sphere_at_box(const btBoxShape& box, const btTransform& place, const btVector3& from,
+                             const btVector3& move, btScalar radius) {
+  // Bullet counts a sphere that passes within this of a shape as touching it.
+  constexpr btScalar kTouchSlack = 0.001f;
+  const btVector3 p = place.invXform(from), d = place.getBasis().transpose() * move;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT, enter_loose = -BT_LARGE_FLOAT, leave_loose = BT_LARGE_FLOAT;
+  int axis = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar reach = half[i] + radius, loose = reach + kTouchSlack;
+    if (btFabs(d[i]) < SIMD_EPSILON) {
+      if (btFabs(p[i]) > loose) return kMissesBox;
+      if (btFabs(p[i]) > reach) return {};
+      continue;
+    }
+    const btScalar inv = 1 / d[i];
+    btScalar near = (-reach - p[i]) * inv, far = (reach - p[i]) * inv;
+    btScalar near_loose = (-loose - p[i]) * inv, far_loose = (loose - p[i]) * inv;
+    if (near > far) std::swap(near, far), std::swap(near_loose, far_loose);
+    if (near > enter) enter = near, axis = i;
+    leave = std::min(leave, far);
+    enter_loose = std::max(enter_loose, near_loose);
+    leave_loose = std::min(leave_loose, far_loose);
+  }
+  if (enter_loose > leave_loose || leave_loose < 0 || enter_loose > 1) return kMissesBox;
+  if (enter < 0 || enter > 1 || enter > leave) return {};
+  const btVector3 centre = p + d * enter;
+  const btScalar flat = box.getMargin();
+  for (int i = 0; i < 3; ++i)
+    if (i != axis && btFabs(centre[i]) > half[i] - flat) return {};
+  btVector3 normal(0, 0, 0);
+  normal[axis] = d[axis] > 0 ? -1 : 1;
+  btVector3 world_normal = place.getBasis() * normal;
+  return {BoxSweep::Meets::Face, enter, world_normal, place(centre) - world_normal * radius};
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : TransformWatcher {
@@ -124,6 +170,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   };
   std::unordered_map<SceneObject*, Carrier> carriers;
   std::vector<SceneObject*> moved;
+  // What the latest cast region gathered; kept here so gathering allocates nothing once warm.
+  std::vector<btCollisionObject*> gathered;
+  std::uint64_t gathering = 0;
+  std::vector<const btDbvtNode*> walk;
 
   ~Impl() {
     for (auto& [serial, e] : entries) detach(e);
@@ -160,6 +210,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   }
 
   void attach(Entry& e) {
+    ++gathering;  // bodies come and go: a cast region's gathering is stale
     Collider& c = *e.collider;
     e.size = c.shape_size();
     e.shape = make_shape(e.size);
@@ -197,6 +248,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void detach(Entry& e) {
     if (!e.body) return;
+    ++gathering;
     if (e.mover) std::erase(world.movers, e.body.get());
     e.mover = false;
     if (auto* rb = btRigidBody::upcast(e.body.get()))
@@ -243,6 +295,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   // Before a query: the bodies of objects that moved.
   void place_moved() {
+    if (!moved.empty()) ++gathering;  // what a cast region gathered may have moved
     for (SceneObject* o : moved) {
       Carrier& c = carriers.at(o);
       c.moved = false;
@@ -253,6 +306,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   // Before a step: every entry, rebuilt first when its shape or body changed.
   void place_all() {
+    ++gathering;
     for (auto& [serial, e] : entries) {
       refresh(e, false);
       place(e);
@@ -385,6 +439,68 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     for (auto& [ev, c] : events) deliver(ev, c);
   }
 
+  // The bodies whose broadphase boxes meet the box, each tree walked depth first and the moving
+  // set first, as the broadphase walks them for a cast, so equal hits resolve the same way.
+  void gather(const Vec3& min, const Vec3& max, LayerMask mask, const SceneObject* ignore) {
+    place_moved();
+    ++gathering;
+    gathered.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(bt(min), bt(max));
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (!set.m_root) continue;
+      walk.assign(1, set.m_root);
+      while (!walk.empty()) {
+        const btDbvtNode* node = walk.back();
+        walk.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isinternal()) {
+          walk.push_back(node->childs[0]);
+          walk.push_back(node->childs[1]);
+          continue;
+        }
+        auto* body = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+        if (accepts(body, mask, false, ignore)) gathered.push_back(body);
+      }
+    }
+  }
+
+  // A sphere cast against the gathered bodies whose boxes meet the cast's box (`lo` to `hi`): Bullet's
+  // own test for each, nearest kept.
+  std::optional<RaycastHit> cast_gathered(const Vec3& origin, float radius, const Vec3& dir, float max_distance,
+                                          const Vec3& lo, const Vec3& hi) const {
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), bt(origin)),
+        to(btQuaternion::getIdentity(), bt(origin + dir * max_distance));
+    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+    const btVector3 cast_min = bt(lo), cast_max = bt(hi);
+    for (btCollisionObject* body : gathered) {
+      if (cb.m_closestHitFraction == 0) break;  // nothing comes nearer than touching at the start
+      const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+      if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, cast_min, cast_max)) continue;
+      if (body->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        BoxSweep sweep = sweep_sphere_at_box(*static_cast<const btBoxShape*>(body->getCollisionShape()),
+                                             body->getWorldTransform(), from.getOrigin(),
+                                             to.getOrigin() - from.getOrigin(), radius);
+        if (sweep.meets == BoxSweep::Meets::Nothing) continue;
+        if (sweep.meets == BoxSweep::Meets::Face) {
+          if (sweep.fraction < cb.m_closestHitFraction) {
+            cb.m_closestHitFraction = sweep.fraction;
+            cb.m_hitCollisionObject = body;
+            cb.m_hitNormalWorld = sweep.normal;
+            cb.m_hitPointWorld = sweep.point;
+          }
+          continue;
+        }
+      }
+      btCollisionWorld::objectQuerySingle(&sphere, from, to, body, body->getCollisionShape(), body->getWorldTransform(),
+                                          cb, 0);
+    }
+    if (!cb.hasHit()) return std::nullopt;
+    auto* e = static_cast<const Entry*>(cb.m_hitCollisionObject->getUserPointer());
+    return RaycastHit{e->collider, fl_vec(cb.m_hitPointWorld), fl_vec(cb.m_hitNormalWorld.normalized()),
+                      cb.m_closestHitFraction * max_distance};
+  }
+
   // Whether a query may report this collision object.
   static bool accepts(const btCollisionObject* body, LayerMask mask, bool include_triggers, const SceneObject* ignore) {
     auto* e = static_cast<const Entry*>(body->getUserPointer());
@@ -506,6 +622,25 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vec3& origin, float ra
   auto* e = static_cast<const Impl::Entry*>(cb.m_hitCollisionObject->getUserPointer());
   return RaycastHit{e->collider, fl_vec(cb.m_hitPointWorld), fl_vec(cb.m_hitNormalWorld.normalized()),
                     cb.m_closestHitFraction * max_distance};
+}
+
+CastRegion PhysicsWorld::cast_region(const Vec3& min, const Vec3& max, LayerMask mask, const SceneObject* ignore) {
+  impl_->gather(min, max, mask, ignore);
+  return CastRegion(*this, min, max, mask, ignore, impl_->gathering);
+}
+
+std::optional<RaycastHit> CastRegion::sphere_cast(const Vec3& origin, float radius, const Vec3& direction,
+                                                  float max_distance) const {
+  Vec3 dir = direction.normalized();
+  if (dir.length() == 0 || max_distance <= 0 || radius <= 0) return std::nullopt;
+  const PhysicsWorld::Impl& impl = *world_->impl_;
+  Vec3 end = origin + dir * max_distance;
+  Vec3 lo{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius, std::min(origin.z, end.z) - radius};
+  Vec3 hi{std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius, std::max(origin.z, end.z) + radius};
+  bool inside = min_.x <= lo.x && min_.y <= lo.y && min_.z <= lo.z && hi.x <= max_.x && hi.y <= max_.y && hi.z <= max_.z;
+  if (!inside || impl.gathering != gathering_ || !impl.moved.empty())  // changed since: ask the world
+    return world_->sphere_cast(origin, radius, direction, max_distance, mask_, ignore_);
+  return impl.cast_gathered(origin, radius, dir, max_distance, lo, hi);
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask,

@@ -3,6 +3,7 @@
 // (`app().physics()`) and steps it at the fixed step, only while the game-speed factor is above 0.
 // Each fixed step runs as four Bullet substeps; then trigger and collision events are dispatched
 // (see collider.h). Queries see every collider at its object's current transform.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,29 @@ struct RaycastHit {
   float distance = 0;
 };
 
+class PhysicsWorld;
+
+// The solid colliders whose bounds meet one box, gathered once: a mover that makes several sphere
+// casts in one place asks this instead of the whole world, for the same answers. It holds until
+// the world's next query, step or move; a cast after that, or one reaching outside the box, asks
+// the whole world.
+class CastRegion {
+ public:
+  std::optional<RaycastHit> sphere_cast(const Vec3& origin, float radius, const Vec3& direction,
+                                        float max_distance) const;
+
+ private:
+  friend class PhysicsWorld;
+  CastRegion(PhysicsWorld& world, const Vec3& min, const Vec3& max, LayerMask mask, const SceneObject* ignore,
+             std::uint64_t gathering)
+      : world_(&world), min_(min), max_(max), mask_(mask), ignore_(ignore), gathering_(gathering) {}
+  PhysicsWorld* world_;
+  Vec3 min_, max_;
+  LayerMask mask_;
+  const SceneObject* ignore_;
+  std::uint64_t gathering_;
+};
+
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -43,6 +67,9 @@ class PhysicsWorld {
   // A sphere swept along a ray: the first solid collider it touches, with the distance travelled.
   std::optional<RaycastHit> sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
                                         LayerMask mask = default_raycast_layers(), const SceneObject* ignore = nullptr);
+  // The colliders that sphere casts inside the box between `min` and `max` may meet.
+  CastRegion cast_region(const Vec3& min, const Vec3& max, LayerMask mask = default_raycast_layers(),
+                         const SceneObject* ignore = nullptr);
   // Colliders touching the sphere, in creation order.
   std::vector<Collider*> overlap_sphere(const Vec3& centre, float radius, LayerMask mask = LayerMask{},
                                         bool include_triggers = false);
@@ -59,6 +86,7 @@ class PhysicsWorld {
   struct Impl;
 
  private:
+  friend class CastRegion;
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
   long steps_ = 0;

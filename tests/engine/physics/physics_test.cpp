@@ -271,6 +271,55 @@ TEST_F(QueryTest, OverlapSphereKeepsTheMaskedLayersAndTriggersOnlyWhenAsked) {
   EXPECT_EQ(names(world().overlap_sphere({20, 0, 0}, 0.2f)), (std::vector<std::string>{"Prop"}));
 }
 
+// A cast region answers as the whole world does, whether a cast meets a face (worked out by the
+// region itself), a turned box's edge, a round shape, starts touching or passes a trigger; and it
+// still does once something moved, or for a cast that leaves the region.
+TEST_F(PhysicsTest, ACastRegionAnswersAsTheWholeWorld) {
+  add_scene("Yard", R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Crate", "position": [3, 0.5, 0], "rotation": [0, 30, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Post", "position": [-3, 1, 0], "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 2}]},
+    {"name": "Ball", "position": [0, 0.5, 3], "components": [{"type": "SphereCollider"}]},
+    {"name": "Zone", "position": [0, 1, -3], "components": [{"type": "BoxCollider", "is_trigger": true, "size": [2, 2, 2]}]}
+  ]})");
+  start("Yard");
+  struct Cast {
+    Vec3 origin;
+    Vec3 dir;
+    float distance;
+  };
+  const Cast casts[] = {
+      {{0, 1, 0}, {0, -1, 0}, 2},        // down onto the floor
+      {{0, 2, 0}, {0, -1, 0}, 1},        // short of it
+      {{0, 0.1f, 0}, {0, -1, 0}, 1},     // starting in it, going further in
+      {{0, 0.1f, 0}, {0, 1, 0}, 1},      // starting in it, coming out
+      {{0, 0.5f, 0}, {1, 0, 0}, 5},      // the turned crate's side
+      {{3, 3, 0}, {0, -1, 0}, 5},        // its top
+      {{0, 1.15f, 0}, {1, 0, 0}, 5},     // its rounded top edge
+      {{0, 0.5f, 0}, {-1, 0, 0}, 5},     // the post
+      {{0, 0.5f, 0}, {0, 0, 1}, 5},      // the ball
+      {{0, 1, 0}, {0, 0, -1}, 5},        // through the zone to nothing
+      {{0, 1.25f, 0}, {1, 0, 0}, 5},     // just over the crate
+  };
+  auto same = [&](const CastRegion& region, const Cast& c, const std::string& what) {
+    auto near = region.sphere_cast(c.origin, 0.2f, c.dir, c.distance);
+    auto far = world().sphere_cast(c.origin, 0.2f, c.dir, c.distance);
+    ASSERT_EQ(near.has_value(), far.has_value()) << what;
+    if (!far) return;
+    EXPECT_EQ(near->collider, far->collider) << what;
+    EXPECT_NEAR(near->distance, far->distance, 1e-3f) << what;
+    EXPECT_GT(dot(near->normal, far->normal), 0.999f) << what;
+    EXPECT_LT(distance(near->point, far->point), 1e-2f) << what;
+  };
+  for (size_t i = 0; i < std::size(casts); ++i)
+    same(world().cast_region({-10, -2, -10}, {10, 5, 10}), casts[i], "cast " + std::to_string(i));
+
+  CastRegion small = world().cast_region({-1, -1, -1}, {1, 2, 1});
+  same(small, casts[8], "a cast leaving the region");
+  object("Ball")->transform.set_position({0, 0.5f, 0.8f});
+  same(small, {{0, 0.5f, 0}, {0, 0, 1}, 0.5f}, "a cast after the ball moved into the region");
+}
+
 TEST_F(PhysicsTest, AnExplosionPushesAwayFromItsCentreAndNothingOutsideItsRadius) {
   add_scene("Blast", R"({"objects": [
     {"name": "Near", "position": [3.5, 0, 0], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "mass": 2, "use_gravity": false}]},
