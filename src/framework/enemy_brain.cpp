@@ -338,7 +338,8 @@ fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
 
 bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const {
   PlayerController* player = PlayerController::current();
-  auto hit = app().physics().raycast(eye, target - eye, sight_range, fl::default_raycast_layers(), &object());
+  // The target is inside the player's body, so nothing past it can be the first hit.
+  auto hit = app().physics().raycast(eye, target - eye, fl::distance(eye, target), fl::default_raycast_layers(), &object());
   return player && hit && belongs_to(hit->collider->object(), player->object());
 }
 

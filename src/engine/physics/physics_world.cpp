@@ -81,6 +81,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> movers;
 };
 
+struct RayFilter;
+
 // What a sphere moving from `from` by `move` meets of a box, worked out exactly where that is
 // plain: a miss, or the flat part of a face (Bullet's box rounds its edges by its margin). Edges,
 // corners and a sphere that starts touching are left to Bullet's general test.
@@ -170,7 +172,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   };
   std::unordered_map<SceneObject*, Carrier> carriers;
   std::vector<SceneObject*> moved;
-  // What the latest cast region gathered; kept here so gathering allocates nothing once warm.
+  // What the latest cast region gathered, and the nodes a query's tree walk has still to visit;
+  // kept here so queries allocate nothing once warm.
   std::vector<btCollisionObject*> gathered;
   std::uint64_t gathering = 0;
   std::vector<const btDbvtNode*> walk;
@@ -464,6 +467,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     }
   }
 
+  // The first solid collider along the ray, as Bullet's own ray test finds it (the same trees in
+  // the same order), but a branch that starts beyond the nearest hit so far is not entered.
+  void ray_walk(const btVector3& from, const btVector3& to, RayFilter& cb);
+
   // A sphere cast against the gathered bodies whose boxes meet the cast's box (`lo` to `hi`): Bullet's
   // own test for each, nearest kept.
   std::optional<RaycastHit> cast_gathered(const Vec3& origin, float radius, const Vec3& dir, float max_distance,
@@ -558,6 +565,41 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+void PhysicsWorld::Impl::ray_walk(const btVector3& from, const btVector3& to, RayFilter& cb) {
+  constexpr btScalar kSlack = 0.001f;  // metres a branch may start past the nearest hit and still be entered
+  const btTransform from_place(btQuaternion::getIdentity(), from), to_place(btQuaternion::getIdentity(), to);
+  const btVector3 dir = (to - from).normalized();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    signs[i] = inverse[i] < 0;
+  }
+  const btScalar length = dir.dot(to - from);
+  for (const btDbvt& set : broadphase.m_sets) {
+    if (!set.m_root) continue;
+    walk.assign(1, set.m_root);
+    while (!walk.empty()) {
+      if (cb.m_closestHitFraction == 0) return;
+      const btDbvtNode* node = walk.back();
+      walk.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, std::min(length, cb.m_closestHitFraction * length + kSlack)))
+        continue;
+      if (node->isinternal()) {
+        walk.push_back(node->childs[0]);
+        walk.push_back(node->childs[1]);
+        continue;
+      }
+      auto* body = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+      if (cb.needsCollision(body->getBroadphaseHandle()))
+        btCollisionWorld::rayTestSingle(from_place, to_place, body, body->getCollisionShape(), body->getWorldTransform(),
+                                        cb);
+    }
+  }
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { set_gravity(gravity_); }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -601,7 +643,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   impl_->place_moved();
   btVector3 from = bt(origin), to = bt(origin + dir * max_distance);
   RayFilter cb(from, to, mask, ignore);
-  impl_->world.rayTest(from, to, cb);
+  impl_->ray_walk(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   auto* e = static_cast<const Impl::Entry*>(cb.m_collisionObject->getUserPointer());
   return RaycastHit{e->collider, fl_vec(cb.m_hitPointWorld), fl_vec(cb.m_hitNormalWorld.normalized()),
