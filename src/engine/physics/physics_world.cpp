@@ -600,7 +600,12 @@ void PhysicsWorld::Impl::ray_walk(const btVector3& from, const btVector3& to, Ra
   }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { set_gravity(gravity_); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  set_gravity(gravity_);
+  // A moving body's broadphase box reaches a size ahead in the way it moves, so a walker's box is
+  // rebuilt every few steps rather than every other one.
+  impl_->broadphase.m_prediction = 1;
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
