@@ -576,6 +576,12 @@ void PhysicsWorld::Impl::ray_walk(const btVector3& from, const btVector3& to, Ra
     signs[i] = inverse[i] < 0;
   }
   const btScalar length = dir.dot(to - from);
+  // Whether the ray crosses the box before the nearest hit so far.
+  auto crosses = [&](const btVector3& min, const btVector3& max) {
+    const btVector3 bounds[2] = {min, max};
+    btScalar enter = 1;
+    return btRayAabb2(from, inverse, signs, bounds, enter, 0, std::min(length, cb.m_closestHitFraction * length + kSlack));
+  };
   for (const btDbvt& set : broadphase.m_sets) {
     if (!set.m_root) continue;
     walk.assign(1, set.m_root);
@@ -583,16 +589,16 @@ void PhysicsWorld::Impl::ray_walk(const btVector3& from, const btVector3& to, Ra
       if (cb.m_closestHitFraction == 0) return;
       const btDbvtNode* node = walk.back();
       walk.pop_back();
-      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-      btScalar enter = 1;
-      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, std::min(length, cb.m_closestHitFraction * length + kSlack)))
-        continue;
+      if (!crosses(node->volume.Mins(), node->volume.Maxs())) continue;
       if (node->isinternal()) {
         walk.push_back(node->childs[0]);
         walk.push_back(node->childs[1]);
         continue;
       }
-      auto* body = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+      // A leaf's box in the tree reaches ahead of a moving body; its own box is the tight one.
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+      if (!crosses(proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      auto* body = static_cast<btCollisionObject*>(proxy->m_clientObject);
       if (cb.needsCollision(body->getBroadphaseHandle()))
         btCollisionWorld::rayTestSingle(from_place, to_place, body, body->getCollisionShape(), body->getWorldTransform(),
                                         cb);
