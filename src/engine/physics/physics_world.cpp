@@ -17,6 +17,7 @@ namespace fl {
 namespace {
 
 constexpr int kSubsteps = 4;
+constexpr long kSettleSteps = 250;  // five seconds of steps without being moved by code
 constexpr float kTouching = 0.0f;  // contact distance at or below which two shapes touch
 // Resting bodies hover around zero distance; solid contacts get a little slack so a body lying on
 // the floor does not collide anew every few steps.
@@ -63,10 +64,10 @@ RigidBody* driver_of(const Collider& c) {
   return nullptr;
 }
 
-// Each substep refreshes the boxes of the bodies Bullet moves. Code-moved bodies that ever moved
+// Each substep refreshes the boxes of the bodies Bullet moves. Code-moved bodies that moved lately
 // got their boxes when placed; handing the same boxes back keeps them among the broadphase's
-// moving set, which is far cheaper than settling and leaving it again on the next move. Scenery
-// that never moves is left alone, so it settles.
+// moving set, which is far cheaper than settling and leaving it again on the next move. Scenery,
+// and what code has not moved for a while, is left alone, so it settles.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -141,7 +142,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     bool dynamic = false;
     float mass = 0;
     bool trigger = false;
-    bool mover = false;  // code-moved and has moved: among the world's movers
+    bool mover = false;  // code-moved and moved lately: among the world's movers
+    long placed_at = 0;  // the step count when code last moved it
     Vec3 written_position;  // the object's transform when the body was last placed or written back
     Quat written_rotation;
   };
@@ -163,6 +165,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::map<std::uint64_t, Entry> entries;  // by serial
   std::map<PairKey, Contact> contacts;     // touching at the last step
   std::uint64_t next_serial = 1;
+  long steps = 0;
   Vec3 gravity;
   // The objects that carry colliders, and those of them that moved since their bodies were placed:
   // queries place just those, so a frame of many queries does not walk every body each time.
@@ -287,9 +290,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     e.body->setWorldTransform(t);
     if (auto* rb = btRigidBody::upcast(e.body.get())) {
       rb->setInterpolationWorldTransform(t);
-    } else if (!e.mover) {
-      e.mover = true;
-      world.movers.push_back(e.body.get());
+    } else {
+      e.placed_at = steps;
+      if (!e.mover) {
+        e.mover = true;
+        world.movers.push_back(e.body.get());
+      }
     }
     world.updateSingleAabb(e.body.get());
     e.written_position = position;
@@ -344,7 +350,15 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   }
 
   void step(double dt) {
+    ++steps;
     place_all();
+    // Bodies code has left alone for a while settle like scenery until they move again.
+    std::erase_if(world.movers, [&](btCollisionObject* body) {
+      Entry& e = *static_cast<Entry*>(body->getUserPointer());
+      if (steps - e.placed_at <= kSettleSteps) return false;
+      e.mover = false;
+      return true;
+    });
     std::vector<Entry*> dynamic;
     for (auto& [serial, e] : entries)
       if (e.dynamic) dynamic.push_back(&e);
