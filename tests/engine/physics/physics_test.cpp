@@ -87,6 +87,19 @@ TEST_F(TriggerTest, StayCountsFixedStepsNotFrames) {
   EXPECT_EQ(take("Zone").size(), 50u);
 }
 
+// A walker left standing long enough to settle among the scenery is found again once it moves.
+TEST_F(TriggerTest, AWalkerThatStoodStillForSecondsEntersAndIsSeenWhenItMovesAgain) {
+  walk_to(5);
+  step(400);
+  walk_to(0);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+  walk_to(-5);
+  auto hit = world().raycast({-5, 0, -10}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name, "Walker");
+}
+
 enum class Removal { DisableCollider, SwitchObjectOff, Destroy };
 
 class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<Removal> {};
