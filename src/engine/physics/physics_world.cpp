@@ -635,8 +635,9 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
   impl_->world.setGravity(bt(g));
 }
 
+long PhysicsWorld::steps() const { return impl_->steps; }
+
 void PhysicsWorld::fixed_step(double dt) {
-  ++steps_;
   impl_->step(dt);
 }
 

@@ -76,7 +76,7 @@ class PhysicsWorld {
 
   Vec3 gravity() const { return gravity_; }
   void set_gravity(const Vec3& g);
-  long steps() const { return steps_; }
+  long steps() const;
 
   // Called by colliders and rigid bodies as they come and go.
   void add(Collider& collider);
@@ -89,7 +89,6 @@ class PhysicsWorld {
   friend class CastRegion;
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
-  long steps_ = 0;
 };
 
 }  // namespace fl
