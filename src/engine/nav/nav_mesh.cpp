@@ -12,7 +12,7 @@ namespace fl {
 
 namespace {
 
-constexpr float kCellSize = 0.3f;    // metres across a voxel
+constexpr float kCellSize = 0.4f;    // metres across a voxel: the walker's radius, so walls keep it exactly clear
 constexpr float kCellHeight = 0.2f;  // metres up a voxel
 constexpr int kMaxPathPolygons = 256;
 constexpr float kSearchExtents[3] = {4, 4, 4};
@@ -98,8 +98,9 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavW
   check(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf),
         "compacting the height field");
   check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "keeping the walker's radius from walls");
-  check(rcBuildDistanceField(&ctx, *chf), "the distance field");
-  check(rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
+  // Monotone regions: no distance field and half the build time of watershed ones; their long thin
+  // polygons cost nothing here, since paths are pulled straight along the corridor.
+  check(rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
   Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
   check(contours.p && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
         "the contours");

@@ -90,8 +90,10 @@ MaterialLibrary::MaterialLibrary(const std::filesystem::path& materials_dir, con
 const Material& MaterialLibrary::get(const std::string& name) const {
   auto it = materials_.find(name);
   if (it == materials_.end()) throw MaterialError(fmt::format("no material \"{}\"", name));
+  if (checked_.count(name)) return it->second;
   for (auto* file : {&it->second.base, &it->second.normal})
     if (!file->empty()) png_size(*file);
+  checked_.insert(name);
   return it->second;
 }
 

@@ -5,6 +5,7 @@
 // Textures are PNG files in the textures folder beside it. Plain data: the renderer uploads them.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +33,7 @@ class MaterialLibrary {
   // Throws MaterialError for a file that does not parse or a name given twice.
   MaterialLibrary(const std::filesystem::path& materials_dir, const std::filesystem::path& textures_dir);
 
-  // The material, its texture files checked to be readable PNG pictures; else MaterialError.
+  // The material, its texture files checked (once) to be readable PNG pictures; else MaterialError.
   const Material& get(const std::string& name) const;
   bool has(const std::string& name) const { return materials_.count(name) > 0; }
   const std::map<std::string, Material>& all() const { return materials_; }
@@ -42,6 +43,7 @@ class MaterialLibrary {
 
  private:
   std::map<std::string, Material> materials_;
+  mutable std::set<std::string> checked_;  // materials whose pictures were found good
 };
 
 // Width and height of a PNG file from its header, or MaterialError naming the file and the reason.
