@@ -69,11 +69,11 @@ void release(GpuMesh& m) {
 
 namespace {
 
-GLuint solid_texture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  GLuint t;
+GpuTexture solid_texture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  GpuTexture t;
   const std::uint8_t px[4] = {r, g, b, 255};
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -92,22 +92,22 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
   for (auto& [key, t] : textures_)
-    if (t != white_ && t != flat_) glDeleteTextures(1, &t);
-  glDeleteTextures(1, &white_);
-  glDeleteTextures(1, &flat_);
+    if (t.id != white_.id && t.id != flat_.id) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_.id);
+  glDeleteTextures(1, &flat_.id);
 }
 
-GLuint TextureCache::colour(const std::filesystem::path& file, int skip_levels, float anisotropy) {
-  return get(file, true, skip_levels, anisotropy, white_);
+GpuTexture TextureCache::colour(const std::filesystem::path& file, const TextureSampling& sampling) {
+  return get(file, true, sampling, white_);
 }
-GLuint TextureCache::normal(const std::filesystem::path& file, int skip_levels, float anisotropy) {
-  return get(file, false, skip_levels, anisotropy, flat_);
+GpuTexture TextureCache::normal(const std::filesystem::path& file, const TextureSampling& sampling) {
+  return get(file, false, sampling, flat_);
 }
 
-GLuint TextureCache::get(const std::filesystem::path& file, bool srgb, int skip_levels, float anisotropy,
-                         GLuint fallback) {
+GpuTexture TextureCache::get(const std::filesystem::path& file, bool srgb, const TextureSampling& sampling,
+                             GpuTexture fallback) {
   if (file.empty()) return fallback;
-  auto key = std::tuple{file.string(), skip_levels, anisotropy};
+  auto key = std::tuple{file.string(), srgb, sampling};
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   RgbaImage img;
   std::string error;
@@ -115,21 +115,23 @@ GLuint TextureCache::get(const std::filesystem::path& file, bool srgb, int skip_
     log().info("texture {} does not load: {}", file.string(), error);
     return textures_[key] = fallback;
   }
-  GLuint t;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
+  GpuTexture t;
+  for (size_t i = 3; i < img.pixels.size() && !t.translucent; i += 4) t.translucent = img.pixels[i] < 255;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, img.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, srgb && sampling.exact ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width, img.height, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   int largest = std::max(img.width, img.height), levels = 0;
   while ((largest >> (levels + 1)) > 0) ++levels;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(skip_levels, levels));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(sampling.skip_levels, levels));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling.exact ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (float a = std::min(anisotropy, anisotropy_); a > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
+  if (float a = std::min(sampling.anisotropy, anisotropy_); a > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
   return textures_[key] = t;
 }
 

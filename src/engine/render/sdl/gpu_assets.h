@@ -33,6 +33,22 @@ struct InstanceData {
 // Binds the mesh's vertex array, its instances starting at element `first` of `buffer`.
 void point_instances(const GpuMesh& mesh, GLuint buffer, size_t first);
 
+// How textures are kept and sampled at a quality.
+struct TextureSampling {
+  int skip_levels = 0;   // the largest mipmaps left out (smaller textures for low quality)
+  float anisotropy = 1;  // the most the driver may use (1: plain trilinear, cheapest in software)
+  // False for software GL: colour stays as stored (the shader squares it instead of the driver
+  // decoding sRGB per texel) and only the nearest mipmap is read.
+  bool exact = true;
+  auto operator<=>(const TextureSampling&) const = default;
+};
+
+// A texture, and whether any of its texels lets what is behind show through.
+struct GpuTexture {
+  GLuint id = 0;
+  bool translucent = false;
+};
+
 class TextureCache {
  public:
   TextureCache();
@@ -42,15 +58,13 @@ class TextureCache {
 
   // The texture of a PNG file (sRGB colour or linear data); a 1×1 white (or flat normal) one when
   // `file` is empty. A file that does not load is logged once and gives the fallback.
-  // `skip_levels` leaves out the largest mipmaps (smaller textures for low quality);
-  // `anisotropy` is the most the driver may use (1: plain trilinear, cheapest in software).
-  GLuint colour(const std::filesystem::path& file, int skip_levels, float anisotropy);
-  GLuint normal(const std::filesystem::path& file, int skip_levels, float anisotropy);
+  GpuTexture colour(const std::filesystem::path& file, const TextureSampling& sampling);
+  GpuTexture normal(const std::filesystem::path& file, const TextureSampling& sampling);
 
  private:
-  GLuint get(const std::filesystem::path& file, bool srgb, int skip_levels, float anisotropy, GLuint fallback);
-  std::map<std::tuple<std::string, int, float>, GLuint> textures_;
-  GLuint white_ = 0, flat_ = 0;
+  GpuTexture get(const std::filesystem::path& file, bool srgb, const TextureSampling& sampling, GpuTexture fallback);
+  std::map<std::tuple<std::string, bool, TextureSampling>, GpuTexture> textures_;
+  GpuTexture white_, flat_;
   float anisotropy_ = 1;
 };
 

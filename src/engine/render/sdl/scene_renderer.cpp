@@ -34,20 +34,22 @@ constexpr int kMaxJoints = 64;
 float linear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
 
 struct QualityLevel {
-  int shadow_size, shadow_taps, msaa_samples, texture_skip;
-  float anisotropy;
+  int shadow_size, shadow_taps;
+  bool shadow_smooth;  // each tap blends four texels' tests (a soft edge) rather than reading one
+  int msaa_samples;
+  TextureSampling textures;
   bool plain;  // no normal maps or highlights
 };
 QualityLevel level(Quality q) {
   switch (q) {
     case Quality::Low:
-      return {1024, 1, 0, 1, 1, true};
+      return {1024, 1, false, 0, {1, 1, false}, true};
     case Quality::Medium:
-      return {2048, 4, 2, 0, 4, false};
+      return {2048, 4, true, 2, {0, 4, true}, false};
     case Quality::High:
       break;
   }
-  return {2048, 9, 4, 0, 8, false};
+  return {2048, 9, true, 4, {0, 8, true}, false};
 }
 
 const char* kVertex = R"(
@@ -163,7 +165,11 @@ float sunlight(vec3 n) {
 }
 
 void main() {
-  vec4 base = texture(u_base, v_uv) * v_tint;
+  vec4 base = texture(u_base, v_uv);
+#ifdef PLAIN
+  base.rgb *= base.rgb;  // stored sRGB, decoded approximately here rather than per texel
+#endif
+  base *= v_tint;
   vec3 to_eye = u_eye - v_world;
   vec3 geometric = normalize(v_normal);
   float facing = dot(geometric, to_eye) < 0.0 ? -1.0 : 1.0;  // both sides of a face are drawn
@@ -350,9 +356,8 @@ bool belongs_to_player(const SceneObject& object) {
 
 Camera* active_camera(const SceneManager& scenes) {
   Camera* best = nullptr;
-  for (auto& h : scenes.live_components())
-    if (auto* cam = dynamic_cast<Camera*>(h.get()); cam && cam->active_and_enabled())
-      if (!best || cam->priority > best->priority) best = cam;
+  for (Camera& cam : scenes.live<Camera>())
+    if (cam.active_and_enabled() && (!best || cam.priority > best->priority)) best = &cam;
   return best;
 }
 
@@ -471,25 +476,24 @@ void SceneRenderer::collect(const SceneManager& scenes) {
     }
   };
 
-  for (auto& h : scenes.live_components()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(h.get());
-    if (!mr || !mr->active_and_enabled()) continue;
-    const SceneObject& object = mr->object();
+  for (MeshRenderer& mr : scenes.live<MeshRenderer>()) {
+    if (!mr.active_and_enabled()) continue;
+    const SceneObject& object = mr.object();
     Mat4 world = world_matrix(object);
-    Color tint{linear(mr->color.r), linear(mr->color.g), linear(mr->color.b), mr->color.a};
+    Color tint{linear(mr.color.r), linear(mr.color.g), linear(mr.color.b), mr.color.a};
     bool player = belongs_to_player(object);
-    if (mr->model.empty()) {
-      auto it = builtin_.find(mr->mesh);
+    if (mr.model.empty()) {
+      auto it = builtin_.find(mr.mesh);
       if (it == builtin_.end()) {
-        report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr->mesh, object.path()));
+        report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr.mesh, object.path()));
         continue;
       }
-      add(it->second, material_of(mr->material), true, player, world, tint);
+      add(it->second, material_of(mr.material), true, player, world, tint);
       continue;
     }
     std::shared_ptr<const Model> model;
     try {
-      model = ModelLibrary::shipped().get(mr->model);
+      model = ModelLibrary::shipped().get(mr.model);
     } catch (const ModelError& e) {
       report(fmt::format("{} (on \"{}\"): not drawn", e.what(), object.path()));
       continue;
@@ -525,38 +529,55 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, b
     const Batch* batch;
     size_t first, count;
     float size;
+    GpuTexture base;
+    bool translucent;
+    float distance;  // of its nearest instance from the eye
   };
   std::vector<Draw> draws;
   std::vector<InstanceData> visible;
+  glActiveTexture(GL_TEXTURE0);  // a texture loaded on the way is bound there, never over the shadow map
   for (auto& b : batches_) {
     if (b.player != player) continue;
     size_t first = visible.size();
-    float biggest = 0;
+    float biggest = 0, nearest = kFar;
+    GpuTexture base = depth_only ? GpuTexture{} : textures_.colour(b.material ? b.material->base : "", q.textures);
+    bool translucent = base.translucent;
     for (auto& inst : b.instances) {
       Mat4 m;
       std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
       // A skinned mesh moves away from its bind pose: allow it room.
       float r = b.mesh->radius * largest_scale(m) * (b.joints.empty() ? 1.0f : 1.8f);
-      if (!sphere_visible(frustum, m.transform_point(b.mesh->centre), r)) continue;
+      Vec3 centre = m.transform_point(b.mesh->centre);
+      if (!sphere_visible(frustum, centre, r)) continue;
       biggest = std::max(biggest, r);
+      nearest = std::min(nearest, (centre - eye).length() - r);
       visible.push_back(inst);
       if (!depth_only && b.material) {
         const Color& t = b.material->tint;
         visible.back().tint[0] *= t.r, visible.back().tint[1] *= t.g, visible.back().tint[2] *= t.b;
+        visible.back().tint[3] *= t.a;
       }
+      translucent = translucent || visible.back().tint[3] < 1;
     }
-    if (visible.size() > first) draws.push_back({&b, first, visible.size() - first, biggest});
+    if (visible.size() > first)
+      draws.push_back({&b, first, visible.size() - first, biggest, base, translucent && !depth_only, nearest});
   }
   if (draws.empty()) return;
-  // Small things first, the ground and the walls last: what they hide is never shaded.
-  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.size < b.size; });
+  // Small things first, the ground and the walls last: what they hide is never shaded. What lets
+  // the scene show through comes after all that hides it, the farthest first, and alone blends.
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+    if (a.translucent != b.translucent) return b.translucent;
+    return a.translucent ? a.distance > b.distance : a.size < b.size;
+  });
   GLuint buffer = instance_buffers_[next_buffer_++ % instance_buffers_.size()];
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible.size() * sizeof(InstanceData)), visible.data(),
                GL_STREAM_DRAW);
 
+  glDisable(GL_BLEND);
   for (const Draw& d : draws) {
     const Batch& b = *d.batch;
+    if (d.translucent) glEnable(GL_BLEND);
     bool skinned = !b.joints.empty();
     const Program& p = depth_only ? (skinned ? depth_skinned_ : depth_)
                        : q.plain  ? (skinned ? plain_skinned_ : plain_)
@@ -571,31 +592,37 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, b
       glUniform3f(p.eye, eye.x, eye.y, eye.z);
       glUniform1f(p.roughness, b.material ? b.material->roughness : 0.8f);
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, textures_.colour(b.material ? b.material->base : "", q.texture_skip, q.anisotropy));
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, textures_.normal(b.material ? b.material->normal : "", q.texture_skip, q.anisotropy));
+      glBindTexture(GL_TEXTURE_2D, d.base.id);
+      if (!q.plain) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures_.normal(b.material ? b.material->normal : "", q.textures).id);
+      }
     }
     point_instances(*b.mesh, buffer, d.first);
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
   }
+  glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 
 void SceneRenderer::draw_shadows(const Vec3& centre_in) {
-  int size = level(quality_).shadow_size;
+  QualityLevel q = level(quality_);
+  int size = q.shadow_size;
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  if (size != shadow_size_) {
+  if (size != shadow_size_ || q.shadow_smooth != shadow_smooth_) {
     glDeleteTextures(1, &shadow_texture_);
     glDeleteFramebuffers(1, &shadow_fbo_);
     shadow_texture_ = shadow_fbo_ = 0;
     shadow_size_ = size;
+    shadow_smooth_ = q.shadow_smooth;
     if (size > 0) {
       glGenTextures(1, &shadow_texture_);
       glBindTexture(GL_TEXTURE_2D, shadow_texture_);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      GLint filter = q.shadow_smooth ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -682,8 +709,10 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glViewport(0, 0, width, height);
   Camera* camera = active_camera(scenes);
   glClearColor(0.08f, 0.09f, 0.11f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera || width <= 0 || height <= 0) return;
+  if (!camera || width <= 0 || height <= 0) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
 
   const SceneObject& eye = camera->object();
   float fov = camera->field_of_view;
@@ -710,7 +739,6 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   QualityLevel q = level(quality_);

@@ -99,6 +99,7 @@ class SceneRenderer {
   // The sun's depth picture, and the frame's multisampled target.
   GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
   int shadow_size_ = 0;
+  bool shadow_smooth_ = false;
   Mat4 shadow_matrix_;
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   int msaa_width_ = 0, msaa_height_ = 0, msaa_samples_ = 0;
