@@ -38,7 +38,7 @@ struct QualityLevel {
   bool shadow_smooth;  // each tap blends four texels' tests (a soft edge) rather than reading one
   int msaa_samples;
   TextureSampling textures;
-  bool plain;  // no normal maps or highlights
+  bool plain;  // lit at the corners, one shadow-map tap a pixel, no normal maps or highlights
 };
 QualityLevel level(Quality q) {
   switch (q) {
@@ -70,11 +70,18 @@ uniform mat4 u_joints[MAX_JOINTS];
 #endif
 out vec3 v_world;
 out vec3 v_normal;
-out vec3 v_tangent;
-out vec3 v_bitangent;
 out vec2 v_uv;
 out vec4 v_tint;
-out vec4 v_shadow;
+out vec3 v_shadow;
+#ifdef PLAIN
+uniform float u_shadow_texel;
+uniform vec3 u_eye, u_to_sun, u_sky_ambient, u_ground_ambient;
+out vec3 v_ambient;  // light from the sky and the ground
+out float v_sun;     // how square the face is to the sun
+#else
+out vec3 v_tangent;
+out vec3 v_bitangent;
+#endif
 void main() {
   mat4 model = a_model;
 #ifdef SKINNED
@@ -99,32 +106,30 @@ void main() {
     uv.y = -uv.y;
   }
   v_world = world.xyz;
-  v_normal = n;
-  v_tangent = t;
-  v_bitangent = b;
   v_uv = uv;
   v_tint = a_tint;
-  v_shadow = u_shadow_matrix * world;
+  v_shadow = (u_shadow_matrix * world).xyz;  // the sun's view is orthographic: w is 1
+#ifdef PLAIN
+  // Low quality, for software GL: the sun and the sky light the corners (the faces are flat, so
+  // nearly all the same), leaving a texture and a shadow test to each pixel.
+  if (dot(n, u_eye - world.xyz) < 0.0) n = -n;  // both sides of a face are drawn
+  float ndl = max(dot(n, u_to_sun), 0.0);
+  v_shadow.z -= u_shadow_texel * (1.0 + 2.0 * (1.0 - ndl));
+  v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+  v_sun = ndl;
+#else
+  v_tangent = t;
+  v_bitangent = b;
+#endif
+  v_normal = n;
 #endif
 }
 )";
 
-const char* kFragment = R"(
+// What both the lit and the plain pixels add: flashes and fires nearby, and the fog.
+const char* kFragmentCommon = R"(
 in vec3 v_world;
-in vec3 v_normal;
-in vec3 v_tangent;
-in vec3 v_bitangent;
-in vec2 v_uv;
-in vec4 v_tint;
-in vec4 v_shadow;
-uniform sampler2D u_base;
-uniform sampler2D u_normal_map;
-uniform sampler2DShadow u_shadow;
-uniform bool u_shadow_on;
-uniform int u_shadow_taps;
-uniform float u_shadow_texel;
-uniform float u_roughness;
-uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient, u_fog_color, u_eye;
+uniform vec3 u_fog_color, u_eye;
 uniform vec2 u_fog_range;
 uniform int u_light_count;
 uniform vec3 u_light_position[4];
@@ -132,7 +137,7 @@ uniform vec3 u_light_color[4];
 uniform float u_light_range[4];
 out vec4 out_color;
 
-// Flashes and fires nearby: each falls off to nothing at its range.
+// Each light falls off to nothing at its range.
 vec3 point_lights(vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < u_light_count; ++i) {
@@ -144,9 +149,32 @@ vec3 point_lights(vec3 n) {
   return sum;
 }
 
+// By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
+vec3 fogged(vec3 lit) {
+  float fog = clamp((length(u_eye - v_world) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  return mix(lit, u_fog_color, fog);
+}
+)";
+
+const char* kFragment = R"(
+in vec3 v_normal;
+in vec3 v_tangent;
+in vec3 v_bitangent;
+in vec2 v_uv;
+in vec4 v_tint;
+in vec3 v_shadow;
+uniform sampler2D u_base;
+uniform sampler2D u_normal_map;
+uniform sampler2DShadow u_shadow;
+uniform bool u_shadow_on;
+uniform int u_shadow_taps;
+uniform float u_shadow_texel;
+uniform float u_roughness;
+uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient;
+
 float sunlight(vec3 n) {
   if (!u_shadow_on) return 1.0;
-  vec3 p = v_shadow.xyz / v_shadow.w;
+  vec3 p = v_shadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = u_shadow_texel * (1.0 + 2.0 * (1.0 - max(dot(n, u_to_sun), 0.0)));
   p.z -= bias;
@@ -165,38 +193,44 @@ float sunlight(vec3 n) {
 }
 
 void main() {
-  vec4 base = texture(u_base, v_uv);
-#ifdef PLAIN
-  base.rgb *= base.rgb;  // stored sRGB, decoded approximately here rather than per texel
-#endif
-  base *= v_tint;
+  vec4 base = texture(u_base, v_uv) * v_tint;
   vec3 to_eye = u_eye - v_world;
   vec3 geometric = normalize(v_normal);
   float facing = dot(geometric, to_eye) < 0.0 ? -1.0 : 1.0;  // both sides of a face are drawn
-#ifdef PLAIN
-  // Low quality, for software GL: no normal map, no highlight, an approximate sRGB curve.
-  vec3 n = geometric * facing;
-#else
   vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
   vec3 n = normalize(mat3(normalize(v_tangent), normalize(v_bitangent), geometric) * m) * facing;
-#endif
   float ndl = max(dot(n, u_to_sun), 0.0);
   float shade = ndl > 0.0 ? sunlight(geometric * facing) : 1.0;
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + u_sun * ndl * shade + point_lights(n));
-  // By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
-  float fog = clamp((length(to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-#ifdef PLAIN
-  lit = mix(lit, u_fog_color, fog);
-  out_color = vec4(sqrt(clamp(lit, 0.0, 1.0)), base.a);
-#else
   float shininess = 2.0 / max(pow(u_roughness, 4.0), 0.002) - 2.0;
   vec3 h = normalize(u_to_sun + normalize(to_eye));
   float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;
   lit += u_sun * spec * ndl * shade;
-  lit = mix(lit, u_fog_color, fog);
-  out_color = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
-#endif
+  out_color = vec4(pow(clamp(fogged(lit), 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+// Low quality's pixels. The shadow map's border reads as lit, so there is no test for the edge;
+// the colour is stored sRGB and decoded, and the result encoded, by squares (near enough).
+const char* kPlainFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_tint;
+in vec3 v_shadow;
+in vec3 v_ambient;
+in float v_sun;
+uniform sampler2D u_base;
+uniform sampler2DShadow u_shadow;
+uniform bool u_shadow_on;
+uniform vec3 u_sun;
+void main() {
+  vec4 stored = texture(u_base, v_uv);
+  vec4 base = vec4(stored.rgb * stored.rgb, stored.a) * v_tint;
+  float shade = u_shadow_on ? texture(u_shadow, v_shadow) : 1.0;
+  vec3 light = v_ambient + u_sun * (v_sun * shade);
+  if (u_light_count > 0) light += point_lights(normalize(v_normal));
+  out_color = vec4(sqrt(clamp(fogged(base.rgb * light), 0.0, 1.0)), base.a);
 }
 )";
 
@@ -372,7 +406,8 @@ SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only
   if (skinned) header += "#define SKINNED\n";
   if (depth_only) header += "#define DEPTH_ONLY\n";
   if (plain) header += "#define PLAIN\n";
-  std::string vs = header + kVertex, fs = header + (depth_only ? kDepthFragment : kFragment);
+  std::string vs = header + kVertex;
+  std::string fs = depth_only ? header + kDepthFragment : header + kFragmentCommon + (plain ? kPlainFragment : kFragment);
   Program p;
   p.id = gl::compile_program(vs.c_str(), fs.c_str());
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -623,8 +658,11 @@ void SceneRenderer::draw_shadows(const Vec3& centre_in) {
       GLint filter = q.shadow_smooth ? GL_LINEAR : GL_NEAREST;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      // Beyond the map's edge is sunlit.
+      const float border[4] = {1, 1, 1, 1};
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+      glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
       glGenFramebuffers(1, &shadow_fbo_);
