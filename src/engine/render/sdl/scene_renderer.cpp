@@ -382,6 +382,35 @@ InstanceData instance(const Mat4& model, const Color& tint) {
 
 }  // namespace
 
+SceneRenderer::ShadowMap SceneRenderer::make_shadow_map(int size, bool smooth) {
+  ShadowMap m;
+  glGenTextures(1, &m.texture);
+  glBindTexture(GL_TEXTURE_2D, m.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // Beyond the map's edge is sunlit.
+  const float border[4] = {1, 1, 1, 1};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &m.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  return m;
+}
+
+void SceneRenderer::release_shadow_map(ShadowMap& m) {
+  glDeleteTextures(1, &m.texture);
+  glDeleteFramebuffers(1, &m.fbo);
+  m = {};
+}
+
 bool belongs_to_player(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent())
     if (o->tag == "Player") return true;
@@ -466,8 +495,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &sky_vao_);
   for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_, &depth_, &depth_skinned_}) glDeleteProgram(p->id);
   glDeleteProgram(sky_program_);
-  glDeleteTextures(1, &shadow_texture_);
-  glDeleteFramebuffers(1, &shadow_fbo_);
+  release_shadow_map(still_map_);
+  release_shadow_map(shadow_map_);
   glDeleteRenderbuffers(1, &msaa_color_);
   glDeleteRenderbuffers(1, &msaa_depth_);
   glDeleteFramebuffers(1, &msaa_fbo_);
@@ -479,16 +508,25 @@ const GpuMesh& SceneRenderer::mesh_of(const ModelPrimitive& p) {
   return model_meshes_[&p] = upload_mesh(p);
 }
 
+bool SceneRenderer::moves(const MeshRenderer& mr, const Mat4& world, bool animated) {
+  Motion& m = motion_[&mr];
+  m.still_frames = m.seen && m.world.m == world.m ? m.still_frames + 1 : 0;
+  m.world = world;
+  m.seen = frame_;
+  return animated || m.still_frames < kStillFrames;
+}
+
 void SceneRenderer::collect(const SceneManager& scenes) {
   batches_.clear();
-  std::map<std::tuple<const GpuMesh*, const Material*, bool>, size_t> shared;
-  auto add = [&](const GpuMesh& mesh, const Material* material, bool world_uv, bool player, const Mat4& model,
-                 const Color& tint) {
-    auto key = std::tuple{&mesh, material, player};
+  ++frame_;
+  std::map<std::tuple<const GpuMesh*, const Material*, bool, bool>, size_t> shared;
+  auto add = [&](const GpuMesh& mesh, const Material* material, bool world_uv, bool player, bool moving,
+                 const Mat4& model, const Color& tint) {
+    auto key = std::tuple{&mesh, material, player, moving};
     auto it = shared.find(key);
     if (it == shared.end()) {
       it = shared.emplace(key, batches_.size()).first;
-      batches_.push_back({&mesh, material, world_uv, player, {}, {}});
+      batches_.push_back({&mesh, material, world_uv, player, moving, {}, {}});
     }
     batches_[it->second].instances.push_back(instance(model, tint));
   };
@@ -523,7 +561,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr.mesh, object.path()));
         continue;
       }
-      add(it->second, material_of(mr.material), true, player, world, tint);
+      add(it->second, material_of(mr.material), true, player, moves(mr, world, false), world, tint);
       continue;
     }
     std::shared_ptr<const Model> model;
@@ -535,7 +573,9 @@ void SceneRenderer::collect(const SceneManager& scenes) {
     }
     if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
     auto* clips = object.get_component<ClipPlayer>();
-    Pose pose = clips && clips->enabled() ? clips->pose(*model) : model->rest_pose();
+    bool animated = clips && clips->enabled();
+    bool moving = moves(mr, world, animated);
+    Pose pose = animated ? clips->pose(*model) : model->rest_pose();
     auto nodes = model->node_matrices(pose);
     std::vector<Mat4> joints;
     if (!model->joints.empty()) joints = model->joint_matrices(nodes);
@@ -547,16 +587,31 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         const GpuMesh& mesh = mesh_of(prim);
         const Material* material = material_of(prim.material);
         if (node.skinned && !joints.empty()) {
-          batches_.push_back({&mesh, material, false, player, joints, {instance(world, tint)}});
+          batches_.push_back({&mesh, material, false, player, true, joints, {instance(world, tint)}});
         } else {
-          add(mesh, material, false, player, world * nodes[i], tint);
+          add(mesh, material, false, player, moving, world * nodes[i], tint);
         }
       }
     }
   }
+  std::erase_if(motion_, [this](const auto& entry) { return entry.second.seen != frame_; });
 }
 
-void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, bool player, bool depth_only) {
+void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, Pass pass) {
+  bool depth_only = pass == Pass::StillCasters || pass == Pass::MovingCasters;
+  auto drawn = [pass](const Batch& b) {
+    switch (pass) {
+      case Pass::Scene:
+        return !b.player;
+      case Pass::Player:
+        return b.player;
+      case Pass::StillCasters:
+        return !b.player && !b.moving;
+      case Pass::MovingCasters:
+        break;
+    }
+    return !b.player && b.moving;
+  };
   Frustum frustum = frustum_of(view_projection);
   QualityLevel q = level(quality_);
   // What is in view, every batch's share in one upload.
@@ -572,7 +627,7 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, b
   std::vector<InstanceData> visible;
   glActiveTexture(GL_TEXTURE0);  // a texture loaded on the way is bound there, never over the shadow map
   for (auto& b : batches_) {
-    if (b.player != player) continue;
+    if (!drawn(b)) continue;
     size_t first = visible.size();
     float biggest = 0, nearest = kFar;
     GpuTexture base = depth_only ? GpuTexture{} : textures_.colour(b.material ? b.material->base : "", q.textures);
@@ -640,57 +695,65 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, b
   glBindVertexArray(0);
 }
 
-void SceneRenderer::draw_shadows(const Vec3& centre_in) {
+void SceneRenderer::draw_shadows(const Vec3& eye) {
   QualityLevel q = level(quality_);
   int size = q.shadow_size;
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   if (size != shadow_size_ || q.shadow_smooth != shadow_smooth_) {
-    glDeleteTextures(1, &shadow_texture_);
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    shadow_texture_ = shadow_fbo_ = 0;
+    release_shadow_map(still_map_);
+    release_shadow_map(shadow_map_);
+    still_drawn_.reset();
     shadow_size_ = size;
     shadow_smooth_ = q.shadow_smooth;
     if (size > 0) {
-      glGenTextures(1, &shadow_texture_);
-      glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-      GLint filter = q.shadow_smooth ? GL_LINEAR : GL_NEAREST;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-      // Beyond the map's edge is sunlit.
-      const float border[4] = {1, 1, 1, 1};
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-      glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-      glGenFramebuffers(1, &shadow_fbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-      glDrawBuffer(GL_NONE);
-      glReadBuffer(GL_NONE);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+      still_map_ = make_shadow_map(size, q.shadow_smooth);
+      shadow_map_ = make_shadow_map(size, q.shadow_smooth);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   }
+  sampled_shadow_ = 0;
   if (size <= 0) return;
-  // Snapped to whole texels so the shadows' edges do not crawl as the view moves.
+  // Moved in steps of an eighth of its width (whole texels at every size): the picture of what
+  // stands still holds while the player walks about, and the shadows' edges never crawl.
   Quat rot = Quat::look_rotation(-kToSun);
-  Vec3 right = rot.rotate({1, 0, 0}), up = rot.rotate({0, 1, 0});
-  float texel = 2 * kShadowHalfWidth / size;
-  Vec3 centre = centre_in;
-  float cx = dot(centre, right), cy = dot(centre, up);
-  centre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
+  float step = 2 * kShadowHalfWidth / 8;
+  Vec3 centre;  // from the step numbers alone, so the same steps give the very same place
+  for (Vec3 axis : {rot.rotate({1, 0, 0}), rot.rotate({0, 1, 0}), rot.rotate({0, 0, 1})})
+    centre += axis * (std::round(dot(eye, axis) / step) * step);
   Mat4 light = orthographic(kShadowHalfWidth, kShadowDepth) * view_from(centre, rot);
   Mat4 to_texture = translation({0.5f, 0.5f, 0.5f}) * scaling({0.5f, 0.5f, 0.5f});
   shadow_matrix_ = to_texture * light;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  StillCasters still{centre, {}};
+  bool moving = false;
+  for (auto& b : batches_) {
+    if (b.player) continue;
+    moving = moving || b.moving;
+    if (!b.moving)
+      for (auto& inst : b.instances) {
+        still.casters.push_back({b.mesh, {}});
+        std::copy(std::begin(inst.model), std::end(inst.model), still.casters.back().model.begin());
+      }
+  }
   glViewport(0, 0, size, size);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  draw_batches(light, centre, false, true);
+  if (!still_drawn_ || !(*still_drawn_ == still)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, still_map_.fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_batches(light, centre, Pass::StillCasters);
+    still_drawn_ = std::move(still);
+  }
+  sampled_shadow_ = still_map_.texture;
+  if (moving) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_map_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_map_.fbo);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_map_.fbo);
+    draw_batches(light, centre, Pass::MovingCasters);
+    sampled_shadow_ = shadow_map_.texture;
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -767,8 +830,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   effects_.collect(scenes, eye_pos);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // the left-handed world mirrors winding; both sides are drawn
-  Vec3 ahead{forward.x, 0, forward.z};
-  draw_shadows(eye_pos + ahead.normalized() * (kShadowHalfWidth * 0.4f));
+  draw_shadows(eye_pos);
 
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -785,7 +847,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
     glUniform1i(p->base, 0);
     glUniform1i(p->normal_map, 1);
     glUniform1i(p->shadow, 2);
-    glUniform1i(p->shadow_on, shadow_texture_ != 0);
+    glUniform1i(p->shadow_on, sampled_shadow_ != 0);
     glUniform1i(p->shadow_taps, q.shadow_taps);
     glUniform1f(p->shadow_texel, shadow_size_ > 0 ? 1.0f / shadow_size_ : 0.0f);
     glUniformMatrix4fv(p->shadow_matrix, 1, GL_FALSE, shadow_matrix_.m.data());
@@ -805,13 +867,13 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
     glUniform1fv(p->light_range, LightSet::kMax, lights.range.data());
   }
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-  draw_batches(view_projection, eye_pos, false, false);
+  glBindTexture(GL_TEXTURE_2D, sampled_shadow_);
+  draw_batches(view_projection, eye_pos, Pass::Scene);
   draw_sky(fov, aspect, forward, eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
   effects_.draw(view_projection, eye_pos, eye_rot, false);
   // The player's gun over a fresh depth: a wall in front never cuts into it.
   glClear(GL_DEPTH_BUFFER_BIT);
-  draw_batches(view_projection, eye_pos, true, false);
+  draw_batches(view_projection, eye_pos, Pass::Player);
   effects_.draw(view_projection, eye_pos, eye_rot, true);
   glActiveTexture(GL_TEXTURE0);
 

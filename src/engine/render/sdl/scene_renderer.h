@@ -15,8 +15,10 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/matrix.h"
@@ -29,6 +31,7 @@ class Camera;
 class SceneManager;
 class SceneObject;
 class MaterialLibrary;
+class MeshRenderer;
 struct Material;
 
 // The camera the renderer uses, or null when no camera is on (menus).
@@ -69,16 +72,39 @@ class SceneRenderer {
     const Material* material = nullptr;
     bool world_uv = false;
     bool player = false;
+    bool moving = false;       // skinned, animated or lately moved: drawn into the sun's picture each frame
     std::vector<Mat4> joints;  // skinned: one draw per object
     std::vector<InstanceData> instances;
   };
 
+  // What a pass draws: the scene; the player's own objects over it; into the sun's depth picture,
+  // what has stood still a while (drawn again only when one of those moves, comes or goes) or the rest.
+  enum class Pass { Scene, Player, StillCasters, MovingCasters };
+  struct ShadowMap {
+    GLuint texture = 0, fbo = 0;
+  };
+  // The still casters' places when their picture was drawn.
+  struct StillCasters {
+    struct Caster {
+      const GpuMesh* mesh;
+      std::array<float, 16> model;
+      bool operator==(const Caster&) const = default;
+    };
+    Vec3 centre;
+    std::vector<Caster> casters;
+    bool operator==(const StillCasters& o) const { return centre == o.centre && casters == o.casters; }
+  };
+
   Program make_program(bool skinned, bool depth_only, bool plain);
+  static ShadowMap make_shadow_map(int size, bool smooth);
+  static void release_shadow_map(ShadowMap& map);
   void collect(const SceneManager& scenes);
+  // Whether the object moved within the last kStillFrames frames (or plays clips); notes its place.
+  bool moves(const MeshRenderer& mr, const Mat4& world, bool animated);
   const GpuMesh& mesh_of(const ModelPrimitive& p);
-  void draw_shadows(const Vec3& centre);
+  void draw_shadows(const Vec3& eye);
   void draw_sky(float fov, float aspect, const Vec3& eye_forward, const Vec3& eye_up, const Vec3& eye_right);
-  void draw_batches(const Mat4& view_projection, const Vec3& eye, bool player, bool depth_only);
+  void draw_batches(const Mat4& view_projection, const Vec3& eye, Pass pass);
   void ensure_targets(int width, int height);
 
   Quality quality_ = Quality::High;
@@ -87,7 +113,7 @@ class SceneRenderer {
   GLint sky_forward_ = -1, sky_right_ = -1, sky_up_ = -1, sky_horizon_ = -1, sky_zenith_ = -1;
   // Each pass uploads its instances once, into the next of these: a buffer the driver may still be
   // drawing from is never written (software GL would wait for it).
-  std::array<GLuint, 3> instance_buffers_{};
+  std::array<GLuint, 4> instance_buffers_{};  // a frame has up to four passes
   size_t next_buffer_ = 0;
   std::map<std::string, GpuMesh> builtin_;
   std::map<const ModelPrimitive*, GpuMesh> model_meshes_;
@@ -95,12 +121,23 @@ class SceneRenderer {
   TextureCache textures_;
   EffectsRenderer effects_;
   std::vector<Batch> batches_;
+  struct Motion {
+    Mat4 world;
+    int still_frames = 0;
+    unsigned seen = 0;  // the frame it was last drawn in
+  };
+  static constexpr int kStillFrames = 30;
+  std::unordered_map<const MeshRenderer*, Motion> motion_;
+  unsigned frame_ = 0;
   std::set<std::string> reported_;  // names already logged as unknown or broken
-  // The sun's depth picture, and the frame's multisampled target.
-  GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
+  // The sun's depth pictures: what stands still, kept; and that with what moves added each frame.
+  ShadowMap still_map_, shadow_map_;
+  std::optional<StillCasters> still_drawn_;
+  GLuint sampled_shadow_ = 0;  // the one the scene reads; 0 without shadows
   int shadow_size_ = 0;
   bool shadow_smooth_ = false;
   Mat4 shadow_matrix_;
+  // The frame's multisampled target.
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   int msaa_width_ = 0, msaa_height_ = 0, msaa_samples_ = 0;
 };

@@ -201,13 +201,15 @@ std::pair<float, float> on_screen(const SceneObject& eye, const Vec3& p, int wid
 
 int brightness(const Rgb& c) { return c.r + c.g + c.b; }
 
+const char* kColumnOnTheGround = R"({"objects": [
+  {"name": "eye", "position": [0, 30, 0], "components": [{"type": "Camera", "field_of_view": 40}]},
+  {"name": "ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.8, 0.8, 0.8, 1]}]},
+  {"name": "column", "position": [0, 3, 0], "scale": [2, 6, 2], "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})";
+
 // Seen from straight above: the ground on the far side of a tall box from the sun is in its
 // shadow, the ground on the near side is lit, and both at the same distance from the box.
 TEST_F(RendererTest, ABoxCastsItsShadowAwayFromTheSun) {
-  add_scene("shadow", R"({"objects": [
-    {"name": "eye", "position": [0, 30, 0], "components": [{"type": "Camera", "field_of_view": 40}]},
-    {"name": "ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.8, 0.8, 0.8, 1]}]},
-    {"name": "column", "position": [0, 3, 0], "scale": [2, 6, 2], "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})");
+  add_scene("shadow", kColumnOnTheGround);
   start("shadow");
   run_frames(1);
   SceneObject& eye = *object("eye");
@@ -270,6 +272,33 @@ TEST_F(RendererTest, ParticlesAndPointLightsShowAndAWallHidesWhatIsBehindIt) {
   EXPECT_GT(spark.r, plain.r + 80) << "the particle adds its orange";
   EXPECT_GT(spark.r, spark.b + 60);
   EXPECT_TRUE(near(hidden, at({1.5f, 3, 8}), 12)) << "the one behind the wall is not seen";
+}
+
+// What stands still is drawn into the sun's picture once and kept: the shadow still follows its
+// box when the box moves after standing a long while, and goes when the box goes.
+TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
+  add_scene("shadow", kColumnOnTheGround);
+  start("shadow");
+  run_frames(1);
+  SceneObject& eye = *object("eye");
+  eye.transform.set_rotation(Quat::look_rotation({0, -1, 0}, {0, 0, 1}));
+  SceneObject& column = *object("column");
+  object("ground")->transform.local_scale = Vec3{3, 1, 3};
+  renderer_->scene().set_quality(Quality::Low);
+  auto shaded = [&](const RgbaImage& img, float x) {
+    auto [sx, sy] = on_screen(eye, {x + 2, 0, 1.5f}, 640, 360);
+    auto [lx, ly] = on_screen(eye, {x - 2, 0, -1.5f}, 640, 360);
+    return brightness(pixel(img, sx, sy)) * 10 < brightness(pixel(img, lx, ly)) * 7;
+  };
+  for (int i = 0; i < 40; ++i) draw(640, 360);  // long enough to count as standing still
+  EXPECT_TRUE(shaded(draw(640, 360), 0));
+  column.transform.local_position = Vec3{6, 3, 0};
+  RgbaImage moved = draw(640, 360);
+  EXPECT_TRUE(shaded(moved, 6)) << "the shadow went with the box";
+  EXPECT_FALSE(shaded(moved, 0)) << "and left the ground it was on";
+  for (int i = 0; i < 40; ++i) draw(640, 360);
+  column.set_active(false);
+  EXPECT_FALSE(shaded(draw(640, 360), 6)) << "no shadow once the box is gone";
 }
 
 // Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
