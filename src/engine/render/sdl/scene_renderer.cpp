@@ -508,12 +508,15 @@ const GpuMesh& SceneRenderer::mesh_of(const ModelPrimitive& p) {
   return model_meshes_[&p] = upload_mesh(p);
 }
 
-bool SceneRenderer::moves(const MeshRenderer& mr, const Mat4& world, bool animated) {
+bool SceneRenderer::moves(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose) {
   Motion& m = motion_[&mr];
-  m.still_frames = m.seen && m.world.m == world.m ? m.still_frames + 1 : 0;
+  bool same = m.seen && m.world.m == world.m && m.pose.size() == pose.size() &&
+              std::equal(pose.begin(), pose.end(), m.pose.begin(), [](const Mat4& a, const Mat4& b) { return a.m == b.m; });
+  m.still_frames = same ? m.still_frames + 1 : 0;
   m.world = world;
+  m.pose = pose;
   m.seen = frame_;
-  return animated || m.still_frames < kStillFrames;
+  return m.still_frames < kStillFrames;
 }
 
 void SceneRenderer::collect(const SceneManager& scenes) {
@@ -561,7 +564,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr.mesh, object.path()));
         continue;
       }
-      add(it->second, material_of(mr.material), true, player, moves(mr, world, false), world, tint);
+      add(it->second, material_of(mr.material), true, player, moves(mr, world, {}), world, tint);
       continue;
     }
     std::shared_ptr<const Model> model;
@@ -573,13 +576,12 @@ void SceneRenderer::collect(const SceneManager& scenes) {
     }
     if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
     auto* clips = object.get_component<ClipPlayer>();
-    bool animated = clips && clips->enabled();
-    bool moving = moves(mr, world, animated);
-    Pose pose = animated ? clips->pose(*model) : model->rest_pose();
+    Pose pose = clips && clips->enabled() ? clips->pose(*model) : model->rest_pose();
     auto nodes = model->node_matrices(pose);
     std::vector<Mat4> joints;
     if (!model->joints.empty()) joints = model->joint_matrices(nodes);
     if (joints.size() > kMaxJoints) joints.resize(kMaxJoints);
+    bool moving = moves(mr, world, nodes);  // a body that has fallen stands still
     for (size_t i = 0; i < model->nodes.size(); ++i) {
       const ModelNode& node = model->nodes[i];
       if (node.mesh < 0 || node.collision) continue;
@@ -587,7 +589,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         const GpuMesh& mesh = mesh_of(prim);
         const Material* material = material_of(prim.material);
         if (node.skinned && !joints.empty()) {
-          batches_.push_back({&mesh, material, false, player, true, joints, {instance(world, tint)}});
+          batches_.push_back({&mesh, material, false, player, moving, joints, {instance(world, tint)}});
         } else {
           add(mesh, material, false, player, moving, world * nodes[i], tint);
         }

@@ -72,7 +72,7 @@ class SceneRenderer {
     const Material* material = nullptr;
     bool world_uv = false;
     bool player = false;
-    bool moving = false;       // skinned, animated or lately moved: drawn into the sun's picture each frame
+    bool moving = false;       // lately moved or posed otherwise: drawn into the sun's picture each frame
     std::vector<Mat4> joints;  // skinned: one draw per object
     std::vector<InstanceData> instances;
   };
@@ -99,8 +99,8 @@ class SceneRenderer {
   static ShadowMap make_shadow_map(int size, bool smooth);
   static void release_shadow_map(ShadowMap& map);
   void collect(const SceneManager& scenes);
-  // Whether the object moved within the last kStillFrames frames (or plays clips); notes its place.
-  bool moves(const MeshRenderer& mr, const Mat4& world, bool animated);
+  // Whether the object or its model's pose changed within the last kStillFrames frames; notes both.
+  bool moves(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose);
   const GpuMesh& mesh_of(const ModelPrimitive& p);
   void draw_shadows(const Vec3& eye);
   void draw_sky(float fov, float aspect, const Vec3& eye_forward, const Vec3& eye_up, const Vec3& eye_right);
@@ -123,6 +123,7 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   struct Motion {
     Mat4 world;
+    std::vector<Mat4> pose;  // the model's node matrices
     int still_frames = 0;
     unsigned seen = 0;  // the frame it was last drawn in
   };
