@@ -133,6 +133,7 @@ void EffectsRenderer::draw(const Mat4& view_projection, const Vec3& eye, const Q
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);  // the scene draws with blending off
   // Covering smoke and dust first, then what adds light over it.
   for (bool additive : {false, true}) {
     vertices_.clear();
@@ -145,6 +146,7 @@ void EffectsRenderer::draw(const Mat4& view_projection, const Vec3& eye, const Q
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

@@ -271,6 +271,9 @@ TEST_F(RendererTest, ParticlesAndPointLightsShowAndAWallHidesWhatIsBehindIt) {
   EXPECT_GT(brightness(lit), brightness(plain) + 40) << "the lamp lights the wall near it";
   EXPECT_GT(spark.r, plain.r + 80) << "the particle adds its orange";
   EXPECT_GT(spark.r, spark.b + 60);
+  Rgb rim = at({2.35f, 1, 5});  // 0.7 of the way out: a soft disc adds about half there
+  EXPECT_GT(rim.g, plain.g + 10) << "the particle's rim still shows";
+  EXPECT_GT(spark.g, rim.g + 20) << "the particle fades towards its rim (it is blended, not a flat disc)";
   EXPECT_TRUE(near(hidden, at({1.5f, 3, 8}), 12)) << "the one behind the wall is not seen";
 }
 
