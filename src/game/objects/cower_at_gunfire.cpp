@@ -16,12 +16,14 @@ void CowerAtGunfire::on_first_frame() {
   checked_ = clock().game_time();
 }
 
-void CowerAtGunfire::set_walking(bool on) {
-  if (auto* walk = object().get_component<char_walk>()) walk->set_enabled(on);
+// A walker never stops on its route, so only those standing about cower.
+bool CowerAtGunfire::walking() const {
+  auto* walk = object().get_component<char_walk>();
+  return walk && walk->active_and_enabled();
 }
 
 void CowerAtGunfire::on_late_frame() {
-  if (!clips_) return;
+  if (!clips_ || walking()) return;
   double now = clock().game_time();
   bool shots = fw::shot_near(transform().position(), range, checked_);
   checked_ = now;
@@ -29,7 +31,6 @@ void CowerAtGunfire::on_late_frame() {
     if (!cowering()) {
       calm_clip_ = clips_->clip;
       clips_->Play("cower");
-      set_walking(false);
     }
     calm_left_ = calmSeconds;
     return;
@@ -38,5 +39,4 @@ void CowerAtGunfire::on_late_frame() {
   calm_left_ -= static_cast<float>(clock().frame_time());
   if (cowering()) return;
   clips_->Play(calm_clip_);
-  set_walking(true);
 }

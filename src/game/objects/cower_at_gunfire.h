@@ -1,7 +1,7 @@
 #pragma once
-// A villager or the hostage: when shots are fired within `range`, its model (the ClipPlayer among
-// its children) plays "cower" and any walk on its object stops, until `calmSeconds` pass without
-// a shot near; then it goes back to the clip it played and walks on.
+// A villager or the hostage standing about: when shots are fired within `range`, its model (the
+// ClipPlayer among its children) plays "cower" until `calmSeconds` pass without a shot near, then
+// goes back to the clip it played. One that walks a route (`char_walk`) keeps walking.
 #include <string>
 
 #include "engine/core/component_type.h"
@@ -20,7 +20,7 @@ class CowerAtGunfire : public fl::Component {
   void on_late_frame() override;
 
  private:
-  void set_walking(bool on);
+  bool walking() const;
   fl::ClipPlayer* clips_ = nullptr;
   std::string calm_clip_;  // what the model played before the shooting
   double checked_ = 0;     // game time up to which shots were looked at

@@ -1,5 +1,5 @@
-// What the scenery does about the fight: villagers cower while shots are fired near them, and a
-// tank's turret follows the player.
+// What the scenery does about the fight: those standing about cower while shots are fired near
+// them, and a tank's turret follows the player.
 #include <gtest/gtest.h>
 
 #include "engine/render/matrix.h"
@@ -16,35 +16,36 @@ class SceneryReactionsTest : public fl::testing::AppTest {
   float x(const std::string& path) { return object(path)->transform.position().x; }
 };
 
-TEST_F(SceneryReactionsTest, AVillagerCowersWhileShotsAreNearThenWalksOn) {
+// Someone standing about cowers while shots land near and stands up once it is calm; a villager
+// walking his route keeps walking it.
+TEST_F(SceneryReactionsTest, ThoseStandingAboutCowerWhileShotsAreNearAndWalkersWalkOn) {
   add_scene("street", R"({"objects": [
     {"name": "P0", "position": [100, 0, 0]},
-    {"name": "Villager", "components": [{"type": "char_walk", "path": ["P0"]}, {"type": "CowerAtGunfire", "range": 25, "calmSeconds": 2}],
-     "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "model": "people/villager"}, {"type": "ClipPlayer", "clip": "walk"}]}]}]})");
+    {"name": "Walker", "components": [{"type": "char_walk", "path": ["P0"]}, {"type": "CowerAtGunfire", "range": 25}],
+     "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "model": "people/villager"}, {"type": "ClipPlayer", "clip": "walk"}]}]},
+    {"name": "Bystander", "position": [0, 0, 3], "components": [{"type": "CowerAtGunfire", "range": 25, "calmSeconds": 2}],
+     "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "model": "people/villager"}, {"type": "ClipPlayer", "clip": "idle"}]}]}]})");
   start("street");
-  auto& clips = get<fl::ClipPlayer>("Villager/Model");
-  auto& villager = get<CowerAtGunfire>("Villager");
+  auto& clips = get<fl::ClipPlayer>("Bystander/Model");
+  auto& bystander = get<CowerAtGunfire>("Bystander");
   run_for(0.5);
   fw::EnemyBrain::hear_shot({40, 0, 0});  // out of range
   run_for(0.1);
-  EXPECT_FALSE(villager.cowering());
-  float before = x("Villager");
-  EXPECT_GT(before, 0.3f);
+  EXPECT_FALSE(bystander.cowering());
+  float before = x("Walker");
 
   for (int i = 0; i < 6; ++i) {  // a fight close by, a shot every half second
-    fw::EnemyBrain::hear_shot({x("Villager") + 10, 0, 5});
+    fw::EnemyBrain::hear_shot({10, 0, 5});
     run_for(0.5);
-    EXPECT_TRUE(villager.cowering()) << i;
+    EXPECT_TRUE(bystander.cowering()) << i;
     EXPECT_EQ(clips.clip, "cower");
   }
-  EXPECT_NEAR(x("Villager"), before, 0.05f) << "he stays where the shooting found him";
+  EXPECT_NEAR(x("Walker"), before + 3, 0.1f) << "the walker keeps to his route at 1 m/s";
+  EXPECT_EQ(get<fl::ClipPlayer>("Walker/Model").clip, "walk");
 
   run_for(2.2);
-  EXPECT_FALSE(villager.cowering());
-  EXPECT_EQ(clips.clip, "walk");
-  float calm = x("Villager");
-  run_for(0.5);
-  EXPECT_GT(x("Villager"), calm + 0.3f);
+  EXPECT_FALSE(bystander.cowering());
+  EXPECT_EQ(clips.clip, "idle");
 }
 
 // The turret node's forward in the world, as the renderer poses it.
