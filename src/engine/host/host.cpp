@@ -70,6 +70,14 @@ HostSettings HostSettings::load(const std::filesystem::path& file) {
 Host::Host(HostSettings settings, std::filesystem::path data_dir, std::filesystem::path assets_dir)
     : settings_(std::move(settings)), data_dir_(std::move(data_dir)), assets_dir_(std::move(assets_dir)) {}
 
+bool Host::has_picture(std::string_view name) const {
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  std::string key(name);
+  bool shipped = std::filesystem::exists(assets_dir_ / (key + ".png"));
+  pictures_.emplace(std::move(key), shipped);
+  return shipped;
+}
+
 void Host::open_link(const std::string& address) {
   log().info("open link: {}", address);
   opened_.push_back(address);

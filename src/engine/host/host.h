@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,10 +62,14 @@ class Host {
 
   const std::filesystem::path& data_dir() const { return data_dir_; }
   const std::filesystem::path& assets_dir() const { return assets_dir_; }
+  // Whether the picture resource `name` (assets/<name>.png) is shipped; each name is looked up on
+  // disk once, so asking every frame costs nothing.
+  bool has_picture(std::string_view name) const;
 
  private:
   HostSettings settings_;
   std::filesystem::path data_dir_, assets_dir_;
+  mutable std::map<std::string, bool, std::less<>> pictures_;  // by name: shipped or not
   std::vector<std::string> opened_;
   std::map<pid_t, std::string> openers_;  // running, by process id
   std::vector<std::string> failed_;

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -177,23 +177,21 @@ void CrossPromotionAd::updatePromoAd() {
   set_currentIndex(currIndex);
 }
 
-std::string CrossPromotionAd::imageFile() {
+const std::string& CrossPromotionAd::imageFile() {
+  image_file_.clear();
   if (currMaxImage < 1 || currFileName.empty()) {
     counter = 1;
-    return "";
+    return image_file_;
   }
   if (counter > currMaxImage) counter = 1;
-  std::string name = fmt::format("{}{:03}", currFileName, counter);
+  fmt::format_to(std::back_inserter(image_file_), "{}{:03}", currFileName, counter);
   counter = counter + 1;
-  return name;
+  return image_file_;
 }
 
 void CrossPromotionAd::on_frame() {
-  std::string frame = imageFile();
-  if (!frame.empty()) {
-    bool shipped = std::filesystem::exists(host().assets_dir() / (frame + ".png"));
-    adImage->picture = shipped ? frame : "";
-  }
+  const std::string& frame = imageFile();
+  if (!frame.empty()) adImage->picture = host().has_picture(frame) ? frame : std::string_view{};
   lblAppName->text = appName;
 }
 

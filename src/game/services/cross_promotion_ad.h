@@ -39,8 +39,9 @@ class CrossPromotionAd : public fl::Component {
   int currentIndex();
   // Stores the index and saves the store to disk at once.
   void set_currentIndex(int value);
-  // The resource name of the next icon frame ("" when there is none); advances the frame.
-  std::string imageFile();
+  // The resource name of the next icon frame ("" when there is none); advances the frame. Valid
+  // until the next call.
+  const std::string& imageFile();
   void updatePromoAd();
   void tapOnAd();
 
@@ -50,4 +51,7 @@ class CrossPromotionAd : public fl::Component {
   void on_create() override;
   void on_enable() override;
   void on_frame() override;
+
+ private:
+  std::string image_file_;  // the last imageFile, its room kept for the next frame
 };
