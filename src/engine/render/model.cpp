@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -420,6 +421,40 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
 ModelLibrary& ModelLibrary::shipped() {
   static ModelLibrary library(game_root() / "assets" / "models");
   return library;
+}
+
+Winding outward_winding(const ModelPrimitive& p) {
+  if (p.indices.size() < 12 || p.indices.size() % 3 != 0) return Winding::Open;
+  // Corners split at texture or normal seams are the same point: weld them on a 0.1 mm grid.
+  std::map<std::array<long long, 3>, std::uint32_t> welded;
+  std::vector<std::uint32_t> point_of(p.vertices.size());
+  for (size_t i = 0; i < p.vertices.size(); ++i) {
+    const Vec3& v = p.vertices[i].position;
+    std::array<long long, 3> cell{std::llround(v.x * 1e4), std::llround(v.y * 1e4), std::llround(v.z * 1e4)};
+    point_of[i] = welded.emplace(cell, static_cast<std::uint32_t>(welded.size())).first->second;
+  }
+  // Each directed edge counts +1 one way round and -1 the other: a closed surface sums to zero.
+  std::unordered_map<std::uint64_t, int> edges;
+  double volume = 0;
+  for (size_t t = 0; t < p.indices.size(); t += 3) {
+    std::uint32_t c[3];
+    for (int k = 0; k < 3; ++k) {
+      if (p.indices[t + k] >= p.vertices.size()) return Winding::Open;
+      c[k] = point_of[p.indices[t + k]];
+    }
+    for (int k = 0; k < 3; ++k) {
+      std::uint32_t a = c[k], b = c[(k + 1) % 3];
+      if (a == b) continue;
+      edges[std::uint64_t{std::min(a, b)} << 32 | std::max(a, b)] += a < b ? 1 : -1;
+    }
+    const Vec3 &a = p.vertices[p.indices[t]].position, &b = p.vertices[p.indices[t + 1]].position,
+               &d = p.vertices[p.indices[t + 2]].position;
+    volume += dot(a, cross(b, d));
+  }
+  for (auto& [edge, balance] : edges)
+    if (balance != 0) return Winding::Open;
+  if (volume == 0) return Winding::Open;
+  return volume > 0 ? Winding::CounterClockwise : Winding::Clockwise;
 }
 
 }  // namespace fl

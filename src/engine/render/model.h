@@ -35,6 +35,12 @@ struct ModelPrimitive {
   std::string material;
 };
 
+// Which way a primitive's triangles turn when seen from outside. A closed surface (every edge
+// shared by two triangles running it in opposite directions) hides its back faces, so the
+// renderer culls them; an open one (a sheet, a torn mesh) is drawn from both sides.
+enum class Winding { Open, CounterClockwise, Clockwise };
+Winding outward_winding(const ModelPrimitive& primitive);
+
 struct NodePose {
   Vec3 translation;
   Quat rotation;

@@ -123,6 +123,46 @@ TEST(Model, PosesFollowTheClipInTheEnginesFrame) {
   EXPECT_FLOAT_EQ(model->meshes[0][0].vertices[1].position.x, -1) << "x is mirrored";
 }
 
+// A unit cube as exporters write it: four corners of its own for each face (split at the seams),
+// two triangles a face turning counter-clockwise seen from outside.
+ModelPrimitive cube(int faces = 6) {
+  ModelPrimitive p;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int f = 0; f < faces; ++f) {
+    float sign = f % 2 ? -1.0f : 1.0f;
+    Vec3 n = axes[f / 2] * sign, u = axes[(f / 2 + 1) % 3] * (0.5f * sign), v = axes[(f / 2 + 2) % 3] * 0.5f;
+    auto first = static_cast<std::uint32_t>(p.vertices.size());
+    for (Vec3 corner : {n * 0.5f - u - v, n * 0.5f + u - v, n * 0.5f + u + v, n * 0.5f - u + v}) {
+      ModelVertex vertex;
+      vertex.position = corner;
+      p.vertices.push_back(vertex);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(first + i);
+  }
+  return p;
+}
+
+TEST(Model, ClosedPrimitivesKnowWhichWayTheirFacesTurn) {
+  auto reversed = [](ModelPrimitive p) {
+    for (size_t t = 0; t < p.indices.size(); t += 3) std::swap(p.indices[t + 1], p.indices[t + 2]);
+    return p;
+  };
+  ModelPrimitive torn = cube();
+  std::swap(torn.indices[1], torn.indices[2]);  // one triangle turned against its neighbours
+  ModelPrimitive stray = cube();
+  stray.indices.push_back(static_cast<std::uint32_t>(stray.vertices.size()));  // an index past the corners
+  stray.indices.push_back(0), stray.indices.push_back(1);
+  const std::pair<const char*, std::pair<ModelPrimitive, Winding>> cases[] = {
+      {"cube", {cube(), Winding::CounterClockwise}},
+      {"cube turned inside out", {reversed(cube()), Winding::Clockwise}},
+      {"cube without its last face", {cube(5), Winding::Open}},
+      {"a single square", {cube(1), Winding::Open}},
+      {"one triangle turned", {torn, Winding::Open}},
+      {"an index past the corners", {stray, Winding::Open}},
+  };
+  for (auto& [name, c] : cases) EXPECT_EQ(outward_winding(c.first), c.second) << name;
+}
+
 TEST(Model, BrokenFilesAreRefusedWithTheirNameAndReason) {
   auto garbage = std::filesystem::path(::testing::TempDir()) / "garbage.glb";
   std::ofstream(garbage) << "not a model at all";

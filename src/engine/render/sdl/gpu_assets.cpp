@@ -40,6 +40,7 @@ GpuMesh upload_mesh(const ModelPrimitive& p) {
                p.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   m.indices = static_cast<GLsizei>(p.indices.size());
+  m.winding = outward_winding(p);
   if (!p.vertices.empty()) {
     Vec3 lo = p.vertices[0].position, hi = lo;
     for (auto& v : p.vertices) {

@@ -18,6 +18,7 @@ struct GpuMesh {
   GLsizei indices = 0;
   Vec3 centre;  // of the bounding sphere, in mesh space
   float radius = 0;
+  Winding winding = Winding::Open;  // closed meshes are drawn front faces only
 };
 
 // Uploads a primitive; its vertex array also reads per-instance attributes (a model matrix at

@@ -112,7 +112,7 @@ void main() {
 #ifdef PLAIN
   // Low quality, for software GL: the sun and the sky light the corners (the faces are flat, so
   // nearly all the same), leaving a texture and a shadow test to each pixel.
-  if (dot(n, u_eye - world.xyz) < 0.0) n = -n;  // both sides of a face are drawn
+  if (dot(n, u_eye - world.xyz) < 0.0) n = -n;  // open meshes show both sides
   float ndl = max(dot(n, u_to_sun), 0.0);
   v_shadow.z -= u_shadow_texel * (1.0 + 2.0 * (1.0 - ndl));
   v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
@@ -196,7 +196,7 @@ void main() {
   vec4 base = texture(u_base, v_uv) * v_tint;
   vec3 to_eye = u_eye - v_world;
   vec3 geometric = normalize(v_normal);
-  float facing = dot(geometric, to_eye) < 0.0 ? -1.0 : 1.0;  // both sides of a face are drawn
+  float facing = dot(geometric, to_eye) < 0.0 ? -1.0 : 1.0;  // open meshes show both sides
   vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
   vec3 n = normalize(mat3(normalize(v_tangent), normalize(v_bitangent), geometric) * m) * facing;
   float ndl = max(dot(n, u_to_sun), 0.0);
@@ -308,7 +308,8 @@ ModelPrimitive box_mesh() {
   const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int a = 0; a < 3; ++a)
     for (float sign : {1.0f, -1.0f}) {
-      Vec3 n = axes[a] * sign, u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f, c = n * 0.5f;
+      // Every face turns counter-clockwise seen from outside, so the box is culled as closed.
+      Vec3 n = axes[a] * sign, u = axes[(a + 1) % 3] * (0.5f * sign), v = axes[(a + 2) % 3] * 0.5f, c = n * 0.5f;
       Vec3 p0 = c - u - v, p1 = c + u - v, p2 = c + u + v, p3 = c - u + v;
       push(out, p0, n), push(out, p1, n), push(out, p2, n);
       push(out, p0, n), push(out, p2, n), push(out, p3, n);
@@ -371,6 +372,13 @@ float largest_scale(const Mat4& m) {
   float s = 0;
   for (int c = 0; c < 3; ++c) s = std::max(s, std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)));
   return s;
+}
+
+// Whether the matrix turns space inside out (an odd number of negative scales).
+bool mirrors(const Mat4& m) {
+  float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+              m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+  return det < 0;
 }
 
 InstanceData instance(const Mat4& model, const Color& tint) {
@@ -522,14 +530,15 @@ bool SceneRenderer::moves(const MeshRenderer& mr, const Mat4& world, const std::
 void SceneRenderer::collect(const SceneManager& scenes) {
   batches_.clear();
   ++frame_;
-  std::map<std::tuple<const GpuMesh*, const Material*, bool, bool>, size_t> shared;
+  std::map<std::tuple<const GpuMesh*, const Material*, bool, bool, bool>, size_t> shared;
   auto add = [&](const GpuMesh& mesh, const Material* material, bool world_uv, bool player, bool moving,
                  const Mat4& model, const Color& tint) {
-    auto key = std::tuple{&mesh, material, player, moving};
+    bool mirrored = mirrors(model);
+    auto key = std::tuple{&mesh, material, player, moving, mirrored};
     auto it = shared.find(key);
     if (it == shared.end()) {
       it = shared.emplace(key, batches_.size()).first;
-      batches_.push_back({&mesh, material, world_uv, player, moving, {}, {}});
+      batches_.push_back({&mesh, material, world_uv, player, moving, mirrored, {}, {}});
     }
     batches_[it->second].instances.push_back(instance(model, tint));
   };
@@ -589,7 +598,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         const GpuMesh& mesh = mesh_of(prim);
         const Material* material = material_of(prim.material);
         if (node.skinned && !joints.empty()) {
-          batches_.push_back({&mesh, material, false, player, moving, joints, {instance(world, tint)}});
+          batches_.push_back({&mesh, material, false, player, moving, mirrors(world), joints, {instance(world, tint)}});
         } else {
           add(mesh, material, false, player, moving, world * nodes[i], tint);
         }
@@ -690,10 +699,19 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
         glBindTexture(GL_TEXTURE_2D, textures_.normal(b.material ? b.material->normal : "", q.textures).id);
       }
     }
+    if (b.mesh->winding == Winding::Open) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      // The left-handed world mirrors the picture: faces turning counter-clockwise seen from
+      // outside turn clockwise on the screen.
+      glEnable(GL_CULL_FACE);
+      glFrontFace((b.mesh->winding == Winding::CounterClockwise) != b.mirrored ? GL_CW : GL_CCW);
+    }
     point_instances(*b.mesh, buffer, d.first);
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
   }
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
@@ -831,7 +849,6 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   collect(scenes);
   effects_.collect(scenes, eye_pos);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // the left-handed world mirrors winding; both sides are drawn
   draw_shadows(eye_pos);
 
   GLint target = 0;

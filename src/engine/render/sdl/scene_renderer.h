@@ -2,8 +2,9 @@
 // Draws every active MeshRenderer from the enabled Camera with the highest priority: textured
 // materials lit in linear space by one sun (with a shadow map around the view) and light from
 // the sky above and the ground below, linear fog, a gradient sky; the picture is written sRGB.
-// Repeated meshes are drawn instanced, and what lies outside the view is left out. The player's
-// own objects (the first-person gun) draw last over a cleared depth, so walls never cut them.
+// Repeated meshes are drawn instanced, what lies outside the view is left out, and closed meshes
+// are drawn front faces only (open ones from both sides). The player's own objects (the
+// first-person gun) draw last over a cleared depth, so walls never cut them.
 //
 // Mesh sizes before the object's scale: box, sphere and cylinder fill the 1×1×1 cube (so a box
 // collider of size 1 fits them); capsule 1 across and 2 tall (a capsule collider of radius 0.5,
@@ -73,6 +74,7 @@ class SceneRenderer {
     bool world_uv = false;
     bool player = false;
     bool moving = false;       // lately moved or posed otherwise: drawn into the sun's picture each frame
+    bool mirrored = false;     // placed with a negative scale: its faces turn the other way round
     std::vector<Mat4> joints;  // skinned: one draw per object
     std::vector<InstanceData> instances;
   };

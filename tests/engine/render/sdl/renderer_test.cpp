@@ -277,6 +277,33 @@ TEST_F(RendererTest, ParticlesAndPointLightsShowAndAWallHidesWhatIsBehindIt) {
   EXPECT_TRUE(near(hidden, at({1.5f, 3, 8}), 12)) << "the one behind the wall is not seen";
 }
 
+// Closed meshes are drawn front faces only: a red shell hides the green box inside it whichever
+// way its triangles turn (box one way, sphere the other, a mirrored box), and a sheet, which has
+// no inside, still shows from below.
+TEST_F(RendererTest, ClosedMeshesHideTheirInsidesAndSheetsShowFromBothSides) {
+  add_scene("shells", R"({"objects": [
+    {"name": "eye", "position": [0, 1, 0], "components": [{"type": "Camera", "field_of_view": 60}]},
+    {"name": "box", "position": [-3, 1, 8], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0, 1]}]},
+    {"name": "ball", "position": [0, 1, 8], "scale": [2.5, 2.5, 2.5], "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0, 0, 1]}]},
+    {"name": "mirrored", "position": [3, 1, 8], "scale": [-2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0, 1]}]},
+    {"name": "in_box", "position": [-3, 1, 8], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0, 1, 0, 1]}]},
+    {"name": "in_ball", "position": [0, 1, 8], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0, 1, 0, 1]}]},
+    {"name": "in_mirrored", "position": [3, 1, 8], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0, 1, 0, 1]}]},
+    {"name": "ceiling", "position": [0, 4, 8], "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0, 0, 1, 1]}]}]})");
+  start("shells");
+  run_frames(1);
+  SceneObject& eye = *object("eye");
+  RgbaImage img = draw(640, 360);
+  for (const char* shell : {"box", "ball", "mirrored"}) {
+    auto [x, y] = on_screen(eye, object(shell)->transform.position(), 640, 360);
+    Rgb c = pixel(img, x, y);
+    EXPECT_GT(c.r, c.g + 40) << shell << ": its near side is drawn over what is inside";
+  }
+  auto [x, y] = on_screen(eye, {0, 4, 12}, 640, 360);
+  Rgb above = pixel(img, x, y);
+  EXPECT_GT(above.b, above.r + 40) << "the sheet overhead is drawn from below";
+}
+
 // What stands still is drawn into the sun's picture once and kept: the shadow still follows its
 // box when the box moves after standing a long while, and goes when the box goes.
 TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
