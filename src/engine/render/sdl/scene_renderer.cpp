@@ -260,6 +260,22 @@ void main() {
 }
 )";
 
+// Copies the still casters' depth picture into the one the moving casters are added to: drawn
+// by the driver like any pass (software GL copies a blit on the drawing thread, after waiting for
+// everything under way to finish).
+const char* kDepthCopyVertex = R"(#version 330 core
+void main() {
+  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+)";
+
+const char* kDepthCopyFragment = R"(#version 330 core
+uniform sampler2D u_depth;
+void main() {
+  gl_FragDepth = texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r;
+}
+)";
+
 // A point of a profile turned about the y axis: radius, height, and the normal's (radial, y) parts.
 struct ProfilePoint {
   float r, y, nr, ny;
@@ -482,6 +498,13 @@ SceneRenderer::SceneRenderer() {
   depth_ = make_program(false, true, false);
   depth_skinned_ = make_program(true, true, false);
   sky_program_ = gl::compile_program(kSkyVertex, kSkyFragment);
+  depth_copy_program_ = gl::compile_program(kDepthCopyVertex, kDepthCopyFragment);
+  glUseProgram(depth_copy_program_);
+  glUniform1i(glGetUniformLocation(depth_copy_program_, "u_depth"), 0);
+  glGenSamplers(1, &raw_depth_sampler_);  // reads stored depths, not comparisons
+  glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+  glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   sky_forward_ = glGetUniformLocation(sky_program_, "u_forward");
   sky_right_ = glGetUniformLocation(sky_program_, "u_right");
   sky_up_ = glGetUniformLocation(sky_program_, "u_up");
@@ -503,6 +526,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &sky_vao_);
   for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_, &depth_, &depth_skinned_}) glDeleteProgram(p->id);
   glDeleteProgram(sky_program_);
+  glDeleteProgram(depth_copy_program_);
+  glDeleteSamplers(1, &raw_depth_sampler_);
   release_shadow_map(still_map_);
   release_shadow_map(shadow_map_);
   glDeleteRenderbuffers(1, &msaa_color_);
@@ -767,15 +792,28 @@ void SceneRenderer::draw_shadows(const Vec3& eye) {
   }
   sampled_shadow_ = still_map_.texture;
   if (moving) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_map_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_map_.fbo);
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_map_.fbo);
+    copy_depth(still_map_.texture);
     draw_batches(light, centre, Pass::MovingCasters);
     sampled_shadow_ = shadow_map_.texture;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::copy_depth(GLuint from) {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_ALWAYS);
+  glUseProgram(depth_copy_program_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, from);
+  glBindSampler(0, raw_depth_sampler_);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindSampler(0, 0);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::draw_sky(float fov, float aspect, const Vec3& f, const Vec3& u, const Vec3& r) {

@@ -105,6 +105,8 @@ class SceneRenderer {
   bool moves(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose);
   const GpuMesh& mesh_of(const ModelPrimitive& p);
   void draw_shadows(const Vec3& eye);
+  // Into the bound depth target, the stored depths of `from` (a texture of its size).
+  void copy_depth(GLuint from);
   void draw_sky(float fov, float aspect, const Vec3& eye_forward, const Vec3& eye_up, const Vec3& eye_right);
   void draw_batches(const Mat4& view_projection, const Vec3& eye, Pass pass);
   void ensure_targets(int width, int height);
@@ -112,6 +114,7 @@ class SceneRenderer {
   Quality quality_ = Quality::High;
   Program lit_, lit_skinned_, plain_, plain_skinned_, depth_, depth_skinned_;
   GLuint sky_program_ = 0, sky_vao_ = 0;
+  GLuint depth_copy_program_ = 0, raw_depth_sampler_ = 0;
   GLint sky_forward_ = -1, sky_right_ = -1, sky_up_ = -1, sky_horizon_ = -1, sky_zenith_ = -1;
   // Each pass uploads its instances once, into the next of these: a buffer the driver may still be
   // drawing from is never written (software GL would wait for it).

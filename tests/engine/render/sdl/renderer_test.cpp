@@ -305,9 +305,13 @@ TEST_F(RendererTest, ClosedMeshesHideTheirInsidesAndSheetsShowFromBothSides) {
 }
 
 // What stands still is drawn into the sun's picture once and kept: the shadow still follows its
-// box when the box moves after standing a long while, and goes when the box goes.
+// box when the box moves after standing a long while, and goes when the box goes, while a post
+// that never moves keeps its shadow throughout.
 TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
-  add_scene("shadow", kColumnOnTheGround);
+  std::string scene = kColumnOnTheGround;
+  scene.insert(scene.rfind("]}"), R"(,
+  {"name": "post", "position": [-6, 3, 0], "scale": [2, 6, 2], "components": [{"type": "MeshRenderer", "mesh": "box"}]})");
+  add_scene("shadow", scene);
   start("shadow");
   run_frames(1);
   SceneObject& eye = *object("eye");
@@ -326,6 +330,7 @@ TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
   RgbaImage moved = draw(640, 360);
   EXPECT_TRUE(shaded(moved, 6)) << "the shadow went with the box";
   EXPECT_FALSE(shaded(moved, 0)) << "and left the ground it was on";
+  EXPECT_TRUE(shaded(moved, -6)) << "the post's shadow stays while the box moves";
   for (int i = 0; i < 40; ++i) draw(640, 360);
   column.set_active(false);
   EXPECT_FALSE(shaded(draw(640, 360), 6)) << "no shadow once the box is gone";
