@@ -120,7 +120,8 @@ void SdlInput::release_all() {
 void SdlInput::set_captured(bool captured) {
   if (captured == captured_) return;
   captured_ = captured;
-  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  // Without video there is no mouse to hold (SDL crashes if asked after video was shut down).
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
   if (!captured)
     for (const KeyBinding& kb : bindings_)
       if (kb.binding.device == Binding::Device::Mouse) set_keyboard(kb.key, false);
