@@ -423,6 +423,38 @@ ModelLibrary& ModelLibrary::shipped() {
   return library;
 }
 
+void skin(const ModelPrimitive& p, const std::vector<Mat4>& joints, std::vector<ModelVertex>& out) {
+  out.resize(p.vertices.size());
+  for (size_t i = 0; i < p.vertices.size(); ++i) {
+    const ModelVertex& v = p.vertices[i];
+    ModelVertex& o = out[i];
+    o = v;
+    float m[12] = {};  // the blended matrix's top three rows
+    float total = 0;
+    for (int k = 0; k < 4; ++k) {
+      float w = v.weights[k];
+      if (w <= 0 || v.joints[k] >= joints.size()) continue;
+      const Mat4& j = joints[v.joints[k]];
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) m[r * 4 + c] += w * j(r, c);
+      total += w;
+    }
+    if (total <= 0) continue;
+    auto point = [&](const Vec3& a) {
+      return Vec3{m[0] * a.x + m[1] * a.y + m[2] * a.z + m[3], m[4] * a.x + m[5] * a.y + m[6] * a.z + m[7],
+                  m[8] * a.x + m[9] * a.y + m[10] * a.z + m[11]};
+    };
+    auto direction = [&](const Vec3& a) {
+      return Vec3{m[0] * a.x + m[1] * a.y + m[2] * a.z, m[4] * a.x + m[5] * a.y + m[6] * a.z,
+                  m[8] * a.x + m[9] * a.y + m[10] * a.z};
+    };
+    o.position = point(v.position);
+    o.normal = direction(v.normal);
+    Vec3 t = direction({v.tangent[0], v.tangent[1], v.tangent[2]});
+    o.tangent = {t.x, t.y, t.z, v.tangent[3]};
+  }
+}
+
 Winding outward_winding(const ModelPrimitive& p) {
   if (p.indices.size() < 12 || p.indices.size() % 3 != 0) return Winding::Open;
   // Corners split at texture or normal seams are the same point: weld them on a 0.1 mm grid.

@@ -35,6 +35,10 @@ struct ModelPrimitive {
   std::string material;
 };
 
+// The primitive's vertices posed by the joints' matrices (`Model::joint_matrices`): each vertex,
+// its normal and tangent moved by the weighted sum of its joints (a vertex with no weight stays).
+void skin(const ModelPrimitive& primitive, const std::vector<Mat4>& joints, std::vector<ModelVertex>& out);
+
 // Which way a primitive's triangles turn when seen from outside. A closed surface (every edge
 // shared by two triangles running it in opposite directions) hides its back faces, so the
 // renderer culls them; an open one (a sheet, a torn mesh) is drawn from both sides.
@@ -90,7 +94,7 @@ struct Model {
   void sample(const AnimationClip& clip, float time, bool loop, Pose& pose) const;
   // Model-space matrix of every node.
   std::vector<Mat4> node_matrices(const Pose& pose) const;
-  // What the vertex shader multiplies each joint's vertices by.
+  // What each joint moves its vertices by (`skin`).
   std::vector<Mat4> joint_matrices(const std::vector<Mat4>& node_matrices) const;
 };
 

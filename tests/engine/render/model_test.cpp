@@ -123,6 +123,28 @@ TEST(Model, PosesFollowTheClipInTheEnginesFrame) {
   EXPECT_FLOAT_EQ(model->meshes[0][0].vertices[1].position.x, -1) << "x is mirrored";
 }
 
+// Posing moves each vertex by the weighted sum of its joints, its normal and tangent with it.
+TEST(Model, SkinningBlendsTheVertexJoints) {
+  ModelPrimitive p;
+  ModelVertex whole, halves, unweighted;
+  whole.position = halves.position = unweighted.position = {1, 0, 0};
+  whole.normal = halves.normal = unweighted.normal = {1, 0, 0};
+  whole.joints = {1, 0, 0, 0}, whole.weights = {1, 0, 0, 0};
+  halves.joints = {0, 1, 0, 0}, halves.weights = {0.5f, 0.5f, 0, 0};
+  p.vertices = {whole, halves, unweighted};
+  // Joint 0 stays; joint 1 turns a quarter about y and lifts by 2.
+  std::vector<Mat4> joints = {Mat4{}, translation({0, 2, 0}) * rotation(Quat::from_euler_degrees({0, 90, 0}))};
+  Vec3 turned = Quat::from_euler_degrees({0, 90, 0}).rotate({1, 0, 0});
+  std::vector<ModelVertex> out;
+  skin(p, joints, out);
+  ASSERT_EQ(out.size(), 3u);
+  expect_near(out[0].position, turned + Vec3{0, 2, 0});
+  expect_near(out[0].normal, turned);
+  expect_near(Vec3{out[0].tangent[0], out[0].tangent[1], out[0].tangent[2]}, Quat::from_euler_degrees({0, 90, 0}).rotate({1, 0, 0}));
+  expect_near(out[1].position, (Vec3{1, 0, 0} + turned + Vec3{0, 2, 0}) * 0.5f);
+  expect_near(out[2].position, {1, 0, 0});
+}
+
 // A unit cube as exporters write it: four corners of its own for each face (split at the seams),
 // two triangles a face turning counter-clockwise seen from outside.
 ModelPrimitive cube(int faces = 6) {

@@ -8,6 +8,21 @@
 
 namespace fl {
 
+namespace {
+
+void set_bounds(GpuMesh& m, const std::vector<ModelVertex>& vertices) {
+  if (vertices.empty()) return;
+  Vec3 lo = vertices[0].position, hi = lo;
+  for (auto& v : vertices) {
+    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+  }
+  m.centre = (lo + hi) * 0.5f;
+  m.radius = (hi - lo).length() * 0.5f;
+}
+
+}  // namespace
+
 GpuMesh upload_mesh(const ModelPrimitive& p) {
   GpuMesh m;
   glGenVertexArrays(1, &m.vao);
@@ -27,10 +42,6 @@ GpuMesh upload_mesh(const ModelPrimitive& p) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, tangent)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(ModelVertex, joints)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, weights)));
   for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(6 + i);
     glVertexAttribDivisor(6 + i, 1);
@@ -41,16 +52,15 @@ GpuMesh upload_mesh(const ModelPrimitive& p) {
   glBindVertexArray(0);
   m.indices = static_cast<GLsizei>(p.indices.size());
   m.winding = outward_winding(p);
-  if (!p.vertices.empty()) {
-    Vec3 lo = p.vertices[0].position, hi = lo;
-    for (auto& v : p.vertices) {
-      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-    }
-    m.centre = (lo + hi) * 0.5f;
-    m.radius = (hi - lo).length() * 0.5f;
-  }
+  set_bounds(m, p.vertices);
   return m;
+}
+
+void update_vertices(GpuMesh& m, const std::vector<ModelVertex>& vertices) {
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  set_bounds(m, vertices);
 }
 
 void point_instances(const GpuMesh& mesh, GLuint buffer, size_t first) {

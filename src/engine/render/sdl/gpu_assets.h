@@ -21,10 +21,12 @@ struct GpuMesh {
   Winding winding = Winding::Open;  // closed meshes are drawn front faces only
 };
 
-// Uploads a primitive; its vertex array also reads per-instance attributes (a model matrix at
+// Uploads a primitive (position, normal, tangent and uv); its vertex array also reads per-instance attributes (a model matrix at
 // locations 6–9 and a tint at 10), from where point_instances says.
 GpuMesh upload_mesh(const ModelPrimitive& primitive);
 void release(GpuMesh& mesh);
+// New vertices for an uploaded mesh (as many as before, in the same order), bounds included.
+void update_vertices(GpuMesh& mesh, const std::vector<ModelVertex>& vertices);
 
 struct InstanceData {
   float model[16];

@@ -29,7 +29,6 @@ const Vec3 kToSun = Vec3{-0.4f, 1.0f, -0.3f}.normalized();
 constexpr float kSun[3] = {1.05f, 0.96f, 0.82f};  // linear, warm
 constexpr float kSkyAmbient[3] = {0.26f, 0.30f, 0.38f}, kGroundAmbient[3] = {0.13f, 0.11f, 0.09f};
 constexpr float kShadowHalfWidth = 55, kShadowDepth = 150;
-constexpr int kMaxJoints = 64;
 
 float linear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
 
@@ -57,17 +56,12 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_tangent;
 layout(location = 3) in vec2 a_uv;
-layout(location = 4) in uvec4 a_joints;
-layout(location = 5) in vec4 a_weights;
 layout(location = 6) in mat4 a_model;
 layout(location = 10) in vec4 a_tint;
 uniform mat4 u_view_projection;
 uniform mat4 u_shadow_matrix;
 uniform bool u_world_uv;
 uniform float u_uv_scale;
-#ifdef SKINNED
-uniform mat4 u_joints[MAX_JOINTS];
-#endif
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -84,10 +78,6 @@ out vec3 v_bitangent;
 #endif
 void main() {
   mat4 model = a_model;
-#ifdef SKINNED
-  model = model * (a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
-                   a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w]);
-#endif
   vec4 world = model * vec4(a_pos, 1.0);
   gl_Position = u_view_projection * world;
 #ifndef DEPTH_ONLY
@@ -454,9 +444,8 @@ Quality default_quality(const std::string& gl_renderer) {
   return Quality::High;
 }
 
-SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only, bool plain) {
-  std::string header = "#version 330 core\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n";
-  if (skinned) header += "#define SKINNED\n";
+SceneRenderer::Program SceneRenderer::make_program(bool depth_only, bool plain) {
+  std::string header = "#version 330 core\n";
   if (depth_only) header += "#define DEPTH_ONLY\n";
   if (plain) header += "#define PLAIN\n";
   std::string vs = header + kVertex;
@@ -466,7 +455,6 @@ SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.view_projection = at("u_view_projection");
   p.shadow_matrix = at("u_shadow_matrix");
-  p.joints = at("u_joints");
   p.world_uv = at("u_world_uv");
   p.uv_scale = at("u_uv_scale");
   p.base = at("u_base");
@@ -491,12 +479,9 @@ SceneRenderer::Program SceneRenderer::make_program(bool skinned, bool depth_only
 }
 
 SceneRenderer::SceneRenderer() {
-  lit_ = make_program(false, false, false);
-  lit_skinned_ = make_program(true, false, false);
-  plain_ = make_program(false, false, true);
-  plain_skinned_ = make_program(true, false, true);
-  depth_ = make_program(false, true, false);
-  depth_skinned_ = make_program(true, true, false);
+  lit_ = make_program(false, false);
+  plain_ = make_program(false, true);
+  depth_ = make_program(true, false);
   sky_program_ = gl::compile_program(kSkyVertex, kSkyFragment);
   depth_copy_program_ = gl::compile_program(kDepthCopyVertex, kDepthCopyFragment);
   glUseProgram(depth_copy_program_);
@@ -522,9 +507,10 @@ SceneRenderer::SceneRenderer() {
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, mesh] : builtin_) release(mesh);
   for (auto& [p, mesh] : model_meshes_) release(mesh);
+  for (auto& [key, posed] : skinned_) release(posed.mesh);
   glDeleteBuffers(static_cast<GLsizei>(instance_buffers_.size()), instance_buffers_.data());
   glDeleteVertexArrays(1, &sky_vao_);
-  for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_, &depth_, &depth_skinned_}) glDeleteProgram(p->id);
+  for (auto* p : {&lit_, &plain_, &depth_}) glDeleteProgram(p->id);
   glDeleteProgram(sky_program_);
   glDeleteProgram(depth_copy_program_);
   glDeleteSamplers(1, &raw_depth_sampler_);
@@ -541,15 +527,32 @@ const GpuMesh& SceneRenderer::mesh_of(const ModelPrimitive& p) {
   return model_meshes_[&p] = upload_mesh(p);
 }
 
-bool SceneRenderer::moves(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose) {
+SceneRenderer::Movement SceneRenderer::movement(const MeshRenderer& mr, const Mat4& world,
+                                                const std::vector<Mat4>& pose) {
   Motion& m = motion_[&mr];
-  bool same = m.seen && m.world.m == world.m && m.pose.size() == pose.size() &&
-              std::equal(pose.begin(), pose.end(), m.pose.begin(), [](const Mat4& a, const Mat4& b) { return a.m == b.m; });
-  m.still_frames = same ? m.still_frames + 1 : 0;
+  bool same_place = m.seen && m.world.m == world.m;
+  bool same_pose = m.seen && m.pose.size() == pose.size() &&
+                   std::equal(pose.begin(), pose.end(), m.pose.begin(), [](const Mat4& a, const Mat4& b) { return a.m == b.m; });
+  m.still_frames = same_place && same_pose ? m.still_frames + 1 : 0;
   m.world = world;
   m.pose = pose;
   m.seen = frame_;
-  return m.still_frames < kStillFrames;
+  return {!same_pose, m.still_frames < kStillFrames};
+}
+
+const GpuMesh& SceneRenderer::posed_mesh(const MeshRenderer& mr, const ModelPrimitive& p, const std::vector<Mat4>& joints,
+                                         bool pose_changed) {
+  Posed& posed = skinned_[{&mr, &p}];
+  if (!posed.mesh.vao) {
+    posed.mesh = upload_mesh(p);
+    pose_changed = true;
+  }
+  if (pose_changed) {
+    skin(p, joints, posed_vertices_);
+    update_vertices(posed.mesh, posed_vertices_);
+  }
+  posed.seen = frame_;
+  return posed.mesh;
 }
 
 void SceneRenderer::collect(const SceneManager& scenes) {
@@ -563,7 +566,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
     auto it = shared.find(key);
     if (it == shared.end()) {
       it = shared.emplace(key, batches_.size()).first;
-      batches_.push_back({&mesh, material, world_uv, player, moving, mirrored, {}, {}});
+      batches_.push_back({&mesh, material, world_uv, player, moving, mirrored, {}});
     }
     batches_[it->second].instances.push_back(instance(model, tint));
   };
@@ -598,7 +601,7 @@ void SceneRenderer::collect(const SceneManager& scenes) {
         report(fmt::format("unknown mesh \"{}\" on \"{}\": not drawn", mr.mesh, object.path()));
         continue;
       }
-      add(it->second, material_of(mr.material), true, player, moves(mr, world, {}), world, tint);
+      add(it->second, material_of(mr.material), true, player, movement(mr, world, {}).moving, world, tint);
       continue;
     }
     std::shared_ptr<const Model> model;
@@ -614,23 +617,30 @@ void SceneRenderer::collect(const SceneManager& scenes) {
     auto nodes = model->node_matrices(pose);
     std::vector<Mat4> joints;
     if (!model->joints.empty()) joints = model->joint_matrices(nodes);
-    if (joints.size() > kMaxJoints) joints.resize(kMaxJoints);
-    bool moving = moves(mr, world, nodes);  // a body that has fallen stands still
+    Movement move = movement(mr, world, nodes);  // a body that has fallen stands still
     for (size_t i = 0; i < model->nodes.size(); ++i) {
       const ModelNode& node = model->nodes[i];
       if (node.mesh < 0 || node.collision) continue;
       for (auto& prim : model->meshes[node.mesh]) {
-        const GpuMesh& mesh = mesh_of(prim);
         const Material* material = material_of(prim.material);
         if (node.skinned && !joints.empty()) {
-          batches_.push_back({&mesh, material, false, player, moving, mirrors(world), joints, {instance(world, tint)}});
+          // Posed here once a frame for every pass (software GL skins slowly, and twice).
+          add(posed_mesh(mr, prim, joints, move.pose_changed), material, false, player, move.moving, world, tint);
         } else {
-          add(mesh, material, false, player, moving, world * nodes[i], tint);
+          add(mesh_of(prim), material, false, player, move.moving, world * nodes[i], tint);
         }
       }
     }
   }
   std::erase_if(motion_, [this](const auto& entry) { return entry.second.seen != frame_; });
+  for (auto it = skinned_.begin(); it != skinned_.end();) {
+    if (it->second.seen == frame_) {
+      ++it;
+    } else {
+      release(it->second.mesh);
+      it = skinned_.erase(it);
+    }
+  }
 }
 
 void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, Pass pass) {
@@ -671,8 +681,7 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
     for (auto& inst : b.instances) {
       Mat4 m;
       std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
-      // A skinned mesh moves away from its bind pose: allow it room.
-      float r = b.mesh->radius * largest_scale(m) * (b.joints.empty() ? 1.0f : 1.8f);
+      float r = b.mesh->radius * largest_scale(m);
       Vec3 centre = m.transform_point(b.mesh->centre);
       if (!sphere_visible(frustum, centre, r)) continue;
       biggest = std::max(biggest, r);
@@ -704,14 +713,9 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
   for (const Draw& d : draws) {
     const Batch& b = *d.batch;
     if (d.translucent) glEnable(GL_BLEND);
-    bool skinned = !b.joints.empty();
-    const Program& p = depth_only ? (skinned ? depth_skinned_ : depth_)
-                       : q.plain  ? (skinned ? plain_skinned_ : plain_)
-                                  : (skinned ? lit_skinned_ : lit_);
+    const Program& p = depth_only ? depth_ : q.plain ? plain_ : lit_;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
-    if (skinned)
-      glUniformMatrix4fv(p.joints, static_cast<GLsizei>(b.joints.size()), GL_FALSE, b.joints[0].m.data());
     if (!depth_only) {
       glUniform1i(p.world_uv, b.world_uv);
       glUniform1f(p.uv_scale, 1 / (b.material ? b.material->repeat_metres : 4.0f));
@@ -899,7 +903,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   QualityLevel q = level(quality_);
-  for (auto* p : {&lit_, &lit_skinned_, &plain_, &plain_skinned_}) {
+  for (auto* p : {&lit_, &plain_}) {
     glUseProgram(p->id);
     glUniform1i(p->base, 0);
     glUniform1i(p->normal_map, 1);
@@ -913,7 +917,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
     glUniform3fv(p->sky_ambient, 1, kSkyAmbient);
     glUniform3fv(p->ground_ambient, 1, kGroundAmbient);
     // The fog meets the sky's horizon after each program's own sRGB curve.
-    bool plain = p == &plain_ || p == &plain_skinned_;
+    bool plain = p == &plain_;
     auto fog = [&](float c) { return plain ? c * c : linear(c); };
     glUniform3f(p->fog_color, fog(kHorizon[0]), fog(kHorizon[1]), fog(kHorizon[2]));
     glUniform2f(p->fog_range, kFogStart, kFogEnd);

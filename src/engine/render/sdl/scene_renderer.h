@@ -62,7 +62,7 @@ class SceneRenderer {
  private:
   struct Program {
     GLuint id = 0;
-    GLint view_projection = -1, shadow_matrix = -1, joints = -1, world_uv = -1, uv_scale = -1, base = -1, normal_map = -1,
+    GLint view_projection = -1, shadow_matrix = -1, world_uv = -1, uv_scale = -1, base = -1, normal_map = -1,
           shadow = -1, roughness = -1, to_sun = -1, sun = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1,
           fog_range = -1, eye = -1, shadow_taps = -1, shadow_texel = -1, shadow_on = -1, light_count = -1,
           light_position = -1, light_color = -1, light_range = -1;
@@ -75,7 +75,6 @@ class SceneRenderer {
     bool player = false;
     bool moving = false;       // lately moved or posed otherwise: drawn into the sun's picture each frame
     bool mirrored = false;     // placed with a negative scale: its faces turn the other way round
-    std::vector<Mat4> joints;  // skinned: one draw per object
     std::vector<InstanceData> instances;
   };
 
@@ -97,12 +96,19 @@ class SceneRenderer {
     bool operator==(const StillCasters& o) const { return centre == o.centre && casters == o.casters; }
   };
 
-  Program make_program(bool skinned, bool depth_only, bool plain);
+  Program make_program(bool depth_only, bool plain);
   static ShadowMap make_shadow_map(int size, bool smooth);
   static void release_shadow_map(ShadowMap& map);
   void collect(const SceneManager& scenes);
-  // Whether the object or its model's pose changed within the last kStillFrames frames; notes both.
-  bool moves(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose);
+  // Whether the model's pose changed since the last frame, and whether the object or its pose
+  // changed within the last kStillFrames frames; notes both.
+  struct Movement {
+    bool pose_changed, moving;
+  };
+  Movement movement(const MeshRenderer& mr, const Mat4& world, const std::vector<Mat4>& pose);
+  // The object's own copy of a skinned primitive, posed anew when the pose changed.
+  const GpuMesh& posed_mesh(const MeshRenderer& mr, const ModelPrimitive& p, const std::vector<Mat4>& joints,
+                            bool pose_changed);
   const GpuMesh& mesh_of(const ModelPrimitive& p);
   void draw_shadows(const Vec3& eye);
   // Into the bound depth target, the stored depths of `from` (a texture of its size).
@@ -112,7 +118,7 @@ class SceneRenderer {
   void ensure_targets(int width, int height);
 
   Quality quality_ = Quality::High;
-  Program lit_, lit_skinned_, plain_, plain_skinned_, depth_, depth_skinned_;
+  Program lit_, plain_, depth_;
   GLuint sky_program_ = 0, sky_vao_ = 0;
   GLuint depth_copy_program_ = 0, raw_depth_sampler_ = 0;
   GLint sky_forward_ = -1, sky_right_ = -1, sky_up_ = -1, sky_horizon_ = -1, sky_zenith_ = -1;
@@ -122,6 +128,12 @@ class SceneRenderer {
   size_t next_buffer_ = 0;
   std::map<std::string, GpuMesh> builtin_;
   std::map<const ModelPrimitive*, GpuMesh> model_meshes_;
+  struct Posed {
+    GpuMesh mesh;
+    unsigned seen = 0;  // the frame it was last drawn in
+  };
+  std::map<std::pair<const MeshRenderer*, const ModelPrimitive*>, Posed> skinned_;
+  std::vector<ModelVertex> posed_vertices_;  // room for posing, kept between frames
   std::vector<std::shared_ptr<const Model>> held_;  // the models whose primitives are uploaded
   TextureCache textures_;
   EffectsRenderer effects_;
