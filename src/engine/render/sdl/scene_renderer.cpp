@@ -250,12 +250,13 @@ void main() {
 }
 )";
 
-// Copies the still casters' depth picture into the one the moving casters are added to: drawn
-// by the driver like any pass (software GL copies a blit on the drawing thread, after waiting for
-// everything under way to finish).
+// Copies the still casters' depth picture into the one the moving casters are added to, over
+// rectangles given by their corners: drawn by the driver like any pass (software GL copies a blit
+// on the drawing thread, after waiting for everything under way to finish).
 const char* kDepthCopyVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
 void main() {
-  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+  gl_Position = vec4(a_corner, 0.0, 1.0);
 }
 )";
 
@@ -490,6 +491,13 @@ SceneRenderer::SceneRenderer() {
   glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_COMPARE_MODE, GL_NONE);
   glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glSamplerParameteri(raw_depth_sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenVertexArrays(1, &depth_copy_vao_);
+  glGenBuffers(1, &depth_copy_vbo_);
+  glBindVertexArray(depth_copy_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, depth_copy_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
   sky_forward_ = glGetUniformLocation(sky_program_, "u_forward");
   sky_right_ = glGetUniformLocation(sky_program_, "u_right");
   sky_up_ = glGetUniformLocation(sky_program_, "u_up");
@@ -514,6 +522,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(sky_program_);
   glDeleteProgram(depth_copy_program_);
   glDeleteSamplers(1, &raw_depth_sampler_);
+  glDeleteBuffers(1, &depth_copy_vbo_);
+  glDeleteVertexArrays(1, &depth_copy_vao_);
   release_shadow_map(still_map_);
   release_shadow_map(shadow_map_);
   glDeleteRenderbuffers(1, &msaa_color_);
@@ -793,11 +803,22 @@ void SceneRenderer::draw_shadows(const Vec3& eye) {
     glClear(GL_DEPTH_BUFFER_BIT);
     draw_batches(light, centre, Pass::StillCasters);
     still_drawn_ = std::move(still);
+    shadow_map_current_ = false;
   }
   sampled_shadow_ = still_map_.texture;
   if (moving) {
+    // Only where the moving casters lie now and lay last frame does the still picture need
+    // copying again; all of it after the still picture was drawn anew.
+    std::vector<TexelRect> marks = moving_marks(light, size);
+    std::vector<TexelRect> copied = marks;
+    if (shadow_map_current_)
+      copied.insert(copied.end(), last_marks_.begin(), last_marks_.end());
+    else
+      copied = {{0, 0, size, size}};
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_map_.fbo);
-    copy_depth(still_map_.texture);
+    copy_depth(still_map_.texture, copied, size);
+    shadow_map_current_ = true;
+    last_marks_ = std::move(marks);
     draw_batches(light, centre, Pass::MovingCasters);
     sampled_shadow_ = shadow_map_.texture;
   }
@@ -805,15 +826,44 @@ void SceneRenderer::draw_shadows(const Vec3& eye) {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-void SceneRenderer::copy_depth(GLuint from) {
+std::vector<SceneRenderer::TexelRect> SceneRenderer::moving_marks(const Mat4& light, int size) const {
+  std::vector<TexelRect> marks;
+  auto texel = [size](float ndc) { return static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size)); };
+  for (auto& b : batches_) {
+    if (b.player || !b.moving) continue;
+    for (auto& inst : b.instances) {
+      Mat4 m;
+      std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
+      Vec3 c = light.transform_point(m.transform_point(b.mesh->centre));  // orthographic: no divide
+      float r = b.mesh->radius * largest_scale(m) / kShadowHalfWidth;
+      // A texel's margin for the rounding and the filter's reach.
+      TexelRect t{std::max(texel(c.x - r) - 2, 0), std::max(texel(c.y - r) - 2, 0),
+                  std::min(texel(c.x + r) + 3, size), std::min(texel(c.y + r) + 3, size)};
+      if (t.x0 < t.x1 && t.y0 < t.y1) marks.push_back(t);
+    }
+  }
+  return marks;
+}
+
+void SceneRenderer::copy_depth(GLuint from, const std::vector<TexelRect>& rects, int size) {
+  if (rects.empty()) return;
+  std::vector<float> corners;
+  corners.reserve(rects.size() * 12);
+  for (const TexelRect& r : rects) {
+    float x0 = 2.0f * r.x0 / size - 1, x1 = 2.0f * r.x1 / size - 1, y0 = 2.0f * r.y0 / size - 1,
+          y1 = 2.0f * r.y1 / size - 1;
+    corners.insert(corners.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, depth_copy_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthFunc(GL_ALWAYS);
   glUseProgram(depth_copy_program_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, from);
   glBindSampler(0, raw_depth_sampler_);
-  glBindVertexArray(sky_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(depth_copy_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
   glBindVertexArray(0);
   glBindSampler(0, 0);
   glDepthFunc(GL_LESS);

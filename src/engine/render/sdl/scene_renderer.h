@@ -111,8 +111,14 @@ class SceneRenderer {
                             bool pose_changed);
   const GpuMesh& mesh_of(const ModelPrimitive& p);
   void draw_shadows(const Vec3& eye);
-  // Into the bound depth target, the stored depths of `from` (a texture of its size).
-  void copy_depth(GLuint from);
+  // A rectangle of the sun's picture in texels, ends excluded.
+  struct TexelRect {
+    int x0, y0, x1, y1;
+  };
+  // Where in the sun's picture (`light`, of `size` texels) the moving casters lie.
+  std::vector<TexelRect> moving_marks(const Mat4& light, int size) const;
+  // Into the bound depth target, over the rectangles, the stored depths of `from` (both of `size`).
+  void copy_depth(GLuint from, const std::vector<TexelRect>& rects, int size);
   void draw_sky(float fov, float aspect, const Vec3& eye_forward, const Vec3& eye_up, const Vec3& eye_right);
   void draw_batches(const Mat4& view_projection, const Vec3& eye, Pass pass);
   void ensure_targets(int width, int height);
@@ -120,7 +126,7 @@ class SceneRenderer {
   Quality quality_ = Quality::High;
   Program lit_, plain_, depth_;
   GLuint sky_program_ = 0, sky_vao_ = 0;
-  GLuint depth_copy_program_ = 0, raw_depth_sampler_ = 0;
+  GLuint depth_copy_program_ = 0, raw_depth_sampler_ = 0, depth_copy_vao_ = 0, depth_copy_vbo_ = 0;
   GLint sky_forward_ = -1, sky_right_ = -1, sky_up_ = -1, sky_horizon_ = -1, sky_zenith_ = -1;
   // Each pass uploads its instances once, into the next of these: a buffer the driver may still be
   // drawing from is never written (software GL would wait for it).
@@ -151,6 +157,9 @@ class SceneRenderer {
   // The sun's depth pictures: what stands still, kept; and that with what moves added each frame.
   ShadowMap still_map_, shadow_map_;
   std::optional<StillCasters> still_drawn_;
+  // The moving casters' picture is the still one but where they lay last frame (`last_marks_`).
+  bool shadow_map_current_ = false;
+  std::vector<TexelRect> last_marks_;
   GLuint sampled_shadow_ = 0;  // the one the scene reads; 0 without shadows
   int shadow_size_ = 0;
   bool shadow_smooth_ = false;

@@ -317,7 +317,7 @@ TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
   SceneObject& eye = *object("eye");
   eye.transform.set_rotation(Quat::look_rotation({0, -1, 0}, {0, 0, 1}));
   SceneObject& column = *object("column");
-  object("ground")->transform.local_scale = Vec3{3, 1, 3};
+  object("ground")->transform.local_scale = Vec3{4, 1, 4};
   renderer_->scene().set_quality(Quality::Low);
   auto shaded = [&](const RgbaImage& img, float x) {
     auto [sx, sy] = on_screen(eye, {x + 2, 0, 1.5f}, 640, 360);
@@ -331,9 +331,14 @@ TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
   EXPECT_TRUE(shaded(moved, 6)) << "the shadow went with the box";
   EXPECT_FALSE(shaded(moved, 0)) << "and left the ground it was on";
   EXPECT_TRUE(shaded(moved, -6)) << "the post's shadow stays while the box moves";
+  column.transform.local_position = Vec3{16, 3, 0};
+  RgbaImage moved_on = draw(640, 360);
+  EXPECT_TRUE(shaded(moved_on, 16)) << "the shadow keeps up with the box";
+  EXPECT_FALSE(shaded(moved_on, 6)) << "and is gone from where it was a frame ago";
+  EXPECT_TRUE(shaded(moved_on, -6));
   for (int i = 0; i < 40; ++i) draw(640, 360);
   column.set_active(false);
-  EXPECT_FALSE(shaded(draw(640, 360), 6)) << "no shadow once the box is gone";
+  EXPECT_FALSE(shaded(draw(640, 360), 16)) << "no shadow once the box is gone";
 }
 
 // Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
