@@ -375,6 +375,14 @@ bool sphere_visible(const Frustum& f, const Vec3& c, float r) {
   return true;
 }
 
+// Whether a moving caster's shadow can fall in the camera's view: the ball around it swept away
+// from the sun down to 5 m below the ground must meet the view.
+constexpr float kLowestReceiver = -5;
+bool shadow_may_show(const Frustum& view, const Vec3& centre, float r) {
+  float reach = std::max(centre.y + r - kLowestReceiver, 0.0f) / kToSun.y;
+  return sphere_visible(view, centre - kToSun * (reach / 2), r + reach / 2);
+}
+
 float largest_scale(const Mat4& m) {
   float s = 0;
   for (int c = 0; c < 3; ++c) s = std::max(s, std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)));
@@ -668,7 +676,7 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
     }
     return !b.player && b.moving;
   };
-  Frustum frustum = frustum_of(view_projection);
+  Frustum frustum = frustum_of(view_projection), camera = frustum_of(camera_view_projection_);
   QualityLevel q = level(quality_);
   // What is in view, every batch's share in one upload.
   struct Draw {
@@ -694,6 +702,7 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
       float r = b.mesh->radius * largest_scale(m);
       Vec3 centre = m.transform_point(b.mesh->centre);
       if (!sphere_visible(frustum, centre, r)) continue;
+      if (pass == Pass::MovingCasters && !shadow_may_show(camera, centre, r)) continue;
       biggest = std::max(biggest, r);
       nearest = std::min(nearest, (centre - eye).length() - r);
       visible.push_back(inst);
@@ -828,14 +837,18 @@ void SceneRenderer::draw_shadows(const Vec3& eye) {
 
 std::vector<SceneRenderer::TexelRect> SceneRenderer::moving_marks(const Mat4& light, int size) const {
   std::vector<TexelRect> marks;
+  Frustum view = frustum_of(camera_view_projection_);
   auto texel = [size](float ndc) { return static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size)); };
   for (auto& b : batches_) {
     if (b.player || !b.moving) continue;
     for (auto& inst : b.instances) {
       Mat4 m;
       std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
-      Vec3 c = light.transform_point(m.transform_point(b.mesh->centre));  // orthographic: no divide
-      float r = b.mesh->radius * largest_scale(m) / kShadowHalfWidth;
+      Vec3 world = m.transform_point(b.mesh->centre);
+      float radius = b.mesh->radius * largest_scale(m);
+      if (!shadow_may_show(view, world, radius)) continue;  // left out of the picture too
+      Vec3 c = light.transform_point(world);  // orthographic: no divide
+      float r = radius / kShadowHalfWidth;
       // A texel's margin for the rounding and the filter's reach.
       TexelRect t{std::max(texel(c.x - r) - 2, 0), std::max(texel(c.y - r) - 2, 0),
                   std::min(texel(c.x + r) + 3, size), std::min(texel(c.y + r) + 3, size)};
@@ -938,6 +951,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   Mat4 view_projection = perspective(fov, aspect, kNear, kFar) * view;
   Vec3 forward = eye_rot.rotate({0, 0, 1});
 
+  camera_view_projection_ = view_projection;
   collect(scenes);
   effects_.collect(scenes, eye_pos);
   glEnable(GL_DEPTH_TEST);

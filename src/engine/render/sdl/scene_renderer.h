@@ -164,6 +164,7 @@ class SceneRenderer {
   int shadow_size_ = 0;
   bool shadow_smooth_ = false;
   Mat4 shadow_matrix_;
+  Mat4 camera_view_projection_;  // this frame's: moving casters whose shadows cannot show are left out
   // The frame's multisampled target.
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   int msaa_width_ = 0, msaa_height_ = 0, msaa_samples_ = 0;

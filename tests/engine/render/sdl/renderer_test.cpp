@@ -341,6 +341,33 @@ TEST_F(RendererTest, AShadowFollowsItsBoxWhenItMovesAndGoesWithIt) {
   EXPECT_FALSE(shaded(draw(640, 360), 16)) << "no shadow once the box is gone";
 }
 
+// A moving caster out of sight can still throw its shadow into view: a small box high above the
+// ground behind the picture's edge, its shadow on the ground in the middle of it.
+TEST_F(RendererTest, AShadowFromOutOfViewStillFallsInIt) {
+  std::string scene = kColumnOnTheGround;
+  scene.insert(scene.rfind("]}"), R"(,
+  {"name": "bird", "position": [0, 20, -13], "components": [{"type": "MeshRenderer", "mesh": "box"}]})");
+  add_scene("shadow", scene);
+  start("shadow");
+  run_frames(1);
+  SceneObject& eye = *object("eye");
+  eye.transform.set_rotation(Quat::look_rotation({0, -1, 0}, {0, 0, 1}));
+  object("ground")->transform.local_scale = Vec3{4, 1, 4};
+  renderer_->scene().set_quality(Quality::Low);
+  SceneObject& bird = *object("bird");
+  auto [bx, by] = on_screen(eye, bird.transform.position(), 640, 360);
+  ASSERT_TRUE(bx < 0 || bx >= 640 || by < 0 || by >= 360) << "the box itself is out of view";
+  RgbaImage img;
+  for (int i = 0; i < 3; ++i) {  // moving: drawn into the sun's picture every frame
+    bird.transform.local_position = Vec3{0.01f * static_cast<float>(i), 20, -13};
+    img = draw(640, 360);
+  }
+  // Straight away from the sun from 20 m up: 8 m along x and 6 m along z.
+  auto [sx, sy] = on_screen(eye, {8, 0, -7}, 640, 360);
+  auto [lx, ly] = on_screen(eye, {5, 0, -7}, 640, 360);
+  EXPECT_LT(brightness(pixel(img, sx, sy)) * 10, brightness(pixel(img, lx, ly)) * 7);
+}
+
 // Mean brightness step between neighbouring pixels over the middle of a picture: near 0 for a
 // smooth shading, larger for a surface with detail.
 double local_contrast(const RgbaImage& img) {
