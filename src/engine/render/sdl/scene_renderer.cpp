@@ -77,11 +77,10 @@ out vec3 v_tangent;
 out vec3 v_bitangent;
 #endif
 void main() {
-  mat4 model = a_model;
-  vec4 world = model * vec4(a_pos, 1.0);
+  vec4 world = a_model * vec4(a_pos, 1.0);
   gl_Position = u_view_projection * world;
 #ifndef DEPTH_ONLY
-  mat3 basis = mat3(model);
+  mat3 basis = mat3(a_model);
   vec3 n = normalize(basis * a_normal);
   vec3 t = basis * a_tangent.xyz;
   vec3 b = cross(n, t) * a_tangent.w;
