@@ -395,6 +395,17 @@ bool mirrors(const Mat4& m) {
   return det < 0;
 }
 
+// The ball around one instance of a mesh, in the world.
+struct Ball {
+  Vec3 centre;
+  float radius;
+};
+Ball bounds_of(const GpuMesh& mesh, const InstanceData& inst) {
+  Mat4 m;
+  std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
+  return {m.transform_point(mesh.centre), mesh.radius * largest_scale(m)};
+}
+
 InstanceData instance(const Mat4& model, const Color& tint) {
   InstanceData d;
   std::copy(model.m.begin(), model.m.end(), d.model);
@@ -696,10 +707,7 @@ void SceneRenderer::draw_batches(const Mat4& view_projection, const Vec3& eye, P
     GpuTexture base = depth_only ? GpuTexture{} : textures_.colour(b.material ? b.material->base : "", q.textures);
     bool translucent = base.translucent;
     for (auto& inst : b.instances) {
-      Mat4 m;
-      std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
-      float r = b.mesh->radius * largest_scale(m);
-      Vec3 centre = m.transform_point(b.mesh->centre);
+      auto [centre, r] = bounds_of(*b.mesh, inst);
       if (!sphere_visible(frustum, centre, r)) continue;
       if (pass == Pass::MovingCasters && !shadow_may_show(camera, centre, r)) continue;
       biggest = std::max(biggest, r);
@@ -841,10 +849,7 @@ std::vector<SceneRenderer::TexelRect> SceneRenderer::moving_marks(const Mat4& li
   for (auto& b : batches_) {
     if (b.player || !b.moving) continue;
     for (auto& inst : b.instances) {
-      Mat4 m;
-      std::copy(std::begin(inst.model), std::end(inst.model), m.m.begin());
-      Vec3 world = m.transform_point(b.mesh->centre);
-      float radius = b.mesh->radius * largest_scale(m);
+      auto [world, radius] = bounds_of(*b.mesh, inst);
       if (!shadow_may_show(view, world, radius)) continue;  // left out of the picture too
       Vec3 c = light.transform_point(world);  // orthographic: no divide
       float r = radius / kShadowHalfWidth;
