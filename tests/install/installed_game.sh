@@ -15,6 +15,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop="$prefix/share/applications/fireline.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
 appstreamcli validate-tree --no-net "$prefix" || fail "AppStream metadata"
+# Without --no-net too: an address in the metadata that cannot be reached is a warning, and a
+# warning fails.
+appstreamcli validate --pedantic "$prefix"/share/metainfo/*.metainfo.xml || fail "AppStream metadata (pedantic)"
+complaints="$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/fireline.6.gz" 2>&1 >/dev/null)"
+[ -z "$complaints" ] || fail "the manual page: $complaints"
 
 icon="$(sed -n 's/^Icon=//p' "$desktop")"
 [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon named $icon"

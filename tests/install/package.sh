@@ -26,9 +26,16 @@ while read -r name _ path _; do
   declared "$package" || fail "$name comes from $package, which Depends lacks: $depends"
 done < <(ldd "$build/fireline")
 
+# lintian's errors and warnings fail; its notes on style do not.
+lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>&1 ||
+  { cat "$work/lintian.out" >&2; fail "lintian"; }
+dpkg-deb -c "$deb" | grep -q "docs/screenshots" && fail "the README's pictures are in the package"
+
 dpkg-deb -x "$deb" "$work/root"
 version="$(dpkg-deb -f "$deb" Version)"
 grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/"*.metainfo.xml ||
   fail "the AppStream metadata has no release $version"
+zcat "$work/root/usr/share/doc/fireline/changelog.gz" | head -1 | grep -q "^fireline ($version)" ||
+  fail "the changelog's newest entry is not $version"
 "$here/play_installed.sh" "$work/root/usr"
 echo "Depends: $depends"

@@ -25,6 +25,7 @@ class Watcher {
       : app_(app), window_("Fireline demo", Window::kDefaultWidth, Window::kDefaultHeight, false),
         renderer_(app.host().assets_dir()) {
     open_sound(app);
+    window_.set_icon(app.host().icon_picture());
     renderer_.use_quality(PlayerSettings::load(app.prefs()).quality);
     last_ = SDL_GetPerformanceCounter();
     app.set_render_hook([this] { frame(); });

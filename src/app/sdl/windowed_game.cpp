@@ -38,6 +38,7 @@ WindowedGame::WindowedGame(Application& app, const PlayOptions& options)
       renderer_(app.host().assets_dir()),
       input_(app.input()) {
   open_sound(app);
+  window_.set_icon(app.host().icon_picture());
   renderer_.use_quality(settings_.quality);
   settings_.quality = static_cast<int>(renderer_.scene().quality());  // the driver's default, once shown
   if (settings_.window_width > 0) SDL_SetWindowPosition(window_.sdl(), settings_.window_x, settings_.window_y);

@@ -47,7 +47,9 @@ struct EditorWindow::Parts {
   Renderer renderer;
   Parts(Application& app, bool hidden)
       : window("Fireline editor", Window::kDefaultWidth, Window::kDefaultHeight, hidden),
-        renderer(app.host().assets_dir()) {}
+        renderer(app.host().assets_dir()) {
+    window.set_icon(app.host().icon_picture());
+  }
 };
 
 EditorWindow::EditorWindow(Application& app, SceneDocument document, std::string scene, bool hidden, PlayTest play_test)

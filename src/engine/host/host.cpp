@@ -118,9 +118,14 @@ std::vector<std::string> Host::take_failed_links() {
 
 std::filesystem::path default_data_dir() {
   if (const char* d = std::getenv("FIRELINE_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "fireline";
+  // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "fireline";
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local/share/fireline";
+  // Without either, the save would land in whatever folder the game was started from.
+  if (!home || !*home)
+    throw DataDirError("neither HOME nor XDG_DATA_HOME is set, so there is no folder for the saved game: "
+                       "set one of them, or give --data-dir DIR");
+  return std::filesystem::path(home) / ".local/share/fireline";
 }
 
 std::filesystem::path game_root() {

@@ -62,6 +62,8 @@ class Host {
 
   const std::filesystem::path& data_dir() const { return data_dir_; }
   const std::filesystem::path& assets_dir() const { return assets_dir_; }
+  // The game's own picture, for the windows' icons.
+  std::filesystem::path icon_picture() const { return assets_dir_ / "pictures" / "icon.png"; }
   // Whether the picture resource `name` (assets/<name>.png) is shipped; each name is looked up on
   // disk once, so asking every frame costs nothing.
   bool has_picture(std::string_view name) const;
@@ -79,7 +81,12 @@ class Host {
   bool settings_screen_ = false;
 };
 
-// $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline, else ~/.local/share/fireline.
+struct DataDirError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline (an absolute one), else ~/.local/share/fireline.
+// Throws DataDirError when neither HOME nor an absolute XDG_DATA_HOME is set.
 std::filesystem::path default_data_dir();
 // The folder holding scenes/ and assets/: $FIRELINE_HOME, else the installed data folder beside
 // the program (../share/fireline from its bin folder), else the source tree it was built from.

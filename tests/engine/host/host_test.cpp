@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/host/host.h"
@@ -102,6 +104,45 @@ TEST(HostSettings, AnalyticsKeyComesFromTheEnvironmentFirst) {
   unsetenv("FIRELINE_ANALYTICS_API_KEY");
   EXPECT_EQ(HostSettings::load(file).analytics_api_key, "FROMFILE");
   std::filesystem::remove(file);
+}
+
+// The save folder from the environment, as the XDG rules have it; a variable left out is unset.
+TEST(DefaultDataDir, FollowsTheXdgRulesAndRefusesWithNowhereToSave) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;  // null: refused
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/p", "/x/data/fireline"},
+      {"relative/data", "/home/p", "/home/p/.local/share/fireline"},
+      {"", "/home/p", "/home/p/.local/share/fireline"},
+      {nullptr, "/home/p", "/home/p/.local/share/fireline"},
+      {"/x/data", nullptr, "/x/data/fireline"},
+      {nullptr, nullptr, nullptr},
+      {"relative/data", "", nullptr},
+  };
+  auto keep = [](const char* name) { const char* v = std::getenv(name); return v ? std::optional<std::string>(v) : std::nullopt; };
+  const auto home = keep("HOME"), xdg = keep("XDG_DATA_HOME"), own = keep("FIRELINE_DATA_DIR");
+  auto put = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+  unsetenv("FIRELINE_DATA_DIR");
+  for (const Case& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    if (c.expected) {
+      EXPECT_EQ(default_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    } else {
+      try {
+        default_data_dir();
+        ADD_FAILURE() << "no refusal with XDG_DATA_HOME " << (c.xdg ? c.xdg : "(unset)");
+      } catch (const DataDirError& e) {
+        EXPECT_NE(std::string(e.what()).find("neither HOME nor XDG_DATA_HOME"), std::string::npos);
+      }
+    }
+  }
+  put("HOME", home ? home->c_str() : nullptr);
+  put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  put("FIRELINE_DATA_DIR", own ? own->c_str() : nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/render/sdl/png_file.h"
 
 namespace fl {
 
@@ -113,5 +114,23 @@ bool Window::set_vsync(bool on) {
 bool Window::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::set_icon(const std::filesystem::path& png) {
+  RgbaImage image;
+  std::string error;
+  if (!read_png(png, image, error)) {
+    log().error("window icon: " + error);
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log().error(std::string("window icon: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+  return true;
+}
 
 }  // namespace fl

@@ -1,5 +1,6 @@
 #pragma once
 // The game window with its OpenGL 3.3 core context.
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class Window {
   bool set_vsync(bool on);
   bool vsync() const;
   void swap();
+  // The picture the desktop shows for the window (title bar, task switcher). A missing or broken
+  // file is logged and the window keeps the desktop's default; false then.
+  bool set_icon(const std::filesystem::path& png);
   SDL_Window* sdl() const { return window_; }
 
  private:
