@@ -9,6 +9,7 @@
 #include "game/frontend/practice_range.h"
 #include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
+#include "game/state/wallet.h"
 
 namespace {
 constexpr int kGunCount = 5;
@@ -45,7 +46,7 @@ void gun_selection::show_owned(int gun, bool owned) {
 
 void gun_selection::on_first_frame() {
   not_enough_cash->set_active(false);
-  total_cash->text = std::to_string(prefs().get(keys::TotalCash));
+  wallet::show_on(prefs(), total_cash);
   coin_value = 0;
   for (int gun = 1; gun <= kGunCount; ++gun) show_owned(gun, prefs().get(keys::UnlockGun(gun)) != 0);
 }
@@ -54,21 +55,16 @@ void gun_selection::buy_Gun(int gun_Val) {
   if (gun_Val < 1 || gun_Val > kGunCount) return;
   if (prefs().get(keys::UnlockGun(gun_Val)) != 0) return;
   coin_value = kGunPrice[static_cast<size_t>(gun_Val - 1)];
-  if (prefs().get(keys::TotalCash) < coin_value) {
+  if (!wallet::spend(prefs(), coin_value)) {
     not_enough_cash->set_active(true);
     call_later("RemoveCashImage", 2.0);
     return;
   }
-  purchase_gun(coin_value);
   prefs().set(keys::UnlockGun(gun_Val), 1);
   show_owned(gun_Val, true);
 }
 
-void gun_selection::purchase_gun(int red_coin) {
-  int balance = prefs().get(keys::TotalCash) - red_coin;
-  prefs().set(keys::TotalCash, balance);
-  total_cash->text = std::to_string(balance);
-}
+void gun_selection::purchase_gun(int red_coin) { wallet::spend(prefs(), red_coin); }
 
 void gun_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
 

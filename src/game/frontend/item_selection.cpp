@@ -9,6 +9,7 @@
 #include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
+#include "game/state/wallet.h"
 
 namespace {
 constexpr int kItemCount = 15;
@@ -80,6 +81,7 @@ void item_selection::on_first_frame() {
   int chosen = prefs().get(keys::SelectIem);
   in_use = chosen >= 0 && chosen < static_cast<int>(item_data.size()) && owned(chosen) ? chosen : 0;
   label_items();
+  for (auto& counter : total_cash) wallet::show_on(prefs(), counter);
 }
 
 void item_selection::label_items() {
@@ -115,25 +117,23 @@ void item_selection::SelectGun(int val) {
 void item_selection::buy_item() {
   if (owned(item_counter)) return;
   coin_value = item_val.at(static_cast<size_t>(item_counter));
-  if (coin_value > prefs().get(keys::TotalCash)) {
+  purchase_item(coin_value);
+}
+
+void item_selection::purchase_item(int red_coin) {
+  if (owned(item_counter)) return;
+  if (!wallet::spend(prefs(), red_coin)) {
     not_enough_cash->set_active(true);
     call_later("RemoveCashImage", 2.0);
     return;
   }
-  purchase_item(coin_value);
-  prefs().set(item_data.at(static_cast<size_t>(item_counter)), 1);
-  select->set_active(true);
-}
-
-void item_selection::purchase_item(int red_coin) {
   SoundManager::click();
+  prefs().set(item_data.at(static_cast<size_t>(item_counter)), 1);
   buyBtn->set_active(false);
+  select->set_active(true);
   show_only(GunSeleted, item_counter);
   in_use = item_counter;
   label_items();
-  int balance = prefs().get(keys::TotalCash) - red_coin;
-  prefs().set(keys::TotalCash, balance);
-  for (auto& label : total_cash) label->text = std::to_string(balance);
 }
 
 void item_selection::RemoveCashImage() { not_enough_cash->set_active(false); }

@@ -9,9 +9,9 @@
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_handling.h"
 #include "game/services/ads_manager.h"
-#include "game/state/coins.h"
 #include "game/state/keys.h"
 #include "game/state/sound_manager.h"
+#include "game/state/wallet.h"
 
 using n_level_handeling::level_handeling;
 
@@ -44,10 +44,9 @@ void level_end::on_first_frame() {
     SoundManager::Instance->StopGamePlayMusic();
     SoundManager::Instance->PlayBGMusic();
   }
+  wallet::show_on(prefs(), total_cash);
   if (!level_handeling::is_complete) {
-    i_total = prefs().get(keys::TotalCash);
-    show_balance();
-    prefs().set(keys::TotalCash, i_total);
+    i_total = wallet::balance(prefs());
     level_complete->set_active(false);
     level_fail->set_active(true);
     return;
@@ -67,12 +66,8 @@ void level_end::on_first_frame() {
   const int reward = i_head_shot + i_sol + levelScore;
   t_totalLevelScore->text = std::to_string(reward);
 
-  i_total = coins::capped_sum(prefs().get(keys::TotalCash), reward);
-  show_balance();
-  prefs().set(keys::TotalCash, i_total);
+  i_total = wallet::add(prefs(), reward);
 }
-
-void level_end::show_balance() { total_cash->text = std::to_string(i_total); }
 
 void level_end::unlock() {
   sl = prefs().get(keys::SelectLevel);

@@ -38,7 +38,4 @@ class level_end : public fl::Component {
 
  protected:
   void on_first_frame() override;
-
- private:
-  void show_balance();
 };

@@ -2,8 +2,8 @@
 
 #include "engine/store/preference_store.h"
 #include "game/services/ads_manager.h"
-#include "game/state/coins.h"
 #include "game/state/keys.h"
+#include "game/state/wallet.h"
 
 fw::ClassInstance<AdManager> AdManager::Instance;
 FL_REGISTER_COMPONENT(AdManager)
@@ -24,8 +24,8 @@ void AdManager::on_create() {
     prefs().set(keys::FirstStart, 1);
     prefs().set(keys::TotalHealthBox, 3);
   }
-  i_cash = prefs().get(keys::TotalCash);
-  draw_cash();
+  i_cash = wallet::balance(prefs());
+  for (auto& counter : total_cash) wallet::show_on(prefs(), counter);
   i_heath_box = prefs().get(keys::TotalHealthBox);
   total_health_box->text = std::to_string(i_heath_box);
   zone = "rewardedVideo";
@@ -36,12 +36,4 @@ void AdManager::ShowAd() {
   if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
 }
 
-void AdManager::show_coin_text(int amount) {
-  i_cash = coins::capped_sum(prefs().get(keys::TotalCash), amount);
-  draw_cash();
-  prefs().set(keys::TotalCash, i_cash);
-}
-
-void AdManager::draw_cash() {
-  for (auto& counter : total_cash) counter->text = std::to_string(i_cash);
-}
+void AdManager::show_coin_text(int amount) { i_cash = wallet::add(prefs(), amount); }

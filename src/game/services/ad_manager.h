@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's coin and health-box counters. Gives a new player the starting health boxes,
-// and show_coin_text is the one way coins are added from the menu (videos, daily rewards).
+// and show_coin_text pays the menu's videos and daily rewards into the wallet.
 #include <string>
 #include <vector>
 
@@ -22,14 +22,11 @@ class AdManager : public fl::Component {
 
   // Shows the rewarded video when one is loaded.
   void ShowAd();
-  // Adds to the saved balance (read afresh) and redraws every coin counter.
+  // Pays into the wallet, which redraws every coin counter.
   void show_coin_text(int cash_add);
 
   static void describe(fl::TypeBuilder<AdManager>& t);
 
  protected:
   void on_create() override;
-
- private:
-  void draw_cash();
 };

@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "framework/daily_rewards/wall_clock.h"
-#include "game/services/ad_manager.h"
 #include "game/services/claim_time.h"
 #include "game/services/time_management.h"
 #include "game/state/coins.h"
 #include "game/state/keys.h"
+#include "game/state/wallet.h"
 
 FL_REGISTER_COMPONENT(DailyBonus)
 
@@ -92,10 +92,7 @@ void DailyBonus::GiveBonus(int bonusID) {
   if (bonus.bonusType == BonusType::Cash) {
     prefs().set(keys::CashPref, coins::capped_sum(prefs().get(keys::CashPref), bonus.bonusAmount));
     // The bonus is announced in coins, so it is paid into the balance too.
-    if (AdManager::Instance)
-      AdManager::Instance->show_coin_text(bonus.bonusAmount);
-    else
-      fl::log().error("daily bonus: no AdManager; the bonus was not paid");
+    wallet::add(prefs(), bonus.bonusAmount);
   }
   bonus.bonusButton->interactable = false;
   prefs().set(keys::DONT_SHOW_AGAIN_, 0);
