@@ -17,12 +17,12 @@ import bpy
 from mathutils import Euler, Matrix, Vector
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
-import people_mesh as pm  # noqa: E402
-import people_paint as paint  # noqa: E402
-
-MODELS = pm.ASSETS / "models" / "guns"
-PICTURES = pm.ASSETS / "pictures"
-TEXTURES = pm.ASSETS / "textures"
+import atlas_paint as paint  # noqa: E402
+import blend  # noqa: E402
+from asset_paths import MODELS, PICTURES, TEXTURES  # noqa: E402
+from atlas_parts import PartMesh  # noqa: E402
+from blend import smooth  # noqa: E402
+from paint import generator  # noqa: E402
 
 (BLACK, STEEL, POLYMER, WOOD, TAN, CAMO, GOLD, OLIVE, SLEEVE, GLOVE, LENS, GREY, WHITE, RED,
  BRASS) = range(15)
@@ -40,7 +40,7 @@ def v(x, y, z):
 
 
 def paint_atlas():
-    rng = paint.rng_for("guns")
+    rng = generator("guns")
     tiles = {
         BLACK: paint.metal(rng, (40, 41, 44), wear=0.7),
         STEEL: paint.metal(rng, (120, 122, 126), wear=0.4),
@@ -283,7 +283,7 @@ SPECIAL_GUNS = {
 def arm(name, hold, elbow, material, thumb_side=1):
     """A gloved fist closed around the point `hold`, its wrist behind and below, and a sleeve
     running back to `elbow` (out of view). The node's origin is the wrist."""
-    p = pm.PartMesh()
+    p = PartMesh()
     wrist = hold + v(0, 0.05, -0.035)
     p.box((0.05, 0.075, 0.085), hold + v(0, 0.005, -0.005), GLOVE, bevel=0.012)
     p.box((0.046, 0.028, 0.065), hold + v(0, -0.035, -0.012), GLOVE, bevel=0.008)  # fingers
@@ -294,19 +294,6 @@ def arm(name, hold, elbow, material, thumb_side=1):
 
 
 # ---------------------------------------------------------------- clips
-
-def key_matrix(obj, frame, matrix):
-    obj.rotation_mode = "QUATERNION"
-    loc, rot, _ = matrix.decompose()
-    obj.location, obj.rotation_quaternion = loc, rot
-    obj.keyframe_insert("location", frame=frame)
-    obj.keyframe_insert("rotation_quaternion", frame=frame)
-
-
-def smooth(x):
-    x = max(0.0, min(1.0, x))
-    return x * x * (3 - 2 * x)
-
 
 def pulse(t, a, b, c, d):
     """0 before a, rises to 1 by b, holds, falls back to 0 from c to d."""
@@ -340,20 +327,20 @@ def animate(gun, mag, arm_l, arm_r, grip_world):
         actions = {}
         for o in (gun, arm_l, arm_r) + ((mag,) if mag else ()):
             o.animation_data_create().action = actions.setdefault(o, bpy.data.actions.new(f"{clip}_{o.name}"))
-        for f in range(round(length * pm.FPS) + 1):
-            t = f / pm.FPS
+        for f in range(round(length * blend.FPS) + 1):
+            t = f / blend.FPS
             if clip == "reload":
                 offset, drop, hand_off = reload_pose(t, mag is not None)
             else:
                 offset, drop, hand_off = raise_pose(t), None, v(0, 0, 0)
             move = about_grip(offset)
-            key_matrix(gun, f, move @ rest[gun])
-            key_matrix(arm_r, f, move @ rest[arm_r])
-            key_matrix(arm_l, f, Matrix.Translation(hand_off) @ move @ rest[arm_l])
+            blend.key_transform(gun, f, move @ rest[gun])
+            blend.key_transform(arm_r, f, move @ rest[arm_r])
+            blend.key_transform(arm_l, f, Matrix.Translation(hand_off) @ move @ rest[arm_l])
             if mag:
-                key_matrix(mag, f, Matrix.Translation(drop or v(0, 0, 0)) @ mag_rest)
+                blend.key_transform(mag, f, Matrix.Translation(drop or v(0, 0, 0)) @ mag_rest)
         for o, action in actions.items():
-            pm.push_clip(o, clip, action)
+            blend.push_clip(o, clip, action)
     for o, m in rest.items():
         o.matrix_world = m
 
@@ -361,10 +348,10 @@ def animate(gun, mag, arm_l, arm_r, grip_world):
 # ---------------------------------------------------------------- build
 
 def build_gun(stem, spec, make_materials):
-    pm.reset_scene()
+    blend.reset()
     materials = make_materials()
     body_mat = materials["gun_gold" if spec["finish"] == GOLD else "gun_metal"]
-    g, m = pm.PartMesh(), pm.PartMesh()
+    g, m = PartMesh(), PartMesh()
     muzzle, mag_at, left = KINDS[spec["kind"]](g, m, spec)
     grip_world = HOLD[spec["hold"]]
     gun = g.to_object("gun", body_mat)
@@ -385,26 +372,25 @@ def build_gun(stem, spec, make_materials):
     bpy.context.view_layer.update()
     animate(gun, mag, arm_l, arm_r, grip_world)
     parts = [o for o in (gun, mag, tip, arm_l, arm_r) if o]
-    pm.export_glb(MODELS / f"{stem}.glb", parts)
-    tris = sum(pm.triangles(o) for o in parts if o.type == "MESH")
+    tris = blend.export_glb(MODELS / "guns" / f"{stem}.glb", parts)
     # Shop picture: the gun alone, its right side, barrel to the right.
     for o in (arm_l, arm_r):
         o.hide_render = True
-    pm.render_picture(PICTURES / f"{stem}.png", (384, 192), (-1, 0, 0.12))
+    blend.render_picture(PICTURES / f"{stem}.png", (384, 192), (-1, 0, 0.12))
     print(f"guns: {stem} {spec['name']}: {tris} triangles")
 
 
 def build_icons(make_materials):
-    pm.reset_scene()
+    blend.reset()
     materials = make_materials()
-    coin = pm.PartMesh()
+    coin = PartMesh()
     coin.limb(v(0, 0, -0.05), v(0, 0, 0.05), 0.5, 0.5, GOLD, sides=24)
     coin.limb(v(0, 0, 0.05), v(0, 0, 0.07), 0.38, 0.36, GOLD, sides=24)
     coin.limb(v(0, 0, 0.07), v(0, 0, 0.085), 0.24, 0.22, BRASS, sides=24)
     coin.to_object("coin", materials["gun_gold"])
-    pm.render_picture(PICTURES / "coin.png", (128, 128), (0.2, -0.5, 1.0))
-    pm.reset_scene()
-    box = pm.PartMesh()
+    blend.render_picture(PICTURES / "coin.png", (128, 128), (0.2, -0.5, 1.0))
+    blend.reset()
+    box = PartMesh()
     box.box((1.0, 0.6, 0.62), v(0, 0, 0), WHITE, bevel=0.05)
     for size in ((0.44, 0.02, 0.14), (0.14, 0.02, 0.44)):
         box.box(size, v(0, -0.305, 0), RED)
@@ -412,7 +398,7 @@ def build_icons(make_materials):
         box.box(size, v(0, 0, 0.315), RED)
     box.box((0.4, 0.06, 0.06), v(0, 0, 0.36), GREY, bevel=0.02)
     box.to_object("health_box", make_materials()["gun_metal"])
-    pm.render_picture(PICTURES / "health_box.png", (128, 128), (0.55, -1.0, 0.7))
+    blend.render_picture(PICTURES / "health_box.png", (128, 128), (0.55, -1.0, 0.7))
 
 
 def main():
@@ -421,16 +407,17 @@ def main():
     metallic = {"gun_metal": 0.6, "gun_gold": 0.9, "gun_arms": 0.0}
 
     def materials():
-        return {n: pm.make_material(n, base, norm, r, metallic[n]) for n, r in table.items()}
+        return {n: blend.material(n, base, norm, r, metallic[n]) for n, r in table.items()}
 
     for number, spec in GUNS.items():
         build_gun(f"gun_{number}", spec, materials)
     for number, spec in SPECIAL_GUNS.items():
         build_gun(f"special_{number}", spec, materials)
     build_icons(materials)
-    paint.write_materials(pm.ASSETS / "materials" / "guns.json", {
+    blend.write_materials("guns", {
         n: {"base": base.name, "normal": norm.name, "roughness": r, "tint": [1, 1, 1]}
         for n, r in table.items()})
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -14,8 +14,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import paint as p  # noqa: E402
-
-PICTURES = Path(__file__).resolve().parents[2] / "assets" / "pictures"
+from asset_paths import PICTURES  # noqa: E402
 
 
 def grid(size):

@@ -17,8 +17,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import synth as s  # noqa: E402
-
-MUSIC = Path(__file__).resolve().parents[2] / "assets" / "music"
+from asset_paths import MUSIC  # noqa: E402
 
 LOUDNESS = -26.0  # loudest 50 ms, dBFS: 16 dB under the gunfire
 

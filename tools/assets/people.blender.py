@@ -16,11 +16,11 @@ import numpy as np
 from mathutils import Euler, Matrix, Quaternion, Vector
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
-import people_mesh as pm  # noqa: E402
-import people_paint as paint  # noqa: E402
-
-MODELS = pm.ASSETS / "models" / "people"
-TEXTURES = pm.ASSETS / "textures"
+import atlas_paint as paint  # noqa: E402
+import blend  # noqa: E402
+from asset_paths import MODELS, TEXTURES  # noqa: E402
+from atlas_parts import PartMesh  # noqa: E402
+from paint import generator  # noqa: E402
 
 # name: (head, tail, parent)
 BONES = {
@@ -104,7 +104,7 @@ def face_tile(rng, skin_rgb, hair_rgb, hair_hidden):
 
 
 def outfit_tiles(name, o):
-    rng = paint.rng_for("people_" + name)
+    rng = generator("people_" + name)
     top = paint.cloth(rng, o["top"])
     top = paint.seams(*top, spacing=64, dark=0.8)
     tiles = {
@@ -427,8 +427,8 @@ def clip_hit(o, t):
 def clip_die(o, t):
     """Knees give, the body turns and falls back, and lies on the ground."""
     p = base_pose(o, "idle") if o["armed"] else Pose()
-    buckle = smooth(t / 0.4)
-    fall = smooth((t - 0.25) / 0.75)
+    buckle = blend.smooth(t / 0.4)
+    fall = blend.smooth((t - 0.25) / 0.75)
     ground = 0.11 - 0.95
     p.hips = Vector((0, 0.25 * fall, -0.3 * buckle * (1 - fall) + ground * fall))
     p.add("hips", x=-88 * fall, z=15 * buckle)
@@ -455,11 +455,6 @@ def clip_cower(o, t):
     return p.add("spine", x=30 + tremble).add("chest", x=15).add("head", x=30)
 
 
-def smooth(x):
-    x = max(0.0, min(1.0, x))
-    return x * x * (3 - 2 * x)
-
-
 # name: (function, length in seconds)
 CLIPS = {"idle": (clip_idle, 2.0), "walk": (clip_walk, 1.0), "run": (clip_run, 0.7),
          "aim": (clip_aim, 1.0), "fire": (clip_fire, 0.2), "hit": (clip_hit, 0.3),
@@ -473,10 +468,10 @@ def animate(arm, o):
     for name, (clip, length) in clips.items():
         action = bpy.data.actions.new(name)
         arm.animation_data_create().action = action
-        frames = max(1, round(length * pm.FPS))
+        frames = max(1, round(length * blend.FPS))
         last = {}
         for f in range(frames + 1):
-            local, hips_loc = solve(clip(o, f / pm.FPS), rest)
+            local, hips_loc = solve(clip(o, f / blend.FPS), rest)
             for bone, q in local.items():
                 pb = arm.pose.bones[bone]
                 pb.rotation_mode = "QUATERNION"
@@ -488,31 +483,32 @@ def animate(arm, o):
                 if bone == "hips":
                     pb.location = hips_loc
                     pb.keyframe_insert("location", frame=f, group=bone)
-        pm.push_clip(arm, name, action)
+        blend.push_clip(arm, name, action)
     for pb in arm.pose.bones:
         pb.rotation_quaternion, pb.location = Quaternion(), Vector()
 
 
 def build(name, o, norm):
-    pm.reset_scene()
+    blend.reset()
     base = paint_albedo(name, o)
-    mat = pm.make_material(f"people_{name}", base, norm, roughness=0.85)
+    mat = blend.material(f"people_{name}", base, norm, roughness=0.85)
     arm = build_armature("humanoid")
-    mesh = pm.PartMesh()
+    mesh = PartMesh()
     build_body(o, mesh)
     build_gear(o, mesh)
     obj = mesh.to_object(name, mat, parent=arm)
     obj.modifiers.new("humanoid", "ARMATURE").object = arm
     animate(arm, o)
-    pm.export_glb(MODELS / f"{name}.glb", [arm, obj])
-    print(f"people: {name}: {pm.triangles(obj)} triangles")
+    tris = blend.export_glb(MODELS / "people" / f"{name}.glb", [arm, obj])
+    print(f"people: {name}: {tris} triangles")
     return {"base": base.name, "normal": norm.name, "roughness": 0.85, "tint": [1, 1, 1]}
 
 
 def main():
     norm = paint_relief()
     materials = {f"people_{name}": build(name, o, norm) for name, o in OUTFITS.items()}
-    paint.write_materials(pm.ASSETS / "materials" / "people.json", materials)
+    blend.write_materials("people", materials)
 
 
-main()
+if __name__ == "__main__":
+    main()

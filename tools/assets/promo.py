@@ -13,10 +13,13 @@ import math
 import random
 import shutil
 import struct
+import sys
 import zlib
 from pathlib import Path
 
-ASSETS = Path(__file__).resolve().parents[2] / "assets"
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+from asset_paths import ASSETS  # noqa: E402
+
 PROMO = ASSETS / "promo"
 
 TAU = 2.0 * math.pi

@@ -11,14 +11,18 @@ import sys
 from functools import partial
 from pathlib import Path
 
+from mathutils import Matrix
+
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
-import modelling as m  # noqa: E402
-from modelling import at  # noqa: E402
+import blend  # noqa: E402
+import solids  # noqa: E402
+from asset_paths import MODELS  # noqa: E402
+from solids import at  # noqa: E402
 
 
 def crate(name, body, frame):
     """A 1.2 m crate: a panelled box held by battens along every edge."""
-    part = m.Part()
+    part = solids.Part()
     s, b = 1.2, 0.08
     inset = s / 2 - 0.04
     part.box(body, (-inset, -inset, 0.04), (inset, inset, s - 0.04))
@@ -35,7 +39,7 @@ def crate(name, body, frame):
 
 def sandbags(name):
     """A wall of bags 3 m long, 0.9 m deep, 1 m high, in three staggered courses."""
-    part = m.Part()
+    part = solids.Part()
     rng = random.Random(name)
     length, bag_l, bag_h = 3.0, 0.6, 0.32
     for course in range(3):
@@ -48,7 +52,7 @@ def sandbags(name):
             # A bag: a six-sided roll lying along X, flat faces top and bottom so the courses
             # rest on each other, widened to fill its share of the wall's depth.
             radius = bag_h / math.sqrt(3)
-            widen = m.Matrix.Diagonal((1.0, 0.95 * depth / len(rows) / (2 * radius), 1.0, 1.0))
+            widen = Matrix.Diagonal((1.0, 0.95 * depth / len(rows) / (2 * radius), 1.0, 1.0))
             for row in rows:
                 place = at(x + 0.015, row, z + bag_h / 2, rz=rng.uniform(-6, 6), ry=90)
                 part.cylinder("sandbag", radius, bag_l - 0.03, segments=6,
@@ -59,7 +63,7 @@ def sandbags(name):
 
 def fuel_drum(name):
     """0.6 m across, 0.9 m high, red with the flame mark."""
-    part = m.Part()
+    part = solids.Part()
     part.cylinder("drum_red", 0.3, 0.9, segments=16, caps=False)
     part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.87))
     part.cylinder("metal_dark", 0.29, 0.02, segments=16, matrix=at(z=0.0))
@@ -70,7 +74,7 @@ def fuel_drum(name):
 def barrels(name):
     """Four grey oil barrels on a pallet, 1 x 1 m and 1.2 m high: cover that does not explode
     (the red drums do)."""
-    part = m.Part()
+    part = solids.Part()
     part.box("wood_planks", (-0.5, -0.5, 0.0), (0.5, 0.5, 0.14))
     for x in (-0.25, 0.25):
         for y in (-0.25, 0.25):
@@ -82,7 +86,7 @@ def barrels(name):
 
 def fuel_tank(name):
     """A horizontal tank 2 m across and 4 m long on two saddles, with a hatch and an outlet."""
-    part = m.Part()
+    part = solids.Part()
     part.cylinder("metal_grey", 0.95, 3.6, segments=16, caps=False,
                   matrix=at(0, -1.8, 1.05, rx=-90), wrap_repeat=3)
     for y in (-1.8, 1.8):
@@ -97,7 +101,7 @@ def fuel_tank(name):
 
 def bomb(name):
     """An olive bomb case lying on the ground with a timer box strapped on top."""
-    part = m.Part()
+    part = solids.Part()
     r, body = 0.17, 0.7
     part.cylinder("metal_olive", r, body, segments=10, caps=False, matrix=at(0, -body / 2, r, rx=-90))
     part.cylinder("metal_olive", r, 0.22, segments=10, radius_top=0.03, matrix=at(0, -body / 2, r, rx=90))
@@ -125,7 +129,7 @@ def wheel(part, x, y, radius, width):
 
 def truck(name):
     """A 6 m army lorry, sand paint: cab at the front (-Y), canvas-covered bed behind."""
-    part = m.Part()
+    part = solids.Part()
     paint = "metal_sand"
     part.box("metal_dark", (-0.5, -3.0, 0.55), (0.5, 2.9, 0.85))  # chassis
     part.box(paint, (-1.1, -3.0, 0.85), (1.1, -1.6, 2.0))  # cab body
@@ -151,7 +155,7 @@ def truck(name):
 def tank(name):
     """A 7 m tank, olive drab: hull and tracks in one node, the turret (with its gun) a child
     node `turret` turning about its ring."""
-    hull = m.Part()
+    hull = solids.Part()
     paint = "metal_olive"
     hull.box(paint, (-1.2, -2.9, 0.55), (1.2, 2.9, 1.55))
     hull.prism(paint, [(-2.9, 0.55), (-2.9, 1.55), (-3.4, 1.0)], 2.4, matrix=at(rz=90))  # glacis
@@ -170,7 +174,7 @@ def tank(name):
     hull_obj = hull.to_object(name)
     ring = (0.0, 0.1, 1.55)
     rx, ry, rz = ring
-    turret = m.Part()
+    turret = solids.Part()
     # Side profile (front to the left, -Y): a sloped face, a flat roof, a rear bustle.
     profile = [(-1.3, 0.0), (1.2, 0.0), (1.35, 0.45), (1.1, 0.75), (-0.6, 0.75), (-1.3, 0.35)]
     turret.prism(paint, profile, 2.2, matrix=at(*ring, rz=90))
@@ -185,7 +189,7 @@ def tank(name):
 def olive_tree(name):
     """A short gnarled trunk and a wide, low crown: the village's tree, about 5 m high."""
     rng = random.Random(name)
-    part = m.Part()
+    part = solids.Part()
     part.cylinder("bark", 0.38, 1.4, segments=7, radius_top=0.24, caps=False, matrix=at(rz=10, rx=6))
     part.cylinder("bark", 0.2, 1.6, segments=6, radius_top=0.1, caps=False, matrix=at(0.1, -0.15, 1.3, ry=40))
     part.cylinder("bark", 0.18, 1.5, segments=6, radius_top=0.09, caps=False, matrix=at(-0.1, 0.15, 1.3, ry=-35, rx=15))
@@ -196,7 +200,7 @@ def olive_tree(name):
 
 def pine_tree(name):
     """A tall conifer of stacked cones, about 9 m: the tree at the depot's edges."""
-    part = m.Part()
+    part = solids.Part()
     part.cylinder("bark", 0.25, 3.0, segments=7, radius_top=0.15, caps=False)
     for i, (z, r, h) in enumerate(((1.8, 2.2, 3.0), (3.6, 1.8, 2.8), (5.2, 1.35, 2.6), (6.7, 0.9, 2.4))):
         part.cylinder("leaves_pine", r, h, segments=9, radius_top=0.0, matrix=at(0, 0, z, rz=i * 20), wrap_repeat=3)
@@ -205,14 +209,14 @@ def pine_tree(name):
 
 def rock(name, size, squash):
     """A boulder half sunk in the ground, `size` metres round before `squash` (x, y, z)."""
-    part = m.Part()
+    part = solids.Part()
     part.blob("rock", size, 2, random.Random(name), 0.35, squash=squash, matrix=at(z=size * squash[2] * 0.6))
     part.to_object(name)
 
 
 def barrier(name):
     """A 3 m concrete road barrier with hazard stripes along its top (the depot's cover)."""
-    part = m.Part()
+    part = solids.Part()
     outline = [(-0.3, 0), (0.3, 0), (0.3, 0.12), (0.12, 0.35), (0.1, 1.0), (-0.1, 1.0), (-0.12, 0.35), (-0.3, 0.12)]
     part.prism("concrete_wall", outline, 3.0, matrix=at(rz=90))
     part.box("hazard_stripes", (-1.5, -0.105, 0.8), (1.5, 0.105, 1.01))
@@ -221,7 +225,7 @@ def barrier(name):
 
 def fence_wire(name):
     """A 3 m depot fence section: posts, top and bottom rails and a mesh of thin wires."""
-    part = m.Part()
+    part = solids.Part()
     for x in (-1.5, 1.5):
         part.box("metal_grey", (x - 0.05, -0.05, 0), (x + 0.05, 0.05, 2.2))
     for z in (0.1, 1.1, 2.1):
@@ -234,7 +238,7 @@ def fence_wire(name):
 
 def wall_stone(name):
     """A 3 m village wall of stone blocks, 1.2 m high, with a plaster cap."""
-    part = m.Part()
+    part = solids.Part()
     part.box("stone_blocks", (-1.5, -0.2, 0), (1.5, 0.2, 1.1))
     part.box("plaster_white", (-1.55, -0.25, 1.1), (1.55, 0.25, 1.22))
     part.to_object(name)
@@ -242,7 +246,7 @@ def wall_stone(name):
 
 def tent(name):
     """A 5 x 4 m ridge tent in olive canvas, its door open at the front."""
-    part = m.Part()
+    part = solids.Part()
     outline = [(2.0, 0), (0.0, 2.6), (-2.0, 0)]
     part.prism("canvas", outline, 5.0)
     part.box("canvas", (-2.0, -2.5, 0), (2.0, 2.5, 0.02))
@@ -254,7 +258,7 @@ def tent(name):
 
 def well(name):
     """The village well: a round stone ring 2 m across with a wooden frame and bucket."""
-    part = m.Part()
+    part = solids.Part()
     part.cylinder("stone_blocks", 1.0, 0.9, segments=14, caps=False, wrap_repeat=2)
     part.cylinder("stone_blocks", 0.8, 0.9, segments=14, caps=False, matrix=at(z=0.9, rx=180), wrap_repeat=2)
     part.cylinder("plaster_white", 1.05, 0.1, segments=14, matrix=at(z=0.9))
@@ -268,7 +272,7 @@ def well(name):
 
 def container(name):
     """A 6 m shipping container, rusty corrugated sides and doors at one end."""
-    part = m.Part()
+    part = solids.Part()
     part.box("corrugated_rust", (-3.0, -1.25, 0.05), (3.0, 1.25, 2.55), matrix=at(rz=90))
     frame = "metal_rust"
     for x in (-1.25, 1.17):
@@ -284,7 +288,7 @@ def container(name):
 
 def floodlight(name):
     """A 9 m floodlight pole for the depot: a steel mast on a concrete foot, two lamps."""
-    part = m.Part()
+    part = solids.Part()
     part.box("concrete_wall", (-0.4, -0.4, 0), (0.4, 0.4, 0.5))
     part.cylinder("metal_grey", 0.12, 8.6, segments=8, radius_top=0.08, matrix=at(z=0.5))
     part.box("metal_grey", (-0.9, -0.05, 8.9), (0.9, 0.05, 9.0))
@@ -307,10 +311,11 @@ PROPS = {
 
 
 def main():
-    m.reset()
     for name, make in PROPS.items():
+        blend.reset()
         make(name)
-        m.export(name)
+        tris = blend.export_glb(MODELS / f"{name}.glb")
+        print(f"model {name}: {tris} triangles")
 
 
 if __name__ == "__main__":

@@ -18,8 +18,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import synth as s  # noqa: E402
-
-SOUNDS = Path(__file__).resolve().parents[2] / "assets" / "sounds"
+from asset_paths import SOUNDS  # noqa: E402
 
 # Loudest 50 ms of a clip, dBFS, per mix group; the music generator's level sits below these.
 LOUDNESS = {

@@ -15,10 +15,9 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import paint as p  # noqa: E402
+from asset_paths import MATERIALS as MATERIAL_TABLES, TEXTURES  # noqa: E402
 
-ASSETS = Path(__file__).resolve().parents[2] / "assets"
-TEXTURES = ASSETS / "textures"
-MATERIALS = ASSETS / "materials" / "world.json"
+MATERIALS = MATERIAL_TABLES / "world.json"
 
 GROUND, BUILDING, PROP = 1024, 512, 256
 COLOUR_LEVELS = 32  # painted look, and small files

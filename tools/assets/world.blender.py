@@ -14,8 +14,10 @@ from functools import partial
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
-import modelling as m  # noqa: E402
-from modelling import at  # noqa: E402
+import blend  # noqa: E402
+import solids  # noqa: E402
+from asset_paths import MODELS  # noqa: E402
+from solids import at  # noqa: E402
 
 STOREY = 3.0
 
@@ -88,7 +90,7 @@ def parapet(part, width, depth, z, height, mat, cap="stone_blocks"):
 def village_house(name, width, depth, height, wall, shutters, roof, storeys):
     """A plastered house: door and windows on every side, stone sills and lintels, and a flat
     roof behind a parapet or a tiled gable roof."""
-    part = m.Part()
+    part = solids.Part()
     eaves = height if roof == "flat" else storeys * STOREY
     body_top = eaves - (0.5 if roof == "flat" else 0.0)
     part.box(wall, (-width / 2, -depth / 2, 0), (width / 2, depth / 2, body_top))
@@ -114,13 +116,13 @@ def village_house(name, width, depth, height, wall, shutters, roof, storeys):
     else:
         top = gable_roof(part, width, depth, eaves, height - eaves, "roof_tiles", wall)
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
 def barn(name):
     """Stone barn, 10 x 14 m, a tiled roof to 7 m and wide plank doors in the gable end."""
     width, depth = 10.0, 14.0
-    part = m.Part()
+    part = solids.Part()
     part.box("stone_blocks", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 4.5))
     front = walls_around(width, depth)[0][0]
     part.box("wood_planks", (-1.6, -0.08, 0), (1.6, 0.0, 3.2), front)
@@ -129,13 +131,13 @@ def barn(name):
         window_row(part, frame, length, 2.6, 3, 0.7, 0.7, "wood_planks")
     top = gable_roof(part, width, depth, 4.5, 2.35, "roof_tiles", "stone_blocks")
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
 def chapel(name):
     """White chapel, 9 x 14 m, 9 m to the ridge, with a bell gable over the front door."""
     width, depth = 9.0, 14.0
-    part = m.Part()
+    part = solids.Part()
     part.box("plaster_white", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 6.0))
     walls = walls_around(width, depth)
     door(part, walls[0][0], 0.0, 1.6, 2.8, "wood_painted")
@@ -148,14 +150,14 @@ def chapel(name):
     part.box("glass", (-0.45, -depth / 2 - 0.08, 8.6), (0.45, -depth / 2 + 0.48, 9.7))
     part.cylinder("metal_dark", 0.3, 0.55, segments=8, radius_top=0.15, matrix=at(0, -depth / 2 + 0.2, 8.8))
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
 def shed(name):
     """A 6 x 5 m stone shed, 3 m high at the front, with a corrugated lean-to roof falling to
     the back and a plank door."""
     width, depth, front, back = 6.0, 5.0, 3.0, 2.4
-    part = m.Part()
+    part = solids.Part()
     profile = [(-depth / 2, 0.0), (depth / 2, 0.0), (depth / 2, back), (-depth / 2, front)]
     part.prism("stone_blocks", profile, width, matrix=at(rz=90))
     angle = math.degrees(math.atan2(front - back, depth))
@@ -166,13 +168,13 @@ def shed(name):
     door(part, frame, -1.2, 1.0, 2.1, "wood_planks")
     window(part, frame, 1.3, 1.2, 0.7, 0.7, "wood_planks")
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, front), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, front), body)
 
 
 def warehouse(name, width, depth, height, cladding="corrugated_metal"):
     """Depot shed: concrete plinth, corrugated walls, a shallow corrugated gable roof, a roller
     door with hazard-striped posts in the front and a strip of high windows along the sides."""
-    part = m.Part()
+    part = solids.Part()
     eaves = height - 1.2
     part.box("concrete_wall", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 1.2))
     part.box(cladding, (-width / 2 + 0.05, -depth / 2 + 0.05, 1.2), (width / 2 - 0.05, depth / 2 - 0.05, eaves))
@@ -188,13 +190,13 @@ def warehouse(name, width, depth, height, cladding="corrugated_metal"):
         window_row(part, frame, length, eaves - 1.3, max(2, int(length // 3)), 1.6, 0.7, None)
     top = gable_roof(part, width, depth, eaves, 1.05, "corrugated_rust", cladding, overhang=0.3)
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
 
 
 def hangar(name):
     """Round-roofed hangar, 16 x 16 m and 10 m high, a large sliding door in front."""
     width, depth, height = 16.0, 16.0, 10.0
-    part = m.Part()
+    part = solids.Part()
     arch = [(width / 2, 0.0)]
     steps = 8
     for i in range(steps + 1):
@@ -207,13 +209,13 @@ def hangar(name):
     part.box("hazard_stripes", (-4.8, -0.2, 6.5), (4.8, 0.0, 6.9), front)
     part.box("concrete_wall", (-width / 2 - 0.1, -depth / 2 - 0.1, 0), (width / 2 + 0.1, depth / 2 + 0.1, 0.6))
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
 
 
 def office(name):
     """Two-storey concrete office, 10 x 8 m, flat roof, rows of windows and a metal door."""
     width, depth, height = 10.0, 8.0, 6.0
-    part = m.Part()
+    part = solids.Part()
     part.box("concrete_wall", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height - 0.4))
     for i, (frame, length) in enumerate(walls_around(width, depth)):
         count = max(1, int(length // 2.5))
@@ -225,13 +227,13 @@ def office(name):
     parapet(part, width, depth, height - 0.4, 0.4, "concrete_wall", cap="metal_grey")
     part.box("metal_grey", (1.5, 1.0, height), (3.0, 2.5, height + 0.8))  # roof unit
     body = part.to_object(name)
-    m.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
+    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
 
 
 def watch_tower(name):
     """A 12 m steel watch tower on a 4 x 4 m footprint: braced legs, a ladder, a cabin with
     waist-high walls and a tin roof."""
-    part = m.Part()
+    part = solids.Part()
     half, deck = 1.8, 8.5
     legs = [(x, y) for x in (-half, half) for y in (-half, half)]
     for x, y in legs:
@@ -263,8 +265,8 @@ def watch_tower(name):
                   matrix=at(1.6, -1.6, 11.0, rx=180))  # floodlight
     body = part.to_object(name)
     for i, (x, y) in enumerate(legs):
-        m.collision_box(f"leg{i}", (x - 0.1, y - 0.1, 0), (x + 0.1, y + 0.1, deck), body)
-    m.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
+        solids.collision_box(f"leg{i}", (x - 0.1, y - 0.1, 0), (x + 0.1, y + 0.1, deck), body)
+    solids.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
 
 
 def hills(name):
@@ -285,7 +287,7 @@ def hills(name):
         x, y = [(-1 + 2 * f, -1), (1, -1 + 2 * f), (1 - 2 * f, 1), (-1, 1 - 2 * f)][int(side)]
         return x * half, y * half
 
-    part = m.Part()
+    part = solids.Part()
     grid = [[part.bm.verts.new((*on_square(half, i / around), height * (swell(i / around, r) if r else 1)))
              for i in range(around)] for r, (half, height) in enumerate(rings)]
     faces = [part.bm.faces.new((grid[r][i], grid[r + 1][i], grid[r + 1][(i + 1) % around],
@@ -310,10 +312,12 @@ BUILDINGS = {
 
 
 def main():
-    m.reset()
     for name, make in BUILDINGS.items():
+        blend.reset()
         make(name)
-        m.export(name)
+        tris = blend.export_glb(MODELS / f"{name}.glb")
+        print(f"model {name}: {tris} triangles")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -6,12 +6,15 @@ order. Output, owned by this script: packaging/icons/hicolor/<N>x<N>/apps/fireli
 """
 
 import shutil
+import sys
 from pathlib import Path
 
 from PIL import Image
 
-ROOT = Path(__file__).resolve().parents[2]
-PICTURE = ROOT / "assets" / "pictures" / "icon.png"
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+from asset_paths import PICTURES, ROOT  # noqa: E402
+
+PICTURE = PICTURES / "icon.png"
 ICONS = ROOT / "packaging" / "icons"
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 

@@ -1,11 +1,10 @@
 """Atlas painting for characters and guns: a 512x512 picture cut into a 4x4 grid of 128-pixel
 tiles, each tile one surface (cloth, skin, metal, wood ...) painted from seeded noise, plus the
-matching normal map. Models place each part's UVs inside one tile (see people_mesh.py).
+matching normal map. Models place each part's UVs inside one tile (see atlas_parts.py).
 
 Arrays are float32 [row, column, channel] with row 0 at the top of the picture.
 """
 
-import json
 from pathlib import Path
 
 import numpy as np
@@ -18,14 +17,6 @@ GRID = 4
 TILE = ATLAS // GRID
 # UVs stay this many pixels inside their tile, so mipmaps do not bleed in the neighbours.
 MARGIN = 6
-
-
-def rng_for(name):
-    """A generator seeded from a name, so adding a tile or a texture changes no other."""
-    seed = 0
-    for ch in name.encode():
-        seed = (seed * 131 + ch) % (2**32)
-    return np.random.default_rng(seed)
 
 
 def noise(rng, size, scale, octaves=3):
@@ -144,9 +135,3 @@ def quantise(array, levels=24):
     """Rounds colours to fewer levels per channel: keeps the painted look, shrinks the PNG."""
     step = 255.0 / (levels - 1)
     return (np.round(array / step) * step).astype(np.uint8)
-
-
-def write_materials(path, materials):
-    path = Path(path)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps({"materials": materials}, indent=2, sort_keys=True) + "\n")
