@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/model.h"
 #include "engine/ui/interaction.h"
 
 namespace fl {
@@ -34,6 +35,8 @@ Application::Application(AppConfig config) : root_(std::move(config.root)), rand
   data_folder_lock_ = std::move(config.data_folder_lock);
   store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
+  // A player's own models sit in the data folder, beside the saved game.
+  ModelLibrary::shipped().set_player_folder(config.data_dir.empty() ? std::filesystem::path{} : config.data_dir / "models");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets");
   physics_ = std::make_unique<PhysicsWorld>();
   world_ = std::make_unique<World>(scheduler_);

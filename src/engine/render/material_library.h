@@ -5,9 +5,11 @@
 // Textures are PNG files in the textures folder beside it. Plain data: the renderer uploads them.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -18,10 +20,19 @@ struct MaterialError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A picture carried by a model file (its PNG or JPEG bytes, decoded when it is first drawn), named
+// by the file and the picture's place in it.
+struct EmbeddedPicture {
+  std::string key;
+  std::vector<unsigned char> bytes;
+};
+
 struct Material {
   std::string name;
   std::filesystem::path base;    // sRGB colour, empty for a plain tint
   std::filesystem::path normal;  // linear, green up; empty for flat
+  // A model's own material carries its pictures instead of naming files.
+  std::shared_ptr<const EmbeddedPicture> base_picture, normal_picture;
   float roughness = 0.8f;
   Color tint{1, 1, 1, 1};
   float repeat_metres = 4;  // one repeat of the texture on surfaces laid out in world space

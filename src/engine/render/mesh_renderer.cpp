@@ -17,7 +17,7 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       if (!r.material.empty()) materials.get(r.material);
       if (!r.model.empty())
         for (auto& prims : ModelLibrary::shipped().get(r.model)->meshes)
-          for (auto& p : prims) materials.get(p.material);
+          for (auto& p : prims) p.surface(materials);
     } catch (const std::exception& e) {
       return e.what();
     }

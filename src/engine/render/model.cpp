@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
 #include "engine/host/host.h"
 
 namespace fl {
@@ -73,6 +74,7 @@ class Reader {
   }
 
   size_t count(int accessor_index) const { return gltf_.accessors.at(accessor_index).count; }
+  const std::filesystem::path& file() const { return file_; }
 
  private:
   static float component(const unsigned char* p, int type, bool normalized) {
@@ -110,6 +112,35 @@ class Reader {
   const std::filesystem::path& file_;
 };
 
+// The picture a material's texture slot shows, as the file carries it (-1: none).
+std::shared_ptr<const EmbeddedPicture> picture(const Reader& r, const tinygltf::Model& gltf, int texture) {
+  if (texture < 0) return nullptr;
+  if (texture >= static_cast<int>(gltf.textures.size())) r.fail(fmt::format("texture {} does not exist", texture));
+  int source = gltf.textures[texture].source;
+  if (source < 0 || source >= static_cast<int>(gltf.images.size()))
+    r.fail(fmt::format("texture {} shows a missing picture", texture));
+  const auto& image = gltf.images[source];
+  if (image.image.empty()) return nullptr;  // a picture the file names but does not carry
+  return std::make_shared<const EmbeddedPicture>(
+      EmbeddedPicture{fmt::format("{}#picture{}", r.file().string(), source), image.image});
+}
+
+// A metallic-roughness material as the engine draws it: colour (factor and picture), roughness and
+// normal picture. Metalness has no place in the game's shading and is left out.
+Material own_material(const Reader& r, const tinygltf::Model& gltf, int index) {
+  const auto& g = gltf.materials[index];
+  const auto& pbr = g.pbrMetallicRoughness;
+  Material m;
+  m.name = g.name;
+  if (pbr.baseColorFactor.size() == 4)
+    m.tint = {static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+              static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+  m.roughness = std::clamp(static_cast<float>(pbr.roughnessFactor), 0.0f, 1.0f);
+  m.base_picture = picture(r, gltf, pbr.baseColorTexture.index);
+  m.normal_picture = picture(r, gltf, g.normalTexture.index);
+  return m;
+}
+
 int attribute(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
   return it == p.attributes.end() ? -1 : it->second;
@@ -120,10 +151,13 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
   if (p.mode != TINYGLTF_MODE_TRIANGLES) r.fail(fmt::format("mesh \"{}\" is not made of triangles", mesh_name));
   int pos = attribute(p, "POSITION"), nrm = attribute(p, "NORMAL");
   if (pos < 0 || nrm < 0) r.fail(fmt::format("mesh \"{}\" lacks positions or normals", mesh_name));
-  if (p.material < 0 || p.material >= static_cast<int>(gltf.materials.size()))
-    r.fail(fmt::format("mesh \"{}\" has no material", mesh_name));
   ModelPrimitive out;
-  out.material = gltf.materials[p.material].name;
+  if (p.material >= static_cast<int>(gltf.materials.size()))
+    r.fail(fmt::format("mesh \"{}\" names a missing material", mesh_name));
+  if (p.material >= 0) {
+    out.material = gltf.materials[p.material].name;
+    out.own_material = own_material(r, gltf, p.material);
+  }
   size_t n = r.count(pos);
   auto positions = r.floats(pos, 3), normals = r.floats(nrm, 3);
   if (normals.size() != positions.size()) r.fail(fmt::format("mesh \"{}\" has fewer normals than positions", mesh_name));
@@ -162,12 +196,60 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
   return out;
 }
 
-NodePose node_pose(const tinygltf::Node& n) {
+// A rotation from the orthonormal columns of a matrix (Shepperd's method: the largest of the four
+// candidates keeps the division well away from zero).
+Quat rotation_of(const Vec3& x, const Vec3& y, const Vec3& z) {
+  float trace = x.x + y.y + z.z;
+  Quat q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1) * 2;
+    q = {s / 4, (y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s};
+  } else if (x.x > y.y && x.x > z.z) {
+    float s = std::sqrt(1 + x.x - y.y - z.z) * 2;
+    q = {(y.z - z.y) / s, s / 4, (y.x + x.y) / s, (z.x + x.z) / s};
+  } else if (y.y > z.z) {
+    float s = std::sqrt(1 + y.y - x.x - z.z) * 2;
+    q = {(z.x - x.z) / s, (y.x + x.y) / s, s / 4, (z.y + y.z) / s};
+  } else {
+    float s = std::sqrt(1 + z.z - x.x - y.y) * 2;
+    q = {(x.y - y.x) / s, (z.x + x.z) / s, (z.y + y.z) / s, s / 4};
+  }
+  return q.normalized();
+}
+
+// A node's matrix as translation, rotation and scale. What a pose cannot hold (a shear, a
+// projection) is dropped, and named in `lost`.
+NodePose decompose(const Mat4& m, std::string& lost) {
+  NodePose p;
+  p.translation = {m(0, 3), m(1, 3), m(2, 3)};
+  Vec3 x{m(0, 0), m(1, 0), m(2, 0)}, y{m(0, 1), m(1, 1), m(2, 1)}, z{m(0, 2), m(1, 2), m(2, 2)};
+  p.scale = {x.length(), y.length(), z.length()};
+  if (p.scale.x < 1e-8f || p.scale.y < 1e-8f || p.scale.z < 1e-8f) {
+    lost = "a matrix that flattens it";
+    return p;
+  }
+  x = x / p.scale.x, y = y / p.scale.y, z = z / p.scale.z;
+  if (dot(x, cross(y, z)) < 0) p.scale.x = -p.scale.x, x = x * -1.0f;  // a mirror: kept in the scale
+  constexpr float kSquare = 1e-3f;
+  if (std::abs(dot(x, y)) > kSquare || std::abs(dot(y, z)) > kSquare || std::abs(dot(z, x)) > kSquare) {
+    lost = "a matrix with shear";
+    y = (y - x * dot(x, y)).normalized();  // the rotation that keeps x and the plane of x and y
+    z = cross(x, y);
+  }
+  if (std::abs(m(3, 0)) + std::abs(m(3, 1)) + std::abs(m(3, 2)) > 1e-6f || std::abs(m(3, 3) - 1) > 1e-6f)
+    lost = "a matrix with a projection";
+  p.rotation = rotation_of(x, y, z);
+  return p;
+}
+
+NodePose node_pose(const tinygltf::Node& n, const std::filesystem::path& file) {
   NodePose p;
   if (n.matrix.size() == 16) {
-    // Exporters write TRS; a baked matrix keeps only its translation here.
-    p.translation = mirror(Vec3{static_cast<float>(n.matrix[12]), static_cast<float>(n.matrix[13]),
-                                static_cast<float>(n.matrix[14])});
+    Mat4 m;
+    for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(n.matrix[i]);
+    std::string lost;
+    p = decompose(mirror(m), lost);
+    if (!lost.empty()) log().info("model {}: node \"{}\" has {}; drawn without it", file.string(), n.name, lost);
     return p;
   }
   if (n.translation.size() == 3)
@@ -206,7 +288,7 @@ Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
     ModelNode node;
     node.name = n.name;
     node.parent = parent;
-    node.rest = node_pose(n);
+    node.rest = node_pose(n, file);
     node.collision = n.name.rfind("col_", 0) == 0;
     node.skinned = n.skin >= 0;
     if (n.mesh >= 0) {
@@ -317,9 +399,11 @@ Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
   return m;
 }
 
-// Models carry no pictures (textures come from the materials); a file that names one anyway
-// loads without it.
-bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+// A picture is kept as the file carries it (PNG or JPEG bytes) and decoded only when a window
+// draws it: loading a model stays plain data.
+bool keep_image_bytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*) {
+  image->image.assign(bytes, bytes + size);
   return true;
 }
 
@@ -385,6 +469,10 @@ std::vector<Mat4> Model::joint_matrices(const std::vector<Mat4>& node_matrices) 
   return out;
 }
 
+const Material& ModelPrimitive::surface(const MaterialLibrary& library) const {
+  return library.has(material) ? library.get(material) : own_material;
+}
+
 Pose blend(const Pose& a, const Pose& b, float t) {
   Pose out(a.size());
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
@@ -396,7 +484,7 @@ Pose blend(const Pose& a, const Pose& b, float t) {
 std::shared_ptr<const Model> load_model(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) throw ModelError(fmt::format("model {}: no such file", file.string()));
   tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(skip_image, nullptr);
+  loader.SetImageLoader(keep_image_bytes, nullptr);
   tinygltf::Model gltf;
   std::string error, warning;
   if (!loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())) {
@@ -410,8 +498,11 @@ std::shared_ptr<const Model> load_model(const std::filesystem::path& file) {
 std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
   if (auto it = models_.find(name); it != models_.end()) return it->second;
   if (auto it = errors_.find(name); it != errors_.end()) throw ModelError(it->second);
+  std::filesystem::path file = dir_ / (name + ".glb");
+  if (!player_dir_.empty() && !std::filesystem::exists(file) && std::filesystem::exists(player_dir_ / (name + ".glb")))
+    file = player_dir_ / (name + ".glb");
   try {
-    return models_[name] = load_model(dir_ / (name + ".glb"));
+    return models_[name] = load_model(file);
   } catch (const ModelError& e) {
     errors_[name] = e.what();
     throw;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/material_library.h"
 #include "engine/render/matrix.h"
 
 namespace fl {
@@ -33,6 +34,11 @@ struct ModelPrimitive {
   std::vector<ModelVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::string material;
+  Material own_material;  // the file's own description of the surface (colour, roughness, pictures)
+
+  // The library's material of that name (the game's own models), else the file's own (a model
+  // made elsewhere). Throws MaterialError when the library's material is broken.
+  const Material& surface(const MaterialLibrary& library) const;
 };
 
 // The primitive's vertices posed by the joints' matrices (`Model::joint_matrices`): each vertex,
@@ -105,18 +111,20 @@ Pose blend(const Pose& a, const Pose& b, float t);
 std::shared_ptr<const Model> load_model(const std::filesystem::path& file);
 
 // Models by name (`soldier`, `guns/rifle`: files under the models folder without `.glb`), each
-// read once.
+// read once. The player's own folder of models, when there is one, is searched after the game's.
 class ModelLibrary {
  public:
   explicit ModelLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
   // The model, or throws ModelError (remembered: a broken file is not read again).
   std::shared_ptr<const Model> get(const std::string& name);
   const std::filesystem::path& dir() const { return dir_; }
+  // Models found in neither folder stay unknown; a model already read stays as it was read.
+  void set_player_folder(std::filesystem::path dir) { player_dir_ = std::move(dir); }
   // The game's own models, under the shipped assets.
   static ModelLibrary& shipped();
 
  private:
-  std::filesystem::path dir_;
+  std::filesystem::path dir_, player_dir_;
   std::map<std::string, std::shared_ptr<const Model>> models_;
   std::map<std::string, std::string> errors_;
 };

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/data/scene_library.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
@@ -39,8 +44,10 @@ int add_floats(tinygltf::Model& m, const std::vector<float>& values, int type, i
   return static_cast<int>(m.accessors.size()) - 1;
 }
 
-// root → arm (1 m up) → tip (1 m further); clip "swing" turns the arm 90° about z over 1 s.
-std::filesystem::path write_fixture(bool with_normals) {
+// root → arm (1 m up) → tip (1 m further); clip "swing" turns the arm 90° about z over 1 s. The root
+// may carry a matrix, as some exporters write a node's place.
+std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix = nullptr,
+                                    const std::string& name = "") {
   tinygltf::Model m;
   m.buffers.resize(1);
   tinygltf::Material mat;
@@ -59,6 +66,7 @@ std::filesystem::path write_fixture(bool with_normals) {
   root.name = "root";
   root.mesh = 0;
   root.children = {1};
+  if (root_matrix) root.matrix.assign(root_matrix->m.begin(), root_matrix->m.end());
   arm.name = "arm";
   arm.translation = {0, 1, 0};
   arm.children = {2};
@@ -82,7 +90,8 @@ std::filesystem::path write_fixture(bool with_normals) {
   anim.samplers.push_back(s);
   anim.channels.push_back(ch);
   m.animations.push_back(anim);
-  auto file = std::filesystem::path(::testing::TempDir()) / (with_normals ? "arm.glb" : "arm_no_normals.glb");
+  auto file = std::filesystem::path(::testing::TempDir()) /
+              (!name.empty() ? name + ".glb" : with_normals ? "arm.glb" : "arm_no_normals.glb");
   tinygltf::TinyGLTF writer;
   EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, true, false, true));
   return file;
@@ -121,6 +130,68 @@ TEST(Model, PosesFollowTheClipInTheEnginesFrame) {
   ASSERT_EQ(model->meshes.size(), 1u);
   EXPECT_EQ(model->meshes[0][0].material, "fixture_paint");
   EXPECT_FLOAT_EQ(model->meshes[0][0].vertices[1].position.x, -1) << "x is mirrored";
+}
+
+// A node's matrix stands for its translation, rotation and scale, a mirror included; a shear, which
+// a pose cannot hold, is logged and left out.
+TEST(Model, NodeMatricesBecomeTheNodesPlaceTurnAndSize) {
+  Mat4 sheared = from_trs({1, 0, 0}, Quat{}, {1, 1, 1});
+  sheared(0, 1) = 0.5f;
+  struct Case {
+    const char* name;
+    Mat4 matrix;  // in the file's frame
+    bool kept;
+  };
+  const Case cases[] = {
+      {"moved, stood up and scaled to metres", from_trs({1, 2, 3}, Quat::axis_angle({1, 0, 0}, -90), {0.01f, 0.01f, 0.01f}), true},
+      {"turned about a slant axis, scaled unevenly", from_trs({0, 0, -4}, Quat::axis_angle(Vec3{1, 2, 3}.normalized(), 130), {2, 0.5f, 3}), true},
+      {"turned half round", from_trs({0, 0, 0}, Quat::axis_angle({0, 1, 0}, 180), {1, 1, 1}), true},
+      {"mirrored", from_trs({0, 1, 0}, Quat::axis_angle({0, 1, 0}, 30), {-1, 1, 1}), true},
+      {"sheared", sheared, false},
+  };
+  auto mirrored = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };
+  for (const Case& c : cases) {
+    log().clear();
+    auto model = load_model(write_fixture(true, &c.matrix, "matrix"));
+    Mat4 root = model->node_matrices(model->rest_pose())[model->node("root")];
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{0.3f, -2, 5}}) {
+      Vec3 expected = mirrored(c.matrix.transform_point(mirrored(p)));
+      Vec3 got = root.transform_point(p);
+      float off = (got - expected).length();
+      if (c.kept) {
+        EXPECT_LT(off, 1e-4f * std::max(1.0f, expected.length())) << c.name << " at " << p.x << "," << p.y << "," << p.z;
+      }
+    }
+    const bool logged = std::any_of(log().lines().begin(), log().lines().end(), [](const std::string& line) {
+      return line.find("node \"root\" has a matrix with shear; drawn without it") != std::string::npos;
+    });
+    EXPECT_EQ(logged, !c.kept) << c.name;
+  }
+}
+
+// Models made by another tool (tests/fixtures/models, from tools/assets/foreign_models.blender.py):
+// a mesh in centimetres lying on its back, stood up and scaled by its node's matrix, with an unnamed
+// material of its own whose picture is inside the file or beside it.
+TEST(Model, AModelFromAnotherToolHasItsSizeItsUprightAndItsOwnMaterial) {
+  const auto fixtures = std::filesystem::path(FIRELINE_SOURCE_DIR) / "tests" / "fixtures" / "models";
+  std::ifstream picture_file(fixtures / "foreign_figure_stripes.png", std::ios::binary);
+  const std::vector<unsigned char> stripes{std::istreambuf_iterator<char>(picture_file), {}};
+  ASSERT_FALSE(stripes.empty());
+  for (const char* name : {"foreign_figure", "foreign_figure_external"}) {
+    auto model = load_model(fixtures / (std::string(name) + ".glb"));
+    EXPECT_NEAR(model->bounds_min.y, 0, 1e-3f) << name;
+    EXPECT_NEAR(model->bounds_max.y, 1.8f, 1e-3f) << name << ": stands 1.8 m tall";
+    EXPECT_NEAR(model->bounds_max.x - model->bounds_min.x, 0.5f, 1e-3f) << name;
+    EXPECT_NEAR(model->bounds_max.z - model->bounds_min.z, 0.5f, 1e-3f) << name;
+    EXPECT_NEAR((model->bounds_max.x + model->bounds_min.x) / 2, -0.3f, 1e-3f) << name << ": x is mirrored";
+    const ModelPrimitive& prim = model->meshes.at(0).at(0);
+    EXPECT_EQ(prim.material, "") << name;
+    EXPECT_EQ(&prim.surface(MaterialLibrary::shipped()), &prim.own_material) << name;
+    EXPECT_NEAR(prim.own_material.roughness, 0.7f, 1e-3f) << name;
+    ASSERT_TRUE(prim.own_material.base_picture) << name;
+    EXPECT_EQ(prim.own_material.base_picture->bytes, stripes) << name;
+    EXPECT_FALSE(prim.own_material.normal_picture) << name;
+  }
 }
 
 // Posing moves each vertex by the weighted sum of its joints, its normal and tangent with it.

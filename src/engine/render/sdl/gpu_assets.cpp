@@ -115,6 +115,14 @@ GpuTexture TextureCache::normal(const std::filesystem::path& file, const Texture
   return get(file, false, sampling, flat_);
 }
 
+GpuTexture TextureCache::colour(const Material& material, const TextureSampling& sampling) {
+  return material.base_picture ? get(*material.base_picture, true, sampling, white_) : colour(material.base, sampling);
+}
+GpuTexture TextureCache::normal(const Material& material, const TextureSampling& sampling) {
+  return material.normal_picture ? get(*material.normal_picture, false, sampling, flat_)
+                                 : normal(material.normal, sampling);
+}
+
 GpuTexture TextureCache::get(const std::filesystem::path& file, bool srgb, const TextureSampling& sampling,
                              GpuTexture fallback) {
   if (file.empty()) return fallback;
@@ -126,6 +134,23 @@ GpuTexture TextureCache::get(const std::filesystem::path& file, bool srgb, const
     log().info("texture {} does not load: {}", file.string(), error);
     return textures_[key] = fallback;
   }
+  return textures_[key] = upload(img, srgb, sampling);
+}
+
+GpuTexture TextureCache::get(const EmbeddedPicture& picture, bool srgb, const TextureSampling& sampling,
+                             GpuTexture fallback) {
+  auto key = std::tuple{picture.key, srgb, sampling};
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  RgbaImage img;
+  std::string error;
+  if (!decode_picture(picture.bytes, img, error)) {
+    log().info("texture {} does not load: {}", picture.key, error);
+    return textures_[key] = fallback;
+  }
+  return textures_[key] = upload(img, srgb, sampling);
+}
+
+GpuTexture TextureCache::upload(const RgbaImage& img, bool srgb, const TextureSampling& sampling) const {
   GpuTexture t;
   for (size_t i = 3; i < img.pixels.size() && !t.translucent; i += 4) t.translucent = img.pixels[i] < 255;
   glGenTextures(1, &t.id);
@@ -143,7 +168,7 @@ GpuTexture TextureCache::get(const std::filesystem::path& file, bool srgb, const
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (float a = std::min(sampling.anisotropy, anisotropy_); a > 1)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
-  return textures_[key] = t;
+  return t;
 }
 
 }  // namespace fl

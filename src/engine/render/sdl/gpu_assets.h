@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "engine/core/math.h"
+#include "engine/render/material_library.h"
 #include "engine/render/model.h"
+#include "engine/render/sdl/png_file.h"
 
 namespace fl {
 
@@ -63,9 +65,14 @@ class TextureCache {
   // `file` is empty. A file that does not load is logged once and gives the fallback.
   GpuTexture colour(const std::filesystem::path& file, const TextureSampling& sampling);
   GpuTexture normal(const std::filesystem::path& file, const TextureSampling& sampling);
+  // A material's colour and normal pictures: its files, or the pictures its model carries.
+  GpuTexture colour(const Material& material, const TextureSampling& sampling);
+  GpuTexture normal(const Material& material, const TextureSampling& sampling);
 
  private:
   GpuTexture get(const std::filesystem::path& file, bool srgb, const TextureSampling& sampling, GpuTexture fallback);
+  GpuTexture get(const EmbeddedPicture& picture, bool srgb, const TextureSampling& sampling, GpuTexture fallback);
+  GpuTexture upload(const RgbaImage& image, bool srgb, const TextureSampling& sampling) const;
   std::map<std::tuple<std::string, bool, TextureSampling>, GpuTexture> textures_;
   GpuTexture white_, flat_;
   float anisotropy_ = 1;

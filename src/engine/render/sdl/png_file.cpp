@@ -1,8 +1,11 @@
 #include "engine/render/sdl/png_file.h"
 
 #include <png.h>
+#include <stb_image.h>
 
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace fl {
 
@@ -25,6 +28,23 @@ bool read_png(const std::filesystem::path& file, RgbaImage& out, std::string& er
     return false;
   }
   out = std::move(result);
+  return true;
+}
+
+bool decode_picture(const std::vector<unsigned char>& bytes, RgbaImage& out, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    error = "no picture";
+    return false;
+  }
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4), stbi_image_free);
+  if (!pixels) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG or JPEG picture";
+    return false;
+  }
+  out.width = w, out.height = h;
+  out.pixels.assign(pixels.get(), pixels.get() + static_cast<size_t>(w) * h * 4);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// RGBA pictures in PNG files, through libpng's simplified interface.
+// RGBA pictures in PNG files, through libpng's simplified interface, and pictures carried inside
+// model files.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,9 @@ struct RgbaImage {
 
 // Reads any PNG as RGBA. Returns false and sets `error` when the file is missing or not a PNG.
 bool read_png(const std::filesystem::path& file, RgbaImage& out, std::string& error);
+// Decodes a picture held in memory (PNG or JPEG, as model files carry them) as RGBA. Returns false
+// and sets `error` when the bytes are not a picture it can read.
+bool decode_picture(const std::vector<unsigned char>& bytes, RgbaImage& out, std::string& error);
 // Writes the image; returns false and sets `error` when the file cannot be written.
 bool write_png(const std::filesystem::path& file, const RgbaImage& image, std::string& error);
 
