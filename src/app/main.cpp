@@ -1,16 +1,23 @@
 // The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo, edit.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -31,6 +38,55 @@
 #endif
 
 namespace {
+
+// Numbers on the command line, refused in words a player reads (CLI11's own checks print the
+// whole range of a double).
+template <typename Whole = int>
+CLI::Validator whole_number_from(Whole least) {
+  return CLI::Validator(
+      [least](std::string& text) -> std::string {
+        Whole value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size() || value < least)
+          return fmt::format("expected a whole number from {}, not \"{}\"", least, text);
+        return "";
+      },
+      fmt::format("INT>={}", least));
+}
+
+CLI::Validator seconds_above_zero() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !(value > 0) || !std::isfinite(value))
+          return fmt::format("expected a number of seconds above 0, not \"{}\"", text);
+        return "";
+      },
+      "SECONDS>0");
+}
+
+// The commands that run the game, which --seed seeds.
+const std::set<std::string> kSeededCommands = {"demo", "play", "screenshot", "script", "timedemo"};
+
+// What was wrong with the command line, naming the word that was not understood.
+std::string usage_problem(const CLI::App& cli, const CLI::ParseError& e) {
+  std::vector<std::string> commands;
+  for (const CLI::App* sub : cli.get_subcommands([](const CLI::App*) { return true; })) commands.push_back(sub->get_name());
+  const std::string known = fmt::format("{}", fmt::join(commands, ", "));
+  const auto chosen = cli.get_subcommands();
+  const std::string in = chosen.empty() ? "" : " for `fireline " + chosen.front()->get_name() + "`";
+  const std::vector<std::string> rest = cli.remaining();
+  for (const std::string& word : rest)
+    if (word.size() > 1 && word[0] == '-') return fmt::format("unknown option \"{}\"{}", word, in);
+  if (!rest.empty()) {
+    const std::string& word = rest.front();
+    if (chosen.empty()) return fmt::format("unknown command \"{}\" (the commands: {})", word, known);
+    return fmt::format("unexpected argument \"{}\"{}", word, in);
+  }
+  if (chosen.empty()) return fmt::format("give a command: {}", known);
+  return e.what();
+}
 
 int validate_scenes() {
   fl::SceneLibrary library(fl::game_root() / "scenes");
@@ -76,16 +132,17 @@ void quiet_drivers() {
 }
 
 // The demo is an end-to-end script, so CI plays it too; it always starts from an empty store.
-fl::ScriptOptions demo_options(bool verbose) {
+fl::ScriptOptions demo_options(bool verbose, std::uint64_t seed) {
   fl::ScriptOptions options;
+  options.seed = seed;
   options.file = (fl::game_root() / "tests" / "e2e" / "demo.script").string();
   options.temp_data_dir = true;
   options.verbose = verbose;
   return options;
 }
 
-int run_demo(bool verbose, bool windowed) {
-  fl::ScriptOptions options = demo_options(verbose);
+int run_demo(bool verbose, bool windowed, std::uint64_t seed) {
+  fl::ScriptOptions options = demo_options(verbose, seed);
 #ifdef FIRELINE_HAS_WINDOW
   if (windowed) options.attach = [](fl::Application& app) { return fl::watch(app); };
 #else
@@ -96,10 +153,10 @@ int run_demo(bool verbose, bool windowed) {
 
 // The demo told for a person: what it did (its own "-- " lines) and how it ended. The whole
 // transcript comes with --transcript, or by itself when a step failed.
-int run_demo_account(bool verbose, bool transcript) {
-  if (transcript) return fl::run_script(demo_options(verbose), std::cout);
+int run_demo_account(bool verbose, bool transcript, std::uint64_t seed) {
+  if (transcript) return fl::run_script(demo_options(verbose, seed), std::cout);
   std::ostringstream out;
-  int status = fl::run_script(demo_options(verbose), out);
+  int status = fl::run_script(demo_options(verbose, seed), out);
   if (status != 0) {
     std::cout << out.str();
     return status;
@@ -167,6 +224,10 @@ int main(int argc, char** argv) {
   bool verbose = false;
   cli.add_option("--data-dir", data_dir, "Folder of the saved game (default: $FIRELINE_DATA_DIR or ~/.local/share/fireline)");
   cli.add_flag("--verbose", verbose, "Echo the engine log to stderr");
+  std::optional<std::uint64_t> seed;
+  cli.add_option("--seed", seed, "Seed of the game's random source, for the commands that play it (the same seed plays out the same)")
+      ->check(whole_number_from<std::uint64_t>(0));
+  cli.set_version_flag("--version", "fireline " FIRELINE_VERSION);
 
   auto* play = cli.add_subcommand("play", "Open the game window (runs the demo when there is no display)");
   bool fullscreen = false, transcript = false;
@@ -175,7 +236,7 @@ int main(int argc, char** argv) {
   int play_level = 0;
   play->add_option("--scene-file", play_scene_file, "Start this scene file instead of the main menu (the editor's play-test)")
       ->check(CLI::ExistingFile);
-  play->add_option("--level", play_level, "The level of a mission scene to play (1..)")->check(CLI::PositiveNumber);
+  play->add_option("--level", play_level, "The level of a mission scene to play (1..)")->check(whole_number_from(1));
   play->add_flag("--transcript", transcript, "With no display: print the demo's whole transcript");
 
   auto* demo = cli.add_subcommand("demo", "Play a scripted round headless, from an empty store");
@@ -187,7 +248,7 @@ int main(int argc, char** argv) {
   double timedemo_seconds = 0;
   timedemo->add_option("script", timedemo_script, "The script (tests/e2e/timedemo.script is the shipped one)")->required();
   timedemo->add_option("--size", timedemo_size, "Window size WxH (default 1280x720)");
-  timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(CLI::PositiveNumber);
+  timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(seconds_above_zero());
 
   auto* script = cli.add_subcommand("script", "Run a script of commands and expectations against the headless game");
   fl::ScriptOptions script_options;
@@ -195,7 +256,6 @@ int main(int argc, char** argv) {
   script->add_option("file", script_options.file, "The script");
   script->add_flag("--commands", list_commands, "List the commands a script may use");
   script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
-  script->add_option("--seed", script_options.seed, "Seed of the game's random source (the same seed plays out the same)");
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
   script->add_option("--scenes", script_options.scene_folders, "Another folder of scene files to search after scenes/");
 
@@ -207,7 +267,7 @@ int main(int argc, char** argv) {
   int shot_frames = 30;
   shot->add_option("scene", shot_scene, "Scene name")->required();
   shot->add_option("out", shot_file, "PNG file to write")->required();
-  shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(CLI::PositiveNumber);
+  shot->add_option("--frames", shot_frames, "Frames to run before the picture")->check(whole_number_from(1));
   shot->add_option("--script", shot_script, "Script whose steps play first (any moment of play)")
       ->check(CLI::ExistingFile);
   shot->add_option("--size", shot_size, "Picture size WxH (default 1280x720)");
@@ -225,10 +285,26 @@ int main(int argc, char** argv) {
   for (auto* sub : cli.get_subcommands({}))
     if (sub->get_footer().empty())
       sub->footer("Global options (before or after the subcommand):\n  --data-dir TEXT   Folder of the saved game\n"
+                  "  --seed N          Seed of the game's random source (commands that play the game)\n"
                   "  --verbose         Echo the engine log to stderr\n");
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+    std::cerr << "fireline: " << usage_problem(cli, e) << "\nRun `fireline --help` for the commands and their options.\n";
+    return 2;
+  }
   if (!verbose) quiet_drivers();
+  if (seed) {
+    const CLI::App* command = cli.get_subcommands().front();
+    if (!kSeededCommands.count(command->get_name())) {
+      std::cerr << "fireline " << command->get_name() << ": --seed is for the commands that play the game ("
+                << fmt::format("{}", fmt::join(kSeededCommands, ", ")) << ")\n";
+      return 2;
+    }
+    script_options.seed = *seed;
+  }
 
   try {
     if (cli.got_subcommand("validate")) return validate_scenes();
@@ -246,7 +322,7 @@ int main(int argc, char** argv) {
       script_options.verbose = verbose;
       return fl::run_script(script_options, std::cout);
     }
-    if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed);
+    if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed, script_options.seed);
     if (cli.got_subcommand("timedemo")) {
 #ifdef FIRELINE_HAS_WINDOW
       fl::TimedemoOptions options;
@@ -256,6 +332,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.seconds = timedemo_seconds;
+      options.seed = script_options.seed;
       options.verbose = verbose;
       return fl::run_timedemo(options);
 #else
@@ -268,7 +345,9 @@ int main(int argc, char** argv) {
       const char* display = std::getenv("DISPLAY");
       const char* wayland = std::getenv("WAYLAND_DISPLAY");
       if ((display && *display) || (wayland && *wayland)) {
-        fl::Application app(fl::make_app_config(data_dir, verbose));
+        fl::AppConfig config = fl::make_app_config(data_dir, verbose);
+        config.seed = script_options.seed;
+        fl::Application app(std::move(config));
         app.host().set_launch_links(true);  // a player's links open in the browser
         fl::PlayOptions options{fullscreen};
         if (!play_scene_file.empty()) {
@@ -280,7 +359,7 @@ int main(int argc, char** argv) {
       }
 #endif
       std::cout << "No display: running the headless demo instead.\n";
-      return run_demo_account(verbose, transcript);
+      return run_demo_account(verbose, transcript, script_options.seed);
     }
     if (cli.got_subcommand("edit")) {
       fl::Application app(fl::make_app_config(data_dir, verbose));
@@ -315,6 +394,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       shot_options.data_dir = data_dir;
+      shot_options.seed = script_options.seed;
       shot_options.verbose = verbose;
       return fl::run_screenshot(shot_options);
 #else

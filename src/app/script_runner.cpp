@@ -366,7 +366,7 @@ ScriptTally run_steps(Application& app, const std::vector<ScriptStep>& steps, co
 int run_script(const ScriptOptions& options, std::ostream& out) {
   std::ifstream in(options.file);
   if (!in) {
-    out << options.file << ": cannot be read\n";
+    std::cerr << "fireline script: " << options.file << ": cannot be read\n";
     return 2;
   }
   std::vector<ScriptStep> steps;
@@ -377,7 +377,7 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
   if (options.temp_data_dir) {
     std::string pattern = (std::filesystem::temp_directory_path() / "fireline-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-      out << "cannot make a temporary data directory\n";
+      std::cerr << "fireline script: cannot make a temporary data directory in " << std::filesystem::temp_directory_path().string() << "\n";
       return 2;
     }
     temp = pattern;
@@ -396,7 +396,7 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
       config.seed = options.seed;
       app = std::make_unique<Application>(std::move(config));
     } catch (const std::exception& e) {
-      out << e.what() << "\n";
+      std::cerr << "fireline script: " << e.what() << "\n";
       return 2;
     }
     for (const std::string& folder : options.scene_folders) app->scenes().library().add_folder(folder);

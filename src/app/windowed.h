@@ -10,8 +10,11 @@
 // move a focus between the buttons and Return presses the focused one. A game controller works
 // too: left stick moves, right stick looks, triggers fire and aim, A jumps, X reloads, Y changes
 // gun, B spends a health box, Start pauses; in menus the D-pad moves the focus and A presses.
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/core/random.h"
 
 namespace fl {
 
@@ -33,6 +36,7 @@ struct TimedemoOptions {
   std::string script;
   int width = 1280, height = 720;
   double seconds = 0;  // > 0: stop after this many seconds of frames
+  uint64_t seed = Random::kDefaultSeed;
   bool verbose = false;
 };
 
@@ -53,6 +57,7 @@ struct ScreenshotOptions {
   std::string settings_page;  // "video", ...: the settings screen drawn over the scene
   int width = 1280, height = 720;
   std::string data_dir;  // empty: the default one, or a store of its own for a script
+  uint64_t seed = Random::kDefaultSeed;
   bool verbose = false;
 };
 

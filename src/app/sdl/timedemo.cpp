@@ -96,6 +96,7 @@ int run_timedemo(const TimedemoOptions& options) {
   script.file = options.script;
   script.temp_data_dir = true;  // a timedemo never touches the player's saved game
   script.verbose = options.verbose;
+  script.seed = options.seed;
   script.attach = [&](Application& app) {
     renderer->use_quality(PlayerSettings::load(app.prefs()).quality);  // the driver's default: nothing is saved
     return std::make_shared<FrameTimer>(app, *window, *renderer, options.seconds, times);

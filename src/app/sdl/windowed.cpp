@@ -57,9 +57,10 @@ int run_screenshot(const ScreenshotOptions& options) {
   }
   // A script plays on a store of its own unless a data folder is named: a picture never changes
   // the player's saved game.
-  std::unique_ptr<Application> app = options.script.empty() || !options.data_dir.empty()
-                                         ? std::make_unique<Application>(make_app_config(options.data_dir, options.verbose))
-                                         : std::make_unique<Application>();
+  AppConfig config = options.script.empty() || !options.data_dir.empty() ? make_app_config(options.data_dir, options.verbose)
+                                                                         : AppConfig{};
+  config.seed = options.seed;
+  auto app = std::make_unique<Application>(std::move(config));
   app->start(options.scene);
   if (!steps.empty()) {
     std::ostringstream transcript;
