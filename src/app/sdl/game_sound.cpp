@@ -3,7 +3,6 @@
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/app/application.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/sdl/scene_renderer.h"
 
 namespace fl {
 

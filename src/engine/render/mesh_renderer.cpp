@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/scene_manager.h"
 #include "engine/render/material_library.h"
 
 namespace fl {
@@ -80,5 +81,18 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("zoom", &Camera::zoom);
 }
 FL_REGISTER_COMPONENT(Camera)
+
+bool belongs_to_player(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->tag == "Player") return true;
+  return false;
+}
+
+Camera* active_camera(const SceneManager& scenes) {
+  Camera* best = nullptr;
+  for (Camera& cam : scenes.live<Camera>())
+    if (cam.active_and_enabled() && (!best || cam.priority > best->priority)) best = &cam;
+  return best;
+}
 
 }  // namespace fl

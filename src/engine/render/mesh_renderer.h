@@ -9,6 +9,9 @@
 
 namespace fl {
 
+class SceneManager;
+class SceneObject;
+
 class MeshRenderer : public Component, public MeshSource {
  public:
   std::string mesh = "box";  // a name in the table of mesh shapes
@@ -66,5 +69,10 @@ class Camera : public Component {
   Quat view_offset;
   static void describe(TypeBuilder<Camera>& t);
 };
+
+// The camera the renderer uses, or null when no camera is on (menus).
+Camera* active_camera(const SceneManager& scenes);
+// Whether the object is the player or part of it (tag "Player" on it or a parent).
+bool belongs_to_player(const SceneObject& object);
 
 }  // namespace fl

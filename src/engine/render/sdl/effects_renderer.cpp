@@ -5,44 +5,18 @@
 #include "engine/data/scene_manager.h"
 #include "engine/render/particles.h"
 #include "engine/render/sdl/gl_program.h"
+#include "engine/render/sdl/shaders.h"
 
 namespace fl {
 
 namespace {
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec2 a_corner;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_view_projection;
-out vec2 v_corner;
-out vec4 v_color;
-void main() {
-  gl_Position = u_view_projection * vec4(a_pos, 1.0);
-  v_corner = a_corner;
-  v_color = a_color;
-}
-)";
-
-// A soft disc: full in the middle, nothing at the rim.
-const char* kFragment = R"(#version 330 core
-in vec2 v_corner;
-in vec4 v_color;
-out vec4 out_color;
-void main() {
-  float r = length(v_corner);
-  float a = v_color.a * clamp(1.0 - r, 0.0, 1.0);
-  if (a <= 0.002) discard;
-  out_color = vec4(v_color.rgb, a * (2.0 - a));
-}
-)";
 
 constexpr int kFloatsPerVertex = 9;  // position, corner, colour
 
 }  // namespace
 
 EffectsRenderer::EffectsRenderer() {
-  program_ = gl::compile_program(kVertex, kFragment);
+  program_ = gl::compile_program({shaders::particles_vert}, {shaders::particles_frag});
   u_view_projection_ = glGetUniformLocation(program_, "u_view_projection");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

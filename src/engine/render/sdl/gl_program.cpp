@@ -1,6 +1,7 @@
 #include "engine/render/sdl/gl_program.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/render/sdl/window.h"
 
@@ -8,9 +9,11 @@ namespace fl::gl {
 
 namespace {
 
-GLuint compile_stage(GLenum stage, const char* source) {
+GLuint compile_stage(GLenum stage, std::initializer_list<const char*> parts) {
+  std::vector<const char*> source{"#version 330 core\n"};
+  source.insert(source.end(), parts.begin(), parts.end());
   GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
+  glShaderSource(s, static_cast<GLsizei>(source.size()), source.data(), nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -25,9 +28,10 @@ GLuint compile_stage(GLenum stage, const char* source) {
 
 }  // namespace
 
-GLuint compile_program(const char* vertex_source, const char* fragment_source) {
-  GLuint vs = compile_stage(GL_VERTEX_SHADER, vertex_source);
-  GLuint fs = compile_stage(GL_FRAGMENT_SHADER, fragment_source);
+GLuint compile_program(std::initializer_list<const char*> vertex_parts,
+                       std::initializer_list<const char*> fragment_parts) {
+  GLuint vs = compile_stage(GL_VERTEX_SHADER, vertex_parts);
+  GLuint fs = compile_stage(GL_FRAGMENT_SHADER, fragment_parts);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);

@@ -2,8 +2,13 @@
 // A compiled GL shader program; compile errors throw WindowError with the driver's message.
 #include <epoxy/gl.h>
 
+#include <initializer_list>
+
 namespace fl::gl {
 
-GLuint compile_program(const char* vertex_source, const char* fragment_source);
+// Each stage's source is the #version line, then its parts in order (defines, shared code, the
+// stage's own file of shaders.h).
+GLuint compile_program(std::initializer_list<const char*> vertex_parts,
+                       std::initializer_list<const char*> fragment_parts);
 
 }  // namespace fl::gl

@@ -11,50 +11,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sdl/gl_program.h"
 #include "engine/render/sdl/png_file.h"
+#include "engine/render/sdl/shaders.h"
 #include "engine/ui/text_fit.h"
 #include "engine/ui/widgets.h"
 
 namespace fl {
 
 namespace {
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec2 a_local;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec2 v_local;
-void main() {
-  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
-  v_uv = a_uv;
-  v_local = a_local;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec2 v_uv;
-in vec2 v_local;
-uniform sampler2D u_texture;
-uniform int u_use_texture;
-uniform vec4 u_color;
-uniform int u_fill_mode;
-uniform float u_fill;
-out vec4 out_color;
-void main() {
-  if (u_fill_mode == 1 && v_local.x > u_fill) discard;
-  if (u_fill_mode == 2 && v_local.y > u_fill) discard;
-  if (u_fill_mode == 3) {
-    vec2 d = v_local - vec2(0.5);
-    float a = atan(d.x, d.y);
-    if (a < 0.0) a += 6.2831853;
-    if (a > u_fill * 6.2831853) discard;
-  }
-  vec4 c = u_color;
-  if (u_use_texture == 1) c *= texture(u_texture, v_uv);
-  out_color = c;
-}
-)";
 
 constexpr long kTextKeepFrames = 120;  // unused text textures older than this are dropped
 
@@ -97,7 +60,7 @@ UiRenderer::UiRenderer(std::filesystem::path assets_dir, std::filesystem::path f
   } else {
     ttf_started_ = true;
   }
-  program_ = gl::compile_program(kVertex, kFragment);
+  program_ = gl::compile_program({shaders::ui_vert}, {shaders::ui_frag});
   u_screen_ = glGetUniformLocation(program_, "u_screen");
   u_color_ = glGetUniformLocation(program_, "u_color");
   u_use_texture_ = glGetUniformLocation(program_, "u_use_texture");

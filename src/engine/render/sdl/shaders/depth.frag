@@ -1,0 +1,2 @@
+// The sun's picture keeps depth only.
+void main() {}
