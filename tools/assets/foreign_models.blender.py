@@ -19,14 +19,14 @@ from pathlib import Path
 import bpy
 from mathutils import Matrix
 
-OUT = Path(__file__).resolve().parents[2] / "tests" / "fixtures" / "models"
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import blend  # noqa: E402
+from asset_paths import ROOT  # noqa: E402
+
+OUT = ROOT / "tests" / "fixtures" / "models"
 HEIGHT_CM = 180
 HALF_WIDTH_CM = 25
 PICTURE = 32  # pixels a side
-
-
-def reset():
-    bpy.ops.wm.read_factory_settings(use_empty=True)
 
 
 def stripes():
@@ -63,7 +63,8 @@ def figure():
     mesh.materials.append(mat)
     obj = bpy.data.objects.new("figure", mesh)
     bpy.context.scene.collection.objects.link(obj)
-    # Stood up and brought to metres by the node's own transform, as other tools leave it.
+    # Stood up and brought to metres by the node's own transform, as other tools leave it. The
+    # export is Blender's with its usual settings (pictures inside), not the game's own.
     obj.matrix_world = Matrix.Translation((0.3, 0, 0)) @ Matrix.Rotation(math.radians(-90), 4, "X") @ Matrix.Scale(0.01, 4)
 
 
@@ -112,7 +113,7 @@ def external_copy(document, rest, picture_name):
 
 
 def main():
-    reset()
+    blend.reset()
     figure()
     OUT.mkdir(parents=True, exist_ok=True)
     inside = OUT / "foreign_figure.glb"

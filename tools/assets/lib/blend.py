@@ -28,10 +28,18 @@ FPS = 30
 def reset():
     """An empty scene, its clips counted in frames of `FPS` from frame 0."""
     bpy.ops.wm.read_factory_settings(use_empty=True)
+    _no_draco_check()
     scene = bpy.context.scene
     scene.render.fps = FPS
     scene.frame_start = 0
     return scene
+
+
+def _no_draco_check():
+    """Blender's glTF exporter reports its missing Draco library as an error at every export.
+    Nothing here is ever Draco-compressed, so the exporter is told there is none without looking."""
+    from io_scene_gltf2.io.com import gltf2_io_draco_compression_extension as draco
+    draco.dll_exists = lambda quiet=False: False
 
 
 # ---------------------------------------------------------------- materials
