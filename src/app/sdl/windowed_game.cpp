@@ -333,6 +333,7 @@ void WindowedGame::lay_out() {
 void WindowedGame::render() {
   int w = window_.width(), h = window_.height();
   lay_out();  // afresh: the frame may have loaded another scene since the last picture
+  focus_.follow_defaults(elements_);
   FrameView view = game_view();
   view.player_field_of_view = settings_.vertical_field_of_view(static_cast<float>(w), static_cast<float>(h));
   view.brightness = settings_.brightness;

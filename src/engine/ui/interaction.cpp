@@ -156,6 +156,18 @@ bool ButtonFocus::press(const std::vector<UiElement>& elements) const {
   return b;
 }
 
+void ButtonFocus::follow_defaults(const std::vector<UiElement>& elements) {
+  std::vector<std::weak_ptr<SceneObject>> now;
+  for (auto& r : reachable(elements)) {
+    if (!r.button->takes_focus) continue;
+    auto o = r.button->object().weak_from_this();
+    bool was = std::ranges::any_of(defaults_in_reach_, [&](const auto& seen) { return seen.lock() == o.lock(); });
+    if (!was) object_ = o;
+    now.push_back(std::move(o));
+  }
+  defaults_in_reach_ = std::move(now);
+}
+
 void ButtonFocus::move(const std::vector<UiElement>& elements, float dx, float dy, float width, float height) {
   auto candidates = reachable(elements);
   if (candidates.empty()) return;

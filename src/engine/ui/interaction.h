@@ -58,9 +58,13 @@ class ButtonFocus {
   Button* focused(const std::vector<UiElement>& elements) const;
   // Presses the focused button; returns whether there was one.
   bool press(const std::vector<UiElement>& elements) const;
+  // Gives the focus to a button that takes it (Button::takes_focus) when it has come into reach
+  // since the last call; call once a frame.
+  void follow_defaults(const std::vector<UiElement>& elements);
 
  private:
   std::weak_ptr<SceneObject> object_;
+  std::vector<std::weak_ptr<SceneObject>> defaults_in_reach_;
 };
 
 }  // namespace fl

@@ -54,6 +54,7 @@ void ButtonCall::describe(RecordBuilder<ButtonCall>& r) {
 
 void Button::describe(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable);
+  t.field("takes_focus", &Button::takes_focus);
   t.field("on_press", &Button::on_press);
   t.op("press", &Button::press);
   t.check([](const Button& b) -> std::string {

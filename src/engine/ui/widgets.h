@@ -70,6 +70,8 @@ struct ButtonCall {
 class Button : public Component {
  public:
   bool interactable = true;
+  // A question's safe answer: takes the keyboard focus when it comes into reach, so Return presses it.
+  bool takes_focus = false;
   std::vector<ButtonCall> on_press;
 
   // Runs every call in order, as a pointer press on the button does.

@@ -55,8 +55,7 @@ void item_selection::describe(fl::TypeBuilder<item_selection>& t) {
     return frontend::first_unset({{"select", bool(s.select)},
                                   {"next_panel", bool(s.next_panel)},
                                   {"buyBtn", bool(s.buyBtn)},
-                                  {"not_enough_cash", bool(s.not_enough_cash)},
-                                  {"title_text", bool(s.title_text)}});
+                                  {"not_enough_cash", bool(s.not_enough_cash)}});
   });
 }
 FL_REGISTER_COMPONENT(item_selection)
@@ -141,8 +140,6 @@ void item_selection::RemoveCashImage() { not_enough_cash->set_active(false); }
 void item_selection::got_to_next() {
   next_panel->set_active(true);
   main_UI::show_gun_selection(false);
-  main_UI::scene = "map_selection";
-  title_text->text = titles::maps;
 }
 
 void item_selection::click_sound() { SoundManager::click(); }

@@ -25,10 +25,11 @@ class item_selection : public fl::Component {
   fl::Ref<fl::SceneObject> buyBtn;
   fl::Ref<fl::SceneObject> not_enough_cash;
   int coin_value = 0;
-  fl::Ref<fl::Text> title_text;
   std::vector<fl::Ref<fl::Text>> GunText;
 
-  // Scene settings that no operation reads; declared so scenes that set them still load.
+  // Scene settings that no operation reads; declared so scenes that set them still load. The
+  // menu's title follows the screen shown, so the shop leaves title_text alone.
+  fl::Ref<fl::Text> title_text;
   fl::Ref<fl::SceneObject> car_selection_pannel;
   fl::Ref<fl::AudioSource> click;
 

@@ -1,5 +1,7 @@
 #include "game/frontend/main_ui.h"
 
+#include <algorithm>
+
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
@@ -9,14 +11,12 @@
 #include "game/state/sound_manager.h"
 
 bool main_UI::isFromNext = false;
-std::string main_UI::scene;
 bool main_UI::is_splash = false;
 bool main_UI::is_showAd = false;
 bool main_UI::is_music = false;
 
 FL_CLASS_RESET(main_UI) {
   main_UI::isFromNext = false;
-  main_UI::scene.clear();
   main_UI::is_splash = false;
   main_UI::is_showAd = false;
   main_UI::is_music = false;
@@ -42,6 +42,8 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
   t.field("mode_counter", &main_UI::mode_counter);
   t.field("mode_btn", &main_UI::mode_btn);
   t.field("title_text", &main_UI::title_text);
+  t.field("screens", &main_UI::screens);
+  t.field("overlays", &main_UI::overlays);
   t.field("gun_selection_pannel", &main_UI::gun_selection_pannel);
   t.field("mode_back", &main_UI::mode_back);
   t.field("mode_next", &main_UI::mode_next);
@@ -56,9 +58,6 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
   t.op("yes", &main_UI::yes);
   t.op("no", &main_UI::no);
   t.op("goToShop", &main_UI::goToShop);
-  t.op("back_from_Shop", &main_UI::back_from_Shop);
-  t.op("back_from_modeSelection", &main_UI::back_from_modeSelection);
-  t.op("back_fromlevel_Selection", &main_UI::back_fromlevel_Selection);
   t.op("showSetting", &main_UI::showSetting);
   t.op("hideSetting", &main_UI::hideSetting);
   t.op("sound_on_func", &main_UI::sound_on_func);
@@ -78,8 +77,6 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
   t.op("prev_mode", &main_UI::prev_mode);
   t.op("map_select", &main_UI::map_select);
   t.op("story_select", &main_UI::story_select);
-  t.op("back_from_MapSelection", &main_UI::back_from_MapSelection);
-  t.op("back_from_StorySelection", &main_UI::back_from_StorySelection);
   t.op("show_main_menu", &main_UI::show_main_menu);
   t.check([](const main_UI& m) {
     return frontend::first_unset({{"loading_panel", bool(m.loading_panel)},
@@ -100,13 +97,18 @@ void main_UI::describe(fl::TypeBuilder<main_UI>& t) {
                                   {"mode_text", bool(m.mode_text)},
                                   {"title_text", bool(m.title_text)}});
   });
+  t.check([](const main_UI& m) -> std::string {
+    for (const auto* panel : {&m.main_menu_panel, &m.mode_selection_pannel})
+      if (*panel && std::ranges::none_of(m.screens, [&](const MenuScreen& s) { return s.panel == *panel; }))
+        return "screens: must hold \"" + (*panel)->path() + "\", where back leads from a start on the level list";
+    return "";
+  });
 }
 FL_REGISTER_COMPONENT(main_UI)
 
 void main_UI::on_first_frame() {
-  scene = "main_menu";
   mode_counter = 0;
-  set_title("");
+  title_text->text = "";
   // A mission may have left the game paused.
   clock().set_game_speed(1);
 
@@ -117,9 +119,11 @@ void main_UI::on_first_frame() {
   loading_panel->set_active(false);
 
   if (isFromNext) {
-    scene = "level_select";
     isFromNext = false;
     level_selection->set_active(true);
+    // Back from there goes the way a mission is reached: the modes, then the main menu.
+    trail_.start_behind({screen_of(main_menu_panel), screen_of(mode_selection_pannel)});
+    follow_screen();
   } else {
     loading_panel->set_active(true);
     start_routine(show_main_menu());
@@ -142,7 +146,18 @@ void main_UI::show_gun_selection(bool shown) {
   canvas->set_enabled(shown);
 }
 
-void main_UI::set_title(const std::string& text) { title_text->text = text; }
+void main_UI::on_late_frame() { follow_screen(); }
+
+void main_UI::follow_screen() {
+  trail_.follow(screens);
+  if (const std::string* title = trail_.title(screens, overlays)) title_text->text = *title;
+}
+
+int main_UI::screen_of(const fl::Ref<fl::SceneObject>& panel) const {
+  for (int i = 0; i < static_cast<int>(screens.size()); ++i)
+    if (screens[i].panel == panel) return i;
+  throw fl::MissingReference("main_UI: the panel \"" + panel->path() + "\" is not among its screens");
+}
 
 void main_UI::show_notice(const std::string& text) {
   mode_pop_up->set_active(true);
@@ -152,28 +167,26 @@ void main_UI::show_notice(const std::string& text) {
 void main_UI::play() {
   main_menu_panel->set_active(false);
   mode_selection_pannel->set_active(true);
-  scene = "item_selection";
-  set_title(titles::modes);
   SoundManager::click();
+  follow_screen();
 }
 
 void main_UI::exit() {
-  SoundManager::click();
-  if (scene == "main_menu") {
-    exit_panel->set_active(true);
-    set_title("EXIT GAME");
-  } else if (scene == "item_selection") {
-    back_from_Shop();
-    scene = "main_menu";
-  } else if (scene == "map_selection") {
-    back_from_modeSelection();
-    // The map screen was opened over the modes by the shop; back leaves the main menu alone.
-    map_selection_pannel->set_active(false);
-    scene = "item_selection";
-  } else if (scene == "level_select") {
-    back_fromlevel_Selection();
-    scene = "map_selection";
+  follow_screen();
+  if (const MenuOverlay* over = MenuTrail::top_overlay(overlays)) {
+    if (over->close) over->close->press();
+    follow_screen();
+    return;
   }
+  SoundManager::click();
+  const int back_to = trail_.previous();
+  if (back_to < 0) {
+    exit_panel->set_active(true);
+  } else {
+    MenuTrail::set_shown(*screens[static_cast<size_t>(trail_.current())].panel, false);
+    MenuTrail::set_shown(*screens[static_cast<size_t>(back_to)].panel, true);
+  }
+  follow_screen();
 }
 
 void main_UI::yes() {
@@ -183,39 +196,17 @@ void main_UI::yes() {
 
 void main_UI::no() {
   SoundManager::click();
-  main_menu_panel->set_active(true);
   exit_panel->set_active(false);
-  set_title("");
+  follow_screen();
 }
 
 void main_UI::goToShop() {
   SoundManager::click();
   main_menu_panel->set_active(false);
   show_gun_selection(true);
-  set_title(titles::item_shop);
   // A fresh save has chosen no mode yet: the shop's way to the levels plays the first open one.
   if (prefs().get(keys::SelectMode) == 0) prefs().set(keys::SelectMode, 1);
-}
-
-void main_UI::back_from_Shop() {
-  SoundManager::click();
-  mode_selection_pannel->set_active(true);
-  show_gun_selection(false);
-  set_title(titles::modes);
-}
-
-void main_UI::back_from_modeSelection() {
-  SoundManager::click();
-  mode_selection_pannel->set_active(false);
-  main_menu_panel->set_active(true);
-  set_title("");
-}
-
-void main_UI::back_fromlevel_Selection() {
-  SoundManager::click();
-  level_selection->set_active(false);
-  show_gun_selection(true);
-  set_title(titles::item_shop);
+  follow_screen();
 }
 
 // On a desktop the one settings screen opens instead, with the music switch among its rows.
@@ -251,25 +242,26 @@ void main_UI::showDailyReward() {
   daily_reward_landscape->set_active(true);
 }
 
+// The stores open over whichever screen their counter was pressed on, and close back to it.
 void main_UI::show_health_store() {
   SoundManager::click();
-  main_menu_panel->set_active(false);
   health_store->set_active(true);
   coin_store->set_active(false);
+  follow_screen();
 }
 
 void main_UI::show_coin_store() {
   SoundManager::click();
-  main_menu_panel->set_active(false);
   health_store->set_active(false);
   coin_store->set_active(true);
+  follow_screen();
 }
 
 void main_UI::hide_store() {
   SoundManager::click();
   health_store->set_active(false);
   coin_store->set_active(false);
-  main_menu_panel->set_active(true);
+  follow_screen();
 }
 
 void main_UI::hide_pop_up() {
@@ -317,7 +309,6 @@ void main_UI::mode_select(int mode_val) {
     }
     mode_selection_pannel->set_active(false);
     show_gun_selection(true);
-    set_title(titles::item_shop);
   } else if (mode_val == 2) {
     if (prefs().get(keys::Mode2_Open) == 0) {
       show_notice("Complete 5 Level of Mode 1 to unlock this map");
@@ -325,17 +316,15 @@ void main_UI::mode_select(int mode_val) {
     }
     mode_selection_pannel->set_active(false);
     level_selection->set_active(true);
-    set_title(titles::levels);
   } else if (mode_val == 1) {
     mode_selection_pannel->set_active(false);
     show_gun_selection(true);
-    set_title(titles::item_shop);
   } else {
     return;
   }
   prefs().set(keys::SelectMode, mode_val);
   refresh_level_list();
-  scene = "level_select";
+  follow_screen();
 }
 
 void main_UI::show_mode_button(int step) {
@@ -355,32 +344,18 @@ void main_UI::map_select(int map_val) {
   SoundManager::click();
   map_selection_pannel->set_active(false);
   level_selection->set_active(true);
-  set_title(titles::levels);
   prefs().set(keys::SelectMap, map_val);
   refresh_level_list();
+  follow_screen();
 }
 
 void main_UI::story_select(int story_val) {
   SoundManager::click();
   story_selection_pannel->set_active(false);
   level_selection->set_active(true);
-  set_title(titles::levels);
   prefs().set(keys::SelectStory, story_val);
   refresh_level_list();
-}
-
-void main_UI::back_from_MapSelection() {
-  SoundManager::click();
-  map_selection_pannel->set_active(false);
-  mode_selection_pannel->set_active(true);
-  set_title(titles::modes);
-}
-
-void main_UI::back_from_StorySelection() {
-  SoundManager::click();
-  story_selection_pannel->set_active(false);
-  mode_selection_pannel->set_active(true);
-  set_title(titles::modes);
+  follow_screen();
 }
 
 void main_UI::refresh_level_list() {

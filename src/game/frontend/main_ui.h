@@ -1,19 +1,13 @@
 #pragma once
 // The main menu: its panels, the screen title, settings, exit confirmation, privacy notice and
-// links, and the front end's navigation state `scene`, which decides what the back button does.
+// links, and the way back: the back button (Escape, every screen's BACK) closes the panel on top or
+// returns to the screen the player came from, and asks before quitting on the main menu.
 #include <string>
 #include <vector>
 
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
-
-// The menu's title for the screens its operations show; screens opened by open_screen carry their own.
-namespace titles {
-inline constexpr const char* modes = "MODE SELECTION";
-inline constexpr const char* item_shop = "GUN STORE";
-inline constexpr const char* maps = "MAP SELECTION";
-inline constexpr const char* levels = "LEVEL SELECTION";
-}  // namespace titles
+#include "game/frontend/menu_trail.h"
 
 class main_UI : public fl::Component {
  public:
@@ -37,9 +31,10 @@ class main_UI : public fl::Component {
   static bool isFromNext;
   int mode_counter = 0;
   std::vector<fl::Ref<fl::SceneObject>> mode_btn;
-  // "main_menu", "item_selection", "map_selection" or "level_select"; empty until a menu starts.
-  static std::string scene;
   fl::Ref<fl::Text> title_text;
+  // Every screen with its title, in the order of the road to a mission, and the panels over them.
+  std::vector<MenuScreen> screens;
+  std::vector<MenuOverlay> overlays;
 
   // Scene settings that no operation reads; declared so scenes that set them still load.
   fl::Ref<fl::SceneObject> gun_selection_pannel;
@@ -56,13 +51,11 @@ class main_UI : public fl::Component {
 
   // Navigation
   void play();
+  // Back: closes the panel on top, else goes to the screen before; on the main menu, asks to quit.
   void exit();
   void yes();
   void no();
   void goToShop();
-  void back_from_Shop();
-  void back_from_modeSelection();
-  void back_fromlevel_Selection();
   // Settings, stores and pop-ups
   void showSetting();
   void hideSetting();
@@ -85,8 +78,6 @@ class main_UI : public fl::Component {
   void prev_mode();
   void map_select(int map_val);
   void story_select(int story_val);
-  void back_from_MapSelection();
-  void back_from_StorySelection();
 
   // Shows the loading screen's end: the main menu and its music after half a second.
   fl::Routine show_main_menu();
@@ -101,9 +92,14 @@ class main_UI : public fl::Component {
 
  protected:
   void on_first_frame() override;
+  void on_late_frame() override;
 
  private:
-  void set_title(const std::string& text);
+  // Takes note of the screen shown and names it in the title bar.
+  void follow_screen();
+  int screen_of(const fl::Ref<fl::SceneObject>& panel) const;
   void show_mode_button(int step);
   void refresh_level_list();
+
+  MenuTrail trail_;
 };

@@ -175,5 +175,29 @@ TEST_F(InteractionTest, TheFocusMovesToTheNearestReachableButtonInThatDirection)
   EXPECT_EQ(focused(), "none");
 }
 
+TEST_F(InteractionTest, AQuestionsSafeAnswerTakesTheFocusEachTimeItComesUp) {
+  add_scene("question", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "play", "components": [{"type": "UiRect", "offset_min": [-100, 200, 0], "offset_max": [100, 260, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Question", "active": false, "children": [
+      {"name": "yes", "components": [{"type": "UiRect", "offset_min": [-200, -30, 0], "offset_max": [-20, 30, 0]}, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "no", "components": [{"type": "UiRect", "offset_min": [20, -30, 0], "offset_max": [200, 30, 0]}, {"type": "Image"}, {"type": "Button", "takes_focus": true}]}]}]}]})");
+  app->scenes().load("question");
+  run_frames(1);
+  ButtonFocus focus;
+  auto focused_after = [&](bool question_open) {
+    object("Canvas/Question")->set_active(question_open);
+    auto laid_out = elements();
+    focus.follow_defaults(laid_out);
+    Button* b = focus.focused(laid_out);
+    return b ? b->object().name : std::string("none");
+  };
+  EXPECT_EQ(focused_after(false), "none");
+  EXPECT_EQ(focused_after(true), "no");
+  focus.move(elements(), -1, 0, 1280, 720);
+  EXPECT_EQ(focused_after(true), "yes") << "the player may move on from it while it stays up";
+  EXPECT_EQ(focused_after(false), "none");
+  EXPECT_EQ(focused_after(true), "no") << "asked again, the safe answer is framed again";
+}
+
 }  // namespace
 }  // namespace fl

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -17,7 +18,6 @@ TEST_F(MenuTest, StartShowsTheLoadingScreenForHalfASecondThenTheMenuAndItsMusic)
   prefs().set(keys::Sound, 0);  // the music manager turned it off on its start
   EXPECT_TRUE(active(kLoading));
   EXPECT_FALSE(active(kMainMenu));
-  EXPECT_EQ(main_UI::scene, "main_menu");
   EXPECT_EQ(text(kTitle), "");
 
   auto progress = [&] { return get<fl::Image>("Overlay/Loading/bar_track/bar").fill_amount(); };
@@ -30,10 +30,12 @@ TEST_F(MenuTest, StartShowsTheLoadingScreenForHalfASecondThenTheMenuAndItsMusic)
   run_for(0.1);
   EXPECT_FALSE(active(kLoading));
   EXPECT_TRUE(active(kMainMenu));
+  EXPECT_EQ(text(kTitle), "MAIN MENU");
   EXPECT_TRUE(menu_music_playing());
 }
 
 TEST_F(MenuTest, StartFromTheResultScreensNextOpensTheLevelListAtOnce) {
+  prefs().set(keys::DONT_SHOW_AGAIN_, 0);  // no daily bonus over the list
   main_UI::isFromNext = true;
   start_menu();
   prefs().set(keys::Sound, 0);
@@ -41,10 +43,18 @@ TEST_F(MenuTest, StartFromTheResultScreensNextOpensTheLevelListAtOnce) {
   EXPECT_TRUE(active(kLevels));
   EXPECT_FALSE(active(kLoading));
   EXPECT_FALSE(active(kMainMenu));
-  EXPECT_EQ(main_UI::scene, "level_select");
   EXPECT_FALSE(main_UI::isFromNext);
-  EXPECT_EQ(text(kTitle), "");
+  EXPECT_EQ(text(kTitle), "LEVEL SELECTION");
   EXPECT_FALSE(menu_music_playing());
+
+  // Back goes the way a mission is reached: the modes, then the main menu.
+  menu().exit();
+  EXPECT_TRUE(active(kModes));
+  EXPECT_FALSE(active(kLevels));
+  EXPECT_EQ(text(kTitle), "MODE SELECTION");
+  menu().exit();
+  EXPECT_TRUE(active(kMainMenu));
+  EXPECT_EQ(text(kTitle), "MAIN MENU");
 }
 
 TEST_F(MenuTest, EveryStartOpensModesTwoAndThreeAndUnpausesTheGame) {
@@ -55,127 +65,121 @@ TEST_F(MenuTest, EveryStartOpensModesTwoAndThreeAndUnpausesTheGame) {
   EXPECT_EQ(app->clock().game_speed(), 1);
 }
 
-struct BackCase {
-  std::string state;
-  std::string title_after;
-  std::string state_after;
-  std::vector<std::string> shown, hidden;
-  bool shop_drawn;
+constexpr const char* kStories = "Canvas/StorySelection";
+constexpr const char* kSpecialGuns = "Canvas/GunShop";
+constexpr const char* kStore = "GunSelection";
+
+// What a step leaves: the title and the one screen shown ("" for the quit question over the menu).
+struct Shown {
+  const char* title;
+  const char* screen;
 };
 
-class BackButton : public MenuTest, public ::testing::WithParamInterface<BackCase> {};
+// A road into the menu, then the screens that back shows one press at a time, down to the quit
+// question.
+struct BackRoute {
+  const char* name;
+  std::vector<const char*> presses;
+  std::vector<Shown> backs;
+};
 
-TEST_P(BackButton, ActsOnTheNavigationState) {
-  const BackCase& c = GetParam();
+enum class BackBy { Escape, ScreensBackButton };
+
+class BackRoutes : public MenuTest, public ::testing::WithParamInterface<std::tuple<BackRoute, BackBy>> {
+ protected:
+  void expect_shown(const Shown& s, const std::string& after) {
+    EXPECT_EQ(text(kTitle), s.title) << after;
+    for (const char* screen : {kMainMenu, kModes, kMaps, kStories, kLevels, kSpecialGuns})
+      EXPECT_EQ(active(screen), screen == std::string(s.screen)) << after << ": " << screen;
+    EXPECT_EQ(shop_drawn(), std::string(s.screen) == kStore) << after;
+    EXPECT_EQ(active(kExitPanel), std::string(s.title) == "EXIT GAME") << after;
+  }
+  // Escape, or the BACK button of the screen shown (QUIT on the main menu, NO in the question).
+  void back(BackBy by, const Shown& from) {
+    if (by == BackBy::ScreensBackButton) {
+      std::string screen = from.screen;
+      press(active(kExitPanel) ? "Overlay/ExitPanel/box/no"
+            : screen == kMainMenu ? "Canvas/MainMenu/exit"
+                                  : screen + "/back");
+      run_frames(1);
+      return;
+    }
+    app->input().set_key(fl::Key::Escape, true);
+    run_frames(1);
+    app->input().set_key(fl::Key::Escape, false);
+    run_frames(1);
+  }
+};
+
+TEST_P(BackRoutes, EveryBackShowsTheScreenBeforeAndItsTitle) {
+  const auto& [route, by] = GetParam();
+  prefs().set(keys::DONT_SHOW_AGAIN_, 0);  // no daily bonus on the way
+  prefs().set(keys::ShowPopUp, 1);         // and no pop-up when the modes close
   open_menu();
-  get<fl::Canvas>("GunSelection").set_enabled(true);
-  object(kLevels)->set_active(true);
-  object(kMaps)->set_active(true);
-  main_UI::scene = c.state;
-  // The back control is the Escape key.
-  app->input().set_key(fl::Key::Escape, true);
-  run_frames(1);
-  EXPECT_EQ(main_UI::scene, c.state_after);
-  EXPECT_EQ(text(kTitle), c.title_after);
-  for (auto& path : c.shown) EXPECT_TRUE(active(path)) << path;
-  for (auto& path : c.hidden) EXPECT_FALSE(active(path)) << path;
-  EXPECT_EQ(shop_drawn(), c.shop_drawn);
+  for (const char* p : route.presses) {
+    press(p);
+    run_frames(1);
+  }
+  Shown from = route.backs.front();
+  expect_shown(from, "the road in");
+  for (size_t i = 1; i < route.backs.size(); ++i) {
+    back(by, from);
+    from = route.backs[i];
+    expect_shown(from, "back " + std::to_string(i));
+  }
+  back(by, from);  // the question's safe answer
+  expect_shown({"MAIN MENU", kMainMenu}, "the quit question answered");
+  EXPECT_FALSE(app->host().quit_requested());
 }
+
+const Shown kMenu{"MAIN MENU", kMainMenu}, kQuit{"EXIT GAME", kMainMenu}, kModeScreen{"MODE SELECTION", kModes},
+    kStoreScreen{"GUN STORE", kStore}, kMapScreen{"MAP SELECTION", kMaps}, kLevelScreen{"LEVEL SELECTION", kLevels};
 
 INSTANTIATE_TEST_SUITE_P(
-    States, BackButton,
-    ::testing::Values(BackCase{"main_menu", "EXIT GAME", "main_menu", {kExitPanel}, {}, true},
-                      BackCase{"item_selection", "MODE SELECTION", "main_menu", {kModes}, {kExitPanel}, false},
-                      BackCase{"map_selection", "", "item_selection", {kMainMenu}, {kModes, kMaps}, true},
-                      BackCase{"level_select", "GUN STORE", "map_selection", {}, {kLevels}, true},
-                      BackCase{"somewhere_else", "", "somewhere_else", {kLevels}, {kExitPanel}, true}));
+    Routes, BackRoutes,
+    ::testing::Combine(
+        ::testing::Values(
+            BackRoute{"MainMenu", {}, {kMenu, kQuit}},
+            BackRoute{"Modes", {"Canvas/MainMenu/play"}, {kModeScreen, kMenu, kQuit}},
+            BackRoute{"ModeOneThroughTheStore",
+                      {"Canvas/MainMenu/play", "Canvas/ModeSelection/mode_1", "GunSelection/select", "Canvas/MapSelection/map_1"},
+                      {kLevelScreen, kMapScreen, kStoreScreen, kModeScreen, kMenu, kQuit}},
+            BackRoute{"ModeTwo",
+                      {"Canvas/MainMenu/play", "Canvas/ModeSelection/mode_next", "Canvas/ModeSelection/mode_2"},
+                      {kLevelScreen, kModeScreen, kMenu, kQuit}},
+            BackRoute{"Maps", {"Canvas/MainMenu/play", "Canvas/ModeSelection/maps", "Canvas/MapSelection/map_1"},
+                      {kLevelScreen, kMapScreen, kModeScreen, kMenu, kQuit}},
+            BackRoute{"Stories", {"Canvas/MainMenu/play", "Canvas/ModeSelection/stories", "Canvas/StorySelection/story_2"},
+                      {kLevelScreen, {"STORY SELECTION", kStories}, kModeScreen, kMenu, kQuit}},
+            BackRoute{"GunStoreFromTheMenu", {"Canvas/MainMenu/shop", "GunSelection/select", "Canvas/MapSelection/map_3"},
+                      {kLevelScreen, kMapScreen, kStoreScreen, kMenu, kQuit}},
+            BackRoute{"SpecialGuns", {"Canvas/MainMenu/special_guns"}, {{"SPECIAL GUNS", kSpecialGuns}, kMenu, kQuit}}),
+        ::testing::Values(BackBy::Escape, BackBy::ScreensBackButton)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == BackBy::Escape ? "ByEscape" : "ByBackButton");
+    });
 
-TEST_F(MenuTest, PlayThenBackReturnsToTheMainMenuStateAndASecondBackAsksToQuit) {
+TEST_F(MenuTest, APanelOverAScreenClosesBackToItAndItsTitle) {
   open_menu();
   press("Canvas/MainMenu/play");
-  EXPECT_EQ(main_UI::scene, "item_selection");
-  EXPECT_EQ(text(kTitle), "MODE SELECTION");
-  EXPECT_TRUE(active(kModes));
-
+  press("Canvas/ModeSelection/mode_1");
+  press("Overlay/TopBar/coins/add");
+  EXPECT_TRUE(active("Overlay/CoinStore"));
+  EXPECT_EQ(text(kTitle), "COINS");
   menu().exit();
-  EXPECT_EQ(main_UI::scene, "main_menu");
-  EXPECT_TRUE(active(kModes));
-  EXPECT_FALSE(active(kMainMenu));  // the way back does not switch the main menu on
-  EXPECT_FALSE(shop_drawn());
+  EXPECT_FALSE(active("Overlay/CoinStore"));
+  EXPECT_TRUE(shop_drawn());
+  EXPECT_FALSE(active(kMainMenu)) << "the store closes back to the gun store, not the main menu";
+  EXPECT_EQ(text(kTitle), "GUN STORE");
+}
 
-  menu().exit();
+TEST_F(MenuTest, YesInTheQuitQuestionQuits) {
+  open_menu();
+  press("Canvas/MainMenu/exit");
   EXPECT_TRUE(active(kExitPanel));
-  EXPECT_EQ(text(kTitle), "EXIT GAME");
-}
-
-// Each press, the title it leaves and the one screen it shows.
-struct TitleStep {
-  const char* press;
-  const char* title;
-  const char* shown;
-};
-
-TEST_F(MenuTest, EveryScreensTitleNamesTheScreenShown) {
-  const TitleStep steps[] = {
-      {"Canvas/MainMenu/play", "MODE SELECTION", kModes},
-      {"Canvas/ModeSelection/maps", "MAP SELECTION", kMaps},
-      {"Canvas/MapSelection/back", "MODE SELECTION", kModes},
-      {"Canvas/ModeSelection/stories", "STORY SELECTION", "Canvas/StorySelection"},
-      {"Canvas/StorySelection/back", "MODE SELECTION", kModes},
-      {"Canvas/ModeSelection/mode_1", "GUN STORE", "GunSelection"},
-      {"GunSelection/select", "MAP SELECTION", kMaps},
-      {"Canvas/MapSelection/map_1", "LEVEL SELECTION", kLevels},
-      {"Canvas/LevelSelection/back", "GUN STORE", "GunSelection"},
-      {"GunSelection/back", "MODE SELECTION", kModes},
-      {"Canvas/ModeSelection/back", "", kMainMenu},
-      {"Canvas/MainMenu/special_guns", "SPECIAL GUNS", "Canvas/GunShop"},
-      {"Canvas/GunShop/back", "", kMainMenu},
-      {"Canvas/MainMenu/shop", "GUN STORE", "GunSelection"},
-  };
-  open_menu();
-  for (const TitleStep& step : steps) {
-    press(step.press);
-    EXPECT_EQ(text(kTitle), step.title) << step.press;
-    for (const char* screen : {kMainMenu, kModes, kMaps, "Canvas/StorySelection", kLevels, "Canvas/GunShop"})
-      EXPECT_EQ(active(screen), screen == std::string(step.shown)) << step.press << ": " << screen;
-    EXPECT_EQ(shop_drawn(), std::string(step.shown) == "GunSelection") << step.press;
-  }
-}
-
-TEST_F(MenuTest, BackFromTheMapScreenReachedThroughTheShopLeavesOnlyTheMainMenu) {
-  open_menu();
-  press("Canvas/MainMenu/shop");
-  press("GunSelection/select");
-  EXPECT_TRUE(active(kMaps));
-  menu().exit();
-  EXPECT_TRUE(active(kMainMenu));
-  for (const char* screen : {kModes, kMaps, kLevels, "Canvas/GunShop"}) EXPECT_FALSE(active(screen)) << screen;
-  EXPECT_FALSE(shop_drawn());
-  EXPECT_EQ(text(kTitle), "");
-}
-
-TEST_F(MenuTest, ExitConfirmationNoHidesItAndYesQuits) {
-  open_menu();
-  menu().exit();
-  press("Overlay/ExitPanel/box/no");
-  EXPECT_FALSE(active(kExitPanel));
-  EXPECT_TRUE(active(kMainMenu));
-  EXPECT_EQ(text(kTitle), "");
-  EXPECT_FALSE(app->host().quit_requested());
-
-  menu().exit();
   press("Overlay/ExitPanel/box/yes");
   EXPECT_TRUE(app->host().quit_requested());
-}
-
-TEST_F(MenuTest, BackFromTheShopOpenedFromTheMenuAsksToQuit) {
-  open_menu();
-  press("Canvas/MainMenu/shop");
-  EXPECT_TRUE(shop_drawn());
-  EXPECT_FALSE(active(kMainMenu));
-  menu().exit();
-  EXPECT_TRUE(active(kExitPanel));
-  EXPECT_EQ(main_UI::scene, "main_menu");
 }
 
 TEST_F(MenuTest, MusicSwitchWritesTheSettingAndStartsOrStopsTheMenuMusic) {
@@ -244,7 +248,6 @@ TEST_P(LockedMode, ShowsHowToOpenItAndChangesNothing) {
   EXPECT_TRUE(active("Overlay/ModePopUp"));
   EXPECT_EQ(text(kModeText), GetParam().message);
   EXPECT_FALSE(prefs().has(keys::SelectMode));
-  EXPECT_EQ(main_UI::scene, "item_selection");
   EXPECT_TRUE(active(kModes));
 
   press("Overlay/ModePopUp/box/close");
@@ -264,7 +267,7 @@ struct ModeCase {
 
 class ModeChoice : public MenuTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(ModeChoice, SavesTheModeAndEntersTheLevelSelectionState) {
+TEST_P(ModeChoice, SavesTheModeAndOpensItsNextScreen) {
   open_menu();
   press("Canvas/MainMenu/play");
   menu().mode_select(GetParam().mode);
@@ -272,7 +275,6 @@ TEST_P(ModeChoice, SavesTheModeAndEntersTheLevelSelectionState) {
   EXPECT_FALSE(active(kModes));
   EXPECT_EQ(shop_drawn(), GetParam().shop_shown);
   EXPECT_EQ(active(kLevels), GetParam().levels_shown);
-  EXPECT_EQ(main_UI::scene, "level_select");
   EXPECT_EQ(text(kTitle), GetParam().title);
 }
 
@@ -286,7 +288,6 @@ TEST_F(MenuTest, AModeNumberOutsideOneToThreeChangesNothing) {
   menu().mode_select(4);
   EXPECT_FALSE(prefs().has(keys::SelectMode));
   EXPECT_TRUE(active(kModes));
-  EXPECT_EQ(main_UI::scene, "item_selection");
 }
 
 TEST_F(MenuTest, CarouselStopsAtBothEndsAndClosesThePopUp) {
@@ -313,7 +314,7 @@ TEST_F(MenuTest, CarouselStopsAtBothEndsAndClosesThePopUp) {
   EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
+TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelList) {
   open_menu();
   press("Canvas/MainMenu/play");
   press("Canvas/ModeSelection/maps");
@@ -322,7 +323,6 @@ TEST_F(MenuTest, MapAndStoryChoiceOpenTheLevelListAndKeepTheNavigationState) {
   EXPECT_EQ(prefs().get(keys::SelectMap), 2);
   EXPECT_TRUE(active(kLevels));
   EXPECT_FALSE(active("Canvas/MapSelection"));
-  EXPECT_EQ(main_UI::scene, "item_selection");
 
   object(kLevels)->set_active(false);
   object(kModes)->set_active(true);

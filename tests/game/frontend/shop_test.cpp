@@ -132,7 +132,7 @@ TEST_F(ItemShop, NextOpensTheMapScreenAndOnlyHidesTheShopsDrawing) {
   press("GunSelection/select");
   EXPECT_FALSE(shop_drawn());
   EXPECT_TRUE(active("Canvas/MapSelection"));
-  EXPECT_EQ(main_UI::scene, "map_selection");
+  run_frames(1);
   EXPECT_EQ(text(kTitle), "MAP SELECTION");
   EXPECT_TRUE(active("GunSelection/Display/item_1"));
   // Hidden, it keeps running: its delayed call still hides the message.

@@ -68,7 +68,6 @@ TEST_F(CoinCounters, ASpecialGunIsRefusedByTheSavedBalanceWhichItsCounterShows) 
   press("GunSelection/Grid/gun_2");
   press("GunSelection/buyBtn");  // 500 coins: 1100 left
   press("GunSelection/back");
-  press("Canvas/ModeSelection/back");
   press("Canvas/MainMenu/special_guns");
   EXPECT_EQ(text("Canvas/GunShop/coins/value"), "1100");
   press("Canvas/GunShop/gun_2/buy");  // 1500 coins
