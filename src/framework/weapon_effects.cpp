@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/render/lights.h"
 #include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"

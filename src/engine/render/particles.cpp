@@ -79,17 +79,4 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 }
 FL_REGISTER_COMPONENT(ParticleSystem)
 
-void PointLight::on_frame() {
-  if (intensity > 0 && fade > 0)
-    intensity = std::max(0.0f, intensity - fade * static_cast<float>(clock().frame_time()));
-}
-
-void PointLight::describe(TypeBuilder<PointLight>& t) {
-  t.field("color", &PointLight::color);
-  t.field("range", &PointLight::range);
-  t.field("intensity", &PointLight::intensity);
-  t.field("fade", &PointLight::fade);
-}
-FL_REGISTER_COMPONENT(PointLight)
-
 }  // namespace fl

@@ -1,7 +1,7 @@
 #pragma once
 // Short-lived effects as plain data, so they run the same without a window: a ParticleSystem
-// holds a fixed pool of camera-facing soft discs (sparks, dust, fire, smoke), and a PointLight
-// lights what is around it (a muzzle flash, a blast). The windowed renderer draws both.
+// holds a fixed pool of camera-facing soft discs (sparks, dust, fire, smoke); the windowed
+// renderer draws it. The light of a flash or a blast is a PointLight (lights.h).
 #include <vector>
 
 #include "engine/core/component_type.h"
@@ -61,22 +61,6 @@ class ParticleSystem : public Component {
   size_t replace_next_ = 0;
   // Looks draw from their own source, so an effect never moves the game's chances (aim, pitch).
   Random random_;
-};
-
-// Light from a point, falling to nothing at `range`. `intensity` 0 is off; a flash sets it and
-// lets it fade by `fade` per second of game time.
-class PointLight : public Component {
- public:
-  Color color{1, 0.75f, 0.45f, 1};
-  float range = 6;
-  float intensity = 0;
-  float fade = 0;
-
-  void flash(float strength) { intensity = strength; }
-  static void describe(TypeBuilder<PointLight>& t);
-
- protected:
-  void on_frame() override;
 };
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
+#include "engine/render/lights.h"
 #include "support/app_test.h"
 
 namespace fl {

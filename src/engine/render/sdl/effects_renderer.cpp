@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/scene_manager.h"
+#include "engine/render/lights.h"
 #include "engine/render/particles.h"
 #include "engine/render/sdl/gl_program.h"
 #include "engine/render/sdl/shaders.h"
@@ -38,7 +39,7 @@ EffectsRenderer::~EffectsRenderer() {
   glDeleteProgram(program_);
 }
 
-void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye) {
+void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye, const WorldLight& world) {
   systems_.clear();
   struct Lit {
     float distance;
@@ -49,8 +50,7 @@ void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye) {
   for (auto& h : scenes.live_components()) {
     if (auto* ps = dynamic_cast<ParticleSystem*>(h.get())) {
       if (ps->active_and_enabled() && !ps->particles().empty()) systems_.push_back(ps);
-    } else if (auto* light = dynamic_cast<PointLight*>(h.get()); light && light->active_and_enabled()) {
-      if (light->intensity <= 0 || light->range <= 0) continue;
+    } else if (auto* light = dynamic_cast<PointLight*>(h.get()); light && light->shining(world)) {
       // Kept in order of distance; the farthest falls off the end.
       Lit lit{distance(eye, light->object().transform.position()), light};
       int at = found;

@@ -12,6 +12,7 @@ namespace fl {
 
 class SceneManager;
 class ParticleSystem;
+struct WorldLight;
 
 // The point lights the scene's shader adds, nearest the eye first.
 struct LightSet {
@@ -28,8 +29,8 @@ class EffectsRenderer {
   EffectsRenderer(const EffectsRenderer&) = delete;
   EffectsRenderer& operator=(const EffectsRenderer&) = delete;
 
-  // Once a frame, before drawing: what is on, and the lights around `eye`.
-  void collect(const SceneManager& scenes, const Vec3& eye);
+  // Once a frame, before drawing: what is on, and the lights around `eye` shining in `world`.
+  void collect(const SceneManager& scenes, const Vec3& eye, const WorldLight& world);
   const LightSet& lights() const { return lights_; }
   // The systems of the world, or those drawn with the first-person gun.
   void draw(const Mat4& view_projection, const Vec3& eye, const Quat& eye_rotation, bool first_person);

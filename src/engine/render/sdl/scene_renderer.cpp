@@ -1,6 +1,7 @@
 #include "engine/render/sdl/scene_renderer.h"
 
 #include "engine/data/scene_manager.h"
+#include "engine/render/lights.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace fl {
@@ -30,11 +31,12 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   Quat eye_rot = eye.transform.rotation() * camera->view_offset;
   Mat4 view_projection = perspective(fov, aspect, kNear, kFar) * view_from(eye_pos, eye_rot);
   QualityFeatures q = features(quality_);
+  WorldLight light = current_light(scenes);
 
   batches_.collect(scenes);
-  effects_.collect(scenes, eye_pos);
+  effects_.collect(scenes, eye_pos, light);
   glEnable(GL_DEPTH_TEST);
-  shadows_.draw(batches_.batches(), drawer_, q, light_, eye_pos, view_projection);
+  shadows_.draw(batches_.batches(), drawer_, q, light, eye_pos, view_projection);
 
   target_.begin(width, height, q.msaa_samples);
   glViewport(0, 0, width, height);
@@ -43,11 +45,11 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   float texel = shadows_.size() > 0 ? 1.0f / shadows_.size() : 0.0f;
-  drawer_.set_frame({light_, effects_.lights(), shadows_.texture(), q.shadow_taps, texel, shadows_.matrix()});
+  drawer_.set_frame({light, effects_.lights(), shadows_.texture(), q.shadow_taps, texel, shadows_.matrix()});
   glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   drawer_.draw(batches_.batches(), Pass::Scene, view_projection, eye_pos, q);
-  sky_.draw(light_, fov, aspect, eye_rot.rotate({0, 0, 1}), eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
+  sky_.draw(light, fov, aspect, eye_rot.rotate({0, 0, 1}), eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
   effects_.draw(view_projection, eye_pos, eye_rot, false);
   // The player's gun over a fresh depth: a wall in front never cuts into it.
   glClear(GL_DEPTH_BUFFER_BIT);

@@ -32,7 +32,6 @@ class SceneRenderer {
 
  private:
   Quality quality_ = Quality::High;
-  WorldLight light_ = daylight();
   SceneBatches batches_;
   BatchRenderer drawer_;
   SunShadows shadows_;
