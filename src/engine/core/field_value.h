@@ -1,6 +1,6 @@
 #pragma once
 // One value of a scene file, as a component's field description reads it. The scene files are
-// JSON; only engine/data, which defines these functions, sees the JSON library.
+// JSON; only the engine's sources see the JSON library, so component headers do without it.
 #include <cstddef>
 #include <optional>
 #include <string>
