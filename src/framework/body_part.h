@@ -11,7 +11,7 @@ namespace fw {
 
 class EnemyHealth;
 
-class BodyPart : public fl::Component {
+class BodyPart : public fl::Component, public Damageable {
  public:
   fl::Ref<EnemyHealth> enemy;
   float damage_multiplier = 1;
@@ -19,7 +19,7 @@ class BodyPart : public fl::Component {
   bool head_shot_counted = false;
   float head_shot_range = 15;
 
-  virtual void hit(const Hit& h);
+  void hit(const Hit& h) override;
   bool is_head() const { return static_cast<bool>(head_shot_sound); }
 
   static void describe(fl::TypeBuilder<BodyPart>& t);

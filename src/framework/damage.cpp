@@ -3,16 +3,20 @@
 #include "engine/core/component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "framework/body_part.h"
-#include "framework/enemy_health.h"
-#include "framework/lookup.h"
-#include "framework/player_controller.h"
 
 namespace fw {
 
-Damageable* find_damageable(fl::SceneObject& object) {
+std::vector<Damageable*> damageables_on(fl::SceneObject& object) {
+  std::vector<Damageable*> out;
   for (auto& c : object.components())
-    if (auto* d = dynamic_cast<Damageable*>(c.get()); d && c->active_and_enabled()) return d;
+    if (auto* d = dynamic_cast<Damageable*>(c.get()); d && c->active_and_enabled()) out.push_back(d);
+  return out;
+}
+
+Damageable* find_damageable(fl::SceneObject& object) {
+  for (fl::SceneObject* o = &object; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* d = dynamic_cast<Damageable*>(c.get()); d && c->active_and_enabled()) return d;
   return nullptr;
 }
 
@@ -20,15 +24,7 @@ void deliver_hit(fl::Collider& target, const Hit& hit) {
   fl::SceneObject& object = target.object();
   Hit h = hit;
   if (!h.hit_body) h.hit_body = &object;
-  if (auto* part = object.get_component<BodyPart>(); part && part->active_and_enabled()) {
-    part->hit(h);
-  } else if (auto* enemy = live_in_ancestors<EnemyHealth>(object)) {
-    enemy->hit(h);
-  } else if (auto* player = live_in_ancestors<PlayerController>(object)) {
-    player->apply_damage(h.damage, h.attacker, false);
-  } else if (auto* prop = find_damageable(object)) {
-    prop->apply_damage(h.damage);
-  }
+  if (auto* receiver = find_damageable(object)) receiver->hit(h);
   if (auto* body = object.get_component<fl::RigidBody>(); body && body->active_and_enabled())
     body->add_impulse(h.body_force);
 }

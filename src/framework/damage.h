@@ -1,5 +1,7 @@
 #pragma once
-// What a hit carries, and the damage interface of props.
+// What a hit carries, the one interface of everything it can damage, and the delivery of a shot.
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace fl {
@@ -9,7 +11,7 @@ class SceneObject;
 
 namespace fw {
 
-// One hit on an enemy or one of its body parts. Pointers live for the call only.
+// One hit: a shot, a blast or a mine's. Pointers live for the call only.
 struct Hit {
   float damage = 0;
   fl::Vec3 attack_direction;
@@ -21,20 +23,24 @@ struct Hit {
   fl::Vec3 body_force;
 };
 
-// Breakable objects, falling objects, mines and explosives take plain damage through this.
-// Components implement it alongside fl::Component; find it with find_damageable().
+// Everything a hit can hurt takes it through this: an enemy's EnemyHealth and BodyParts, the
+// player, props, explosives, practice targets. Components implement it beside fl::Component.
 class Damageable {
  public:
-  virtual ~Damageable() = default;
-  virtual void apply_damage(float damage) = 0;
+  virtual void hit(const Hit& h) = 0;
+
+ protected:
+  ~Damageable() = default;
 };
 
-// The first live component of `object` that takes damage, or null.
+// The live receivers on `object` itself, in component order.
+std::vector<Damageable*> damageables_on(fl::SceneObject& object);
+// What a hit on `object` reaches: the first live receiver on it or on its nearest ancestor with
+// one (a soldier's head part before his health, the player's body for a child collider), or null.
 Damageable* find_damageable(fl::SceneObject& object);
 
-// Hands a shot's hit to what the collider belongs to: its BodyPart, else the EnemyHealth on it or
-// an ancestor, else the player (PlayerController on it or an ancestor), else a Damageable on it.
-// A RigidBody on the collider's object is pushed by `body_force` as an impulse.
+// Hands a shot's hit to what the collider belongs to (find_damageable). A RigidBody on the
+// collider's object is pushed by `body_force` as an impulse.
 void deliver_hit(fl::Collider& target, const Hit& hit);
 
 }  // namespace fw

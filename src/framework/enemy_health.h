@@ -15,13 +15,13 @@
 
 namespace fw {
 
-class EnemyHealth : public fl::Component {
+class EnemyHealth : public fl::Component, public Damageable {
  public:
   float hit_points = 100;
   float fall_time = 0.6f;  // seconds the body takes to fall over
   fl::Ref<fl::AudioSource> death_sound;
 
-  virtual void hit(const Hit& h);
+  void hit(const Hit& h) override;
   bool dead() const { return dead_; }
 
   static void describe(fl::TypeBuilder<EnemyHealth>& t);

@@ -95,6 +95,8 @@ void PlayerController::move(float dt) {
   transform().set_position(at);
 }
 
+void PlayerController::hit(const Hit& h) { apply_damage(h.damage, h.is_explosion ? nullptr : h.attacker, false); }
+
 void PlayerController::apply_damage(float amount, fl::SceneObject* attacker, bool) {
   if (dead_) return;
   hit_points -= amount;

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
 #include "framework/character_motion.h"
+#include "framework/damage.h"
 
 namespace fw {
 
@@ -14,7 +15,7 @@ class CombatHud;
 class HealthReadout;
 class ScreenFader;
 
-class PlayerController : public fl::Component {
+class PlayerController : public fl::Component, public Damageable {
  public:
   float walk_speed = 4;
   float run_speed = 7;
@@ -36,6 +37,8 @@ class PlayerController : public fl::Component {
   // The player of the running scene, or null.
   static PlayerController* current();
 
+  // A shot's or a blast's damage; the hurt signs point at a shooter, never at a blast.
+  void hit(const Hit& h) override;
   // Lowers the hit points; `attacker` may be null. Ignored once dead.
   void apply_damage(float amount, fl::SceneObject* attacker, bool melee);
   // Sets the hit points (a health box); hands them to the read-out.

@@ -14,9 +14,9 @@
 
 namespace fw {
 
-void Breakable::apply_damage(float damage) {
+void Breakable::hit(const Hit& h) {
   if (broken_up_) return;
-  hit_points -= damage;
+  hit_points -= h.damage;
   if (hit_points > 0) return;
   broken_up_ = true;
   if (broken) {
@@ -32,9 +32,9 @@ void Breakable::describe(fl::TypeBuilder<Breakable>& t) {
 }
 FL_REGISTER_COMPONENT(Breakable)
 
-void FallingObject::apply_damage(float damage) {
+void FallingObject::hit(const Hit& h) {
   if (falling_) return;
-  hit_points -= damage;
+  hit_points -= h.damage;
   if (hit_points > 0) return;
   falling_ = true;
   if (auto* body = object().get_component<fl::RigidBody>()) body->is_kinematic = false;
@@ -43,7 +43,7 @@ void FallingObject::apply_damage(float damage) {
 void FallingObject::describe(fl::TypeBuilder<FallingObject>& t) { t.field("hit_points", &FallingObject::hit_points); }
 FL_REGISTER_COMPONENT(FallingObject)
 
-void Mine::apply_damage(float) { explode(); }
+void Mine::hit(const Hit&) { explode(); }
 
 void Mine::on_trigger_enter(fl::Collider& other) {
   if (tagged_in_ancestors(other.object(), "Player") || other.object().tag == "Flesh") explode();
@@ -62,18 +62,18 @@ void Mine::explode() {
   auto falloff = [&](const fl::Component& receiver) {
     return damage * std::clamp(1 - fl::distance(centre, receiver.transform().position()) / radius, 0.0f, 1.0f);
   };
+  // Its receivers are people: an enemy's health, not his body parts, and the player.
   for (fl::Collider* c : app().physics().overlap_sphere(centre, radius)) {
     fl::SceneObject& target = c->object();
-    if (auto* enemy = live_in_ancestors<EnemyHealth>(target); enemy && done.insert(enemy).second) {
-      Hit h;
-      h.damage = falloff(*enemy);
-      h.attacker_position = centre;
-      h.attacker = &object();
-      h.is_explosion = true;
-      enemy->hit(h);
-    } else if (auto* player = live_in_ancestors<PlayerController>(target); player && done.insert(player).second) {
-      player->apply_damage(falloff(*player), nullptr, false);
-    }
+    fl::Component* person = live_in_ancestors<EnemyHealth>(target);
+    if (!person) person = live_in_ancestors<PlayerController>(target);
+    if (!person || !done.insert(person).second) continue;
+    Hit h;
+    h.damage = falloff(*person);
+    h.attacker_position = centre;
+    h.attacker = &object();
+    h.is_explosion = true;
+    dynamic_cast<Damageable&>(*person).hit(h);
   }
   object().destroy();
 }

@@ -10,7 +10,7 @@ class Breakable : public fl::Component, public Damageable {
  public:
   float hit_points = 50;
   fl::Ref<fl::SceneObject> broken;
-  void apply_damage(float damage) override;
+  void hit(const Hit& h) override;
   bool broken_up() const { return broken_up_; }
   static void describe(fl::TypeBuilder<Breakable>& t);
 
@@ -22,7 +22,7 @@ class Breakable : public fl::Component, public Damageable {
 class FallingObject : public fl::Component, public Damageable {
  public:
   float hit_points = 30;
-  void apply_damage(float damage) override;
+  void hit(const Hit& h) override;
   bool falling() const { return falling_; }
   static void describe(fl::TypeBuilder<FallingObject>& t);
 
@@ -37,7 +37,7 @@ class Mine : public fl::Component, public Damageable {
  public:
   float damage = 120;
   float radius = 4;
-  void apply_damage(float damage) override;
+  void hit(const Hit& h) override;
   void explode();
   bool exploded() const { return exploded_; }
   static void describe(fl::TypeBuilder<Mine>& t);

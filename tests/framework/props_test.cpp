@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/enemy_health.h"
 #include "framework/object_pool.h"
@@ -13,6 +14,12 @@
 namespace fw {
 namespace {
 
+Hit damage(float amount) {
+  Hit h;
+  h.damage = amount;
+  return h;
+}
+
 class PropsTest : public fl::testing::AppTest {
  protected:
   void SetUp() override {
@@ -20,7 +27,8 @@ class PropsTest : public fl::testing::AppTest {
       {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
       {"name": "Player", "template": "templates/player.json"},
       {"name": "Crate", "position": [3, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "Breakable", "hit_points": 50, "broken": "Crate/Pieces"}],
-       "children": [{"name": "Pieces", "active": false}]},
+       "children": [{"name": "Pieces", "active": false},
+                    {"name": "Lid", "position": [0, 0.55, 0], "components": [{"type": "BoxCollider", "size": [1, 0.1, 1]}]}]},
       {"name": "Sign", "position": [-3, 4, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "is_kinematic": true},
                                                               {"type": "FallingObject", "hit_points": 30}]},
       {"name": "Mine", "position": [0, 0, 6], "components": [{"type": "SphereCollider", "is_trigger": true, "radius": 0.5}, {"type": "Mine", "damage": 100, "radius": 4}]},
@@ -35,25 +43,41 @@ class PropsTest : public fl::testing::AppTest {
 
 TEST_F(PropsTest, ABreakableBreaksAtZeroLeavingItsPieces) {
   auto& crate = get<Breakable>("Crate");
-  crate.apply_damage(30);
+  crate.hit(damage(30));
   EXPECT_FALSE(crate.broken_up());
-  find_damageable(*object("Crate"))->apply_damage(20);
+  find_damageable(*object("Crate"))->hit(damage(20));
   run_frames(1);
   EXPECT_EQ(object("Crate"), nullptr);
   EXPECT_TRUE(active("Pieces"));
 }
 
+// Every receiver takes a shot through the one interface: the nearest one up the tree from the
+// collider hit (a soldier's part before his health, the crate for its lid).
+TEST_F(PropsTest, AShotReachesTheNearestReceiverUpFromTheColliderHit) {
+  auto shoot = [&](const char* path, float amount) {
+    deliver_hit(*object(path)->get_component<fl::Collider>(), damage(amount));
+  };
+  shoot("Soldier/Head", 10);
+  EXPECT_FLOAT_EQ(get<EnemyHealth>("Soldier").hit_points, 90);
+  shoot("Player", 15);
+  EXPECT_FLOAT_EQ(get<PlayerController>("Player").hit_points, 85);
+  shoot("Crate/Lid", 20);
+  EXPECT_FLOAT_EQ(get<Breakable>("Crate").hit_points, 30);
+  shoot("Sign", 30);
+  EXPECT_TRUE(get<FallingObject>("Sign").falling());
+}
+
 TEST_F(PropsTest, AFallingObjectFallsOnceItsHitPointsAreGone) {
-  get<FallingObject>("Sign").apply_damage(10);
+  get<FallingObject>("Sign").hit(damage(10));
   run_for(0.5);
   EXPECT_FLOAT_EQ(object("Sign")->transform.position().y, 4);
-  get<FallingObject>("Sign").apply_damage(20);
+  get<FallingObject>("Sign").hit(damage(20));
   run_for(2);
   EXPECT_NEAR(object("Sign")->transform.position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PropsTest, AMineGoesOffAtAnyDamageAndHurtsWhatIsNearOnce) {
-  get<Mine>("Mine").apply_damage(0.1f);
+  get<Mine>("Mine").hit(damage(0.1f));
   run_frames(1);
   EXPECT_EQ(object("Mine"), nullptr);
   // The soldier stands 2 m from the mine: 100 × (1 − 2/4), once for both his colliders.

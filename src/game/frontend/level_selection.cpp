@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/preference_store.h"
-#include "game/frontend/main_ui.h"
+#include "game/frontend/menu_notice.h"
 #include "game/frontend/scene_checks.h"
 #include "game/services/ads_manager.h"
 #include "game/state/keys.h"
@@ -94,7 +94,7 @@ void level_selection::level_select(int level_no) {
   if (!mission_scene(mode)) {
     // Said at once, before the loading screen and the music change, so the menu stays as it was.
     fl::SceneObject* menu_object = find("Menu");
-    main_UI* menu = menu_object ? menu_object->get_component<main_UI>() : nullptr;
+    auto* menu = menu_object ? menu_object->get_component<frontend::MenuNotice>() : nullptr;
     if (menu) menu->show_notice(fmt::format("Mode {} has no missions yet: choose mode 1 or 2", mode));
     fl::log().info("No mission scene for mode {}: staying on the level selection", mode);
     return;

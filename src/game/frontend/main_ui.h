@@ -7,9 +7,10 @@
 
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
+#include "game/frontend/menu_notice.h"
 #include "game/frontend/menu_trail.h"
 
-class main_UI : public fl::Component {
+class main_UI : public fl::Component, public frontend::MenuNotice {
  public:
   fl::Ref<fl::SceneObject> loading_panel;
   fl::Ref<fl::SceneObject> main_menu_panel;
@@ -85,8 +86,7 @@ class main_UI : public fl::Component {
   // Shows or hides the item shop "GunSelection" by switching its drawing; it keeps running.
   static void show_gun_selection(bool shown);
 
-  // The pop-up box with a message that says why a choice cannot go on.
-  void show_notice(const std::string& text);
+  void show_notice(const std::string& text) override;
 
   static void describe(fl::TypeBuilder<main_UI>& t);
 

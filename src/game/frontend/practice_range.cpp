@@ -87,26 +87,37 @@ void practice_range::on_late_frame() {
       show_readout();
     }
   }
+  count_fallen_targets();
   counted_ = gun;
   if (gun) gun->spare_ammo = std::max(gun->spare_ammo, kRangeSpareAmmo);
   rounds_seen_ = rounds_left();
   ammo->text = gun ? fmt::format("AMMO {} / {}", gun->rounds_in_clip, gun->clip_size) : "";
 }
 
-void practice_range::target_hit(bool head) {
-  ++hits_;
-  if (head) ++head_shots_;
-  show_readout();
+void practice_range::count_fallen_targets() {
+  seen_down_.resize(targets.size());
+  bool hit = false;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    bool down = targets[i]->is_down();
+    if (down && !seen_down_[i]) {
+      ++hits_;
+      if (targets[i]->fell_to_head_shot()) ++head_shots_;
+      hit = true;
+    }
+    seen_down_[i] = down;
+  }
+  if (hit) show_readout();
 }
 
 void practice_range::reset() {
   for (auto& target : targets) target->stand_up();
+  seen_down_.assign(targets.size(), false);
   shots_ = hits_ = head_shots_ = 0;
   show_readout();
 }
 
 void practice_range::show_readout() {
-  // A hit is counted as it lands, its round at the end of the frame: never above 100%.
+  // One round can put several targets down (a shotgun's pellets): never above 100%.
   int accuracy = shots_ > 0 ? std::min(100, hits_ * 100 / shots_) : 0;
   readout->text = fmt::format("HITS {}   ACCURACY {}%   HEAD SHOTS {}", hits_, accuracy, head_shots_);
 }

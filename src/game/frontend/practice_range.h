@@ -34,7 +34,6 @@ class practice_range : public fl::Component {
   int hits() const { return hits_; }
   int head_shots() const { return head_shots_; }
 
-  void target_hit(bool head);
   // Stands every target up and starts the counts again.
   void reset();
   void load_main_menu();
@@ -44,7 +43,8 @@ class practice_range : public fl::Component {
  protected:
   void on_first_frame() override;
   void on_frame() override;
-  // After every gun has fired this frame: rounds gone from the gun in hand are shots.
+  // After every gun has fired this frame: rounds gone from the gun in hand are shots, and each
+  // target that went down is a hit.
   void on_late_frame() override;
 
  private:
@@ -52,7 +52,9 @@ class practice_range : public fl::Component {
   // Puts special gun k in the hand: its slot takes its name and model. False when the scene lacks it.
   bool hand_over_special(int k);
   int rounds_left() const;
+  void count_fallen_targets();
   fw::Weapon* counted_ = nullptr;
   int rounds_seen_ = 0;
   int shots_ = 0, hits_ = 0, head_shots_ = 0;
+  std::vector<bool> seen_down_;  // by position in `targets`
 };

@@ -1,17 +1,14 @@
 #include "game/frontend/range_target.h"
 
-#include "game/frontend/practice_range.h"
 #include "game/frontend/scene_checks.h"
 
 FL_REGISTER_COMPONENT(range_target)
 FL_REGISTER_COMPONENT(range_target_part)
 
 void range_target::describe(fl::TypeBuilder<range_target>& t) {
-  t.field("range", &range_target::range);
   t.field("stand_up_after", &range_target::stand_up_after);
   t.field("move_span", &range_target::move_span);
   t.field("move_speed", &range_target::move_speed);
-  t.check([](const range_target& r) { return frontend::first_unset({{"range", bool(r.range)}}); });
 }
 
 void range_target::on_create() { home_ = transform().local_position; }
@@ -35,10 +32,10 @@ void range_target::on_frame() {
 void range_target::take_shot(bool head) {
   if (down_) return;
   down_ = true;
+  head_shot_ = head;
   // Falls back, away from the firing line.
   transform().local_rotation = fl::Quat::from_euler_degrees({90, 0, 0});
   down_for_ = 0;
-  range->target_hit(head);
 }
 
 void range_target::stand_up() {
@@ -52,4 +49,4 @@ void range_target_part::describe(fl::TypeBuilder<range_target_part>& t) {
   t.check([](const range_target_part& p) { return frontend::first_unset({{"target", bool(p.target)}}); });
 }
 
-void range_target_part::apply_damage(float) { target->take_shot(head); }
+void range_target_part::hit(const fw::Hit&) { target->take_shot(head); }

@@ -1,7 +1,6 @@
 #include "game/mission/level_handling.h"
 
 #include "engine/app/application.h"
-#include "engine/core/class_reset.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/mission/scene_lookup.h"
@@ -11,32 +10,6 @@
 #include "game/state/keys.h"
 
 namespace n_level_handeling {
-
-int level_handeling::i_totSoldier = 0;
-int level_handeling::i_TotalLevelSoldires = 0;
-int level_handeling::i_totDrum = 0;
-bool level_handeling::is_complete = false;
-int level_handeling::bomb_destroy = 0;
-bool level_handeling::is_first_shoot = false;
-bool level_handeling::is_time = false;
-int level_handeling::i_bullet = 0;
-int level_handeling::i_score = 0;
-int level_handeling::i_tot_headShot = 0;
-bool level_handeling::is_bomb_placed = false;
-
-FL_CLASS_RESET(level_handeling) {
-  level_handeling::i_totSoldier = 0;
-  level_handeling::i_TotalLevelSoldires = 0;
-  level_handeling::i_totDrum = 0;
-  level_handeling::is_complete = false;
-  level_handeling::bomb_destroy = 0;
-  level_handeling::is_first_shoot = false;
-  level_handeling::is_time = false;
-  level_handeling::i_bullet = 0;
-  level_handeling::i_score = 0;
-  level_handeling::i_tot_headShot = 0;
-  level_handeling::is_bomb_placed = false;
-}
 
 void level_handeling::describe(fl::TypeBuilder<level_handeling>& t) {
   t.field("maps", &level_handeling::maps);

@@ -1,16 +1,17 @@
 #pragma once
 // Mission setup: switches on the map and the chosen level's layout, gates the level's content
 // until the instructions are confirmed, and owns the mission-wide counters that every mission
-// component and the result scene share.
+// component and the result scene share (game/state/mission_counters.h).
 #include <string>
 #include <vector>
 
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
+#include "game/state/mission_counters.h"
 
 namespace n_level_handeling {
 
-class level_handeling : public fl::Component {
+class level_handeling : public fl::Component, public MissionCounters {
  public:
   fl::Ref<fl::SceneObject> maps;
   std::vector<fl::Ref<fl::SceneObject>> mode_level;
@@ -23,18 +24,6 @@ class level_handeling : public fl::Component {
   int i_map = 0;
   int i_mode = 0;
   int i_story = 0;
-
-  // Mission-wide counters: live for the whole run, set at mission start.
-  static int i_totSoldier;
-  static int i_TotalLevelSoldires;
-  static int i_totDrum;
-  static bool is_complete;
-  static int bomb_destroy;
-  static bool is_first_shoot;
-  static bool is_time;
-  static int i_bullet;
-  static int i_score;
-  static int i_tot_headShot;
 
   bool is_chk = false, is_chk2 = false, is_chk3 = false;
   float i_time = 0;
@@ -50,7 +39,6 @@ class level_handeling : public fl::Component {
   int get_val = 0;
   bool is_show = false;
   std::string zone = "rewardedVideo";
-  static bool is_bomb_placed;
   int currentLevel = 0;
 
   void showString();

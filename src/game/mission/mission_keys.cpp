@@ -4,9 +4,13 @@
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
 #include "game/mission/play_ui.h"
+#include "game/mission/soldiers_waves.h"
 #include "game/objects/mission_weapon_list.h"
 
-void mission_keys::describe(fl::TypeBuilder<mission_keys>& t) { t.field("hud", &mission_keys::hud); }
+void mission_keys::describe(fl::TypeBuilder<mission_keys>& t) {
+  t.field("hud", &mission_keys::hud);
+  t.op("skip_briefing", &mission_keys::skip_briefing);
+}
 FL_REGISTER_COMPONENT(mission_keys)
 
 void mission_keys::on_frame() {
@@ -23,9 +27,14 @@ void mission_keys::on_frame() {
   if (clock().game_speed() <= 0) return;  // paused: only Escape
   if (fw::key_went_down(fl::Key::Return) || fw::key_went_down(fl::Key::Space) ||
       fw::key_went_down(fl::Key::MouseLeft))
-    ui.skip_briefing();
+    skip_briefing();
   if (fw::key_went_down(fl::Key::H)) ui.add_health();
   if (fw::key_went_down(fl::Key::Q) || input.wheel != 0)
     if (auto* player = fw::PlayerController::current())
       for (auto* list : player->object().get_components_in_children<mission_weapon_list>()) list->gun_change();
+}
+
+void mission_keys::skip_briefing() {
+  if (!hud->instructional_panel->active_in_hierarchy()) return;
+  if (auto* briefing = soldiers_waves::Briefing.get()) briefing->skip_typing();
 }

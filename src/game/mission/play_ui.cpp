@@ -9,7 +9,6 @@
 #include "framework/minimap.h"
 #include "game/mission/level_handling.h"
 #include "game/mission/scene_lookup.h"
-#include "game/mission/soldiers_waves.h"
 #include "game/services/ads_manager.h"
 #include "game/mission/health_boxes.h"
 #include "game/state/keys.h"
@@ -37,7 +36,6 @@ void playUI::describe(fl::TypeBuilder<playUI>& t) {
   t.op("menu", &playUI::menu);
   t.op("settings", &playUI::settings);
   t.op("press_ok", &playUI::press_ok);
-  t.op("skip_briefing", &playUI::skip_briefing);
   t.op("showOK", &playUI::showOK);
   t.op("show_inst", &playUI::show_inst);
   t.op("show_map", &playUI::show_map);
@@ -118,11 +116,6 @@ void playUI::press_ok() {
   instructional_panel->set_active(false);
   n_level_handeling::level_handeling::is_time = true;
   if (SoundManager::Instance) SoundManager::Instance->PlayGamePlayMusic();
-}
-
-void playUI::skip_briefing() {
-  if (!instructional_panel->active_in_hierarchy()) return;
-  if (auto* briefing = soldiers_waves::Briefing.get()) briefing->skip_typing();
 }
 
 void playUI::showOK() { ok_btn->set_active(true); }

@@ -35,8 +35,6 @@ class playUI : public fl::Component {
   void menu();
   void settings();
   void press_ok();
-  // A click, Return or Space on the briefing: its text at once.
-  void skip_briefing();
   void showOK();
   void show_inst();
   void show_map();

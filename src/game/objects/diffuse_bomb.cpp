@@ -2,10 +2,10 @@
 
 #include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
-#include "game/mission/level_handling.h"
 #include "game/objects/objective_progress.h"
+#include "game/state/mission_counters.h"
 
-using n_level_handeling::level_handeling;
+using n_level_handeling::MissionCounters;
 
 void diffuse_bomb::describe(fl::TypeBuilder<diffuse_bomb>& t) {
   t.field("counter", &diffuse_bomb::counter);
@@ -14,7 +14,7 @@ void diffuse_bomb::describe(fl::TypeBuilder<diffuse_bomb>& t) {
 FL_REGISTER_COMPONENT(diffuse_bomb)
 
 void diffuse_bomb::on_trigger_stay(fl::Collider& other) {
-  if (other.object().tag != "Player" || level_handeling::i_totSoldier > 0) return;
+  if (other.object().tag != "Player" || MissionCounters::i_totSoldier > 0) return;
   if (counter < kStaysToDefuse) {
     counter += 1;
     objective::set_fill(counter / kStaysToDefuse);
@@ -22,7 +22,7 @@ void diffuse_bomb::on_trigger_stay(fl::Collider& other) {
   }
   if (fl::SceneObject* o = find("img_fill"))
     if (auto* image = o->get_component<fl::Image>()) image->set_enabled(false);
-  level_handeling::is_complete = true;
+  MissionCounters::is_complete = true;
   call_later("LoadNextScene", 2);
 }
 

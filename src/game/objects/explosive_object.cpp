@@ -8,15 +8,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "framework/body_part.h"
-#include "framework/enemy_health.h"
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
-#include "framework/props.h"
 #include "framework/weapon_effects.h"
-#include "game/mission/level_handling.h"
+#include "game/state/mission_counters.h"
 
-using n_level_handeling::level_handeling;
+using n_level_handeling::MissionCounters;
 
 int ExplosiveObject::counter = 0;
 
@@ -57,7 +54,7 @@ void ExplosiveObject::on_first_frame() {
 }
 
 void ExplosiveObject::on_frame() {
-  if (level_handeling::is_bomb_placed && !is_chk) {
+  if (MissionCounters::is_bomb_placed && !is_chk) {
     is_chk = true;
     start_routine(Detonate());
   }
@@ -120,29 +117,16 @@ void ExplosiveObject::blast() {
   }
 }
 
+// Props, the player and the soldiers take blasts, on their layers only; every receiver on the
+// object hit takes it (a soldier's part passes it on to his health).
 void ExplosiveObject::damage_target(fl::SceneObject& target, float amount) {
-  switch (target.layer) {
-    case kPropsLayer:
-      if (auto* b = target.get_component<fw::Breakable>()) b->apply_damage(amount);
-      else if (auto* f = target.get_component<fw::FallingObject>()) f->apply_damage(amount);
-      else if (auto* e = target.get_component<ExplosiveObject>()) e->ApplyDamage(amount);
-      else if (auto* m = target.get_component<fw::Mine>()) m->apply_damage(amount);
-      break;
-    case kPlayerLayer:
-      if (auto* p = target.get_component<fw::PlayerController>()) p->apply_damage(amount, nullptr, false);
-      break;
-    case kSoldierLayer: {
-      fw::Hit hit;
-      hit.damage = amount;
-      hit.attacker_position = transform().position();
-      hit.attacker = &object();
-      hit.is_explosion = true;
-      if (auto* enemy = target.get_component<fw::EnemyHealth>()) enemy->hit(hit);
-      if (auto* part = target.get_component<fw::BodyPart>()) part->hit(hit);
-      break;
-    }
-    default: break;
-  }
+  if (target.layer != kPropsLayer && target.layer != kPlayerLayer && target.layer != kSoldierLayer) return;
+  fw::Hit hit;
+  hit.damage = amount;
+  hit.attacker_position = transform().position();
+  hit.attacker = &object();
+  hit.is_explosion = true;
+  for (fw::Damageable* receiver : fw::damageables_on(target)) receiver->hit(hit);
 }
 
 fl::Routine ExplosiveObject::DetectDestroyed() {
@@ -156,10 +140,10 @@ fl::Routine ExplosiveObject::DetectDestroyed() {
     if (auto* pool = mark->pool.get()) pool->take_back(*mark);
   // Clean-ups can come after the bomb sequence has zeroed the drum count; it never goes below 0,
   // so the mission stays winnable.
-  if (level_handeling::i_totDrum > 0) level_handeling::i_totDrum -= 1;
+  if (MissionCounters::i_totDrum > 0) MissionCounters::i_totDrum -= 1;
   destroy_parts();
-  if (level_handeling::i_totSoldier == 0 && level_handeling::i_totDrum == 0) {
-    level_handeling::is_complete = true;
+  if (MissionCounters::i_totSoldier == 0 && MissionCounters::i_totDrum == 0) {
+    MissionCounters::is_complete = true;
     LoadNextScene();
   }
   counter += 1;

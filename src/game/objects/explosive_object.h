@@ -35,7 +35,7 @@ class ExplosiveObject : public fl::Component, public fw::Damageable {
   bool is_chk = false;
 
   void ApplyDamage(float damage);
-  void apply_damage(float damage) override { ApplyDamage(damage); }
+  void hit(const fw::Hit& h) override { ApplyDamage(h.damage); }
   fl::Routine Detonate();
   fl::Routine DetectDestroyed();
   void LoadNextScene();

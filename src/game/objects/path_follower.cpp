@@ -1,8 +1,8 @@
 #include "game/objects/path_follower.h"
 
 #include "engine/core/class_reset.h"
-#include "game/mission/level_handling.h"
 #include "game/objects/waypoint_step.h"
+#include "game/state/mission_counters.h"
 
 float pathFollower::speed = 0;
 
@@ -20,5 +20,5 @@ void pathFollower::on_first_frame() { speed = 5; }
 void pathFollower::on_frame() {
   if (waypoint_step(object(), path, currentPoint, static_cast<float>(clock().frame_time()) * speed, reachDistance))
     currentPoint = 0;
-  if (n_level_handeling::level_handeling::is_complete) speed = 0;
+  if (n_level_handeling::MissionCounters::is_complete) speed = 0;
 }

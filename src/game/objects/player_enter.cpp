@@ -4,10 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/minimap.h"
-#include "game/mission/level_handling.h"
 #include "game/objects/objective_progress.h"
+#include "game/state/mission_counters.h"
 
-using n_level_handeling::level_handeling;
+using n_level_handeling::MissionCounters;
 
 void player_enter::describe(fl::TypeBuilder<player_enter>& t) {
   t.field("counter", &player_enter::counter);
@@ -30,7 +30,7 @@ void player_enter::on_first_frame() {
 
 void player_enter::on_trigger_enter(fl::Collider& other) {
   if (other.object().tag != "char_save") return;
-  level_handeling::is_complete = true;
+  MissionCounters::is_complete = true;
   call_later("LoadNextScene", 2);
 }
 
@@ -64,14 +64,14 @@ void player_enter::ChangeCam() {
 }
 
 void player_enter::StartBomb() {
-  level_handeling::is_bomb_placed = true;
+  MissionCounters::is_bomb_placed = true;
   call_later("HideCam", 5);
 }
 
 void player_enter::HideCam() {
   l1_camera->get_component<fl::Camera>()->set_enabled(false);
   m1liSolder->set_active(true);
-  level_handeling::i_totDrum = 0;
+  MissionCounters::i_totDrum = 0;
 }
 
 void player_enter::LoadNextScene() { scenes().load(objective::kResultScene); }

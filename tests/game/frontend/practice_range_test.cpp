@@ -81,6 +81,7 @@ TEST_F(PracticeRange, AMissCountsAsAShotAndAHeadOnceAsAHeadShot) {
   target(1).take_shot(true);
   target(1).take_shot(true);  // down already: no second hit
   EXPECT_TRUE(target(1).is_down());
+  run_frames(1);  // the range counts what fell at the end of the frame
   EXPECT_EQ(text("Canvas/readout"), "HITS 1   ACCURACY 100%   HEAD SHOTS 1");
 }
 
