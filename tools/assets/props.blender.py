@@ -314,6 +314,7 @@ def main():
     for name, make in PROPS.items():
         blend.reset()
         make(name)
+        blend.bake_ambient_occlusion()
         tris = blend.export_glb(MODELS / f"{name}.glb")
         print(f"model {name}: {tris} triangles")
 

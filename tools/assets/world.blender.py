@@ -315,6 +315,7 @@ def main():
     for name, make in BUILDINGS.items():
         blend.reset()
         make(name)
+        blend.bake_ambient_occlusion()
         tris = blend.export_glb(MODELS / f"{name}.glb")
         print(f"model {name}: {tris} triangles")
 

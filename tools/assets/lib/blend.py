@@ -17,6 +17,7 @@ import bmesh
 import bpy
 import numpy as np
 from mathutils import Vector
+from mathutils.bvhtree import BVHTree
 from PIL import Image
 
 import atlas_paint
@@ -140,13 +141,129 @@ def export_glb(path, objects=None):
         obj.select_set(True)
     bpy.ops.export_scene.gltf(
         filepath=str(path), export_format="GLB", use_selection=True, export_image_format="NONE",
-        export_tangents=True, export_normals=True, export_texcoords=True, export_colors=False,
+        export_tangents=True, export_normals=True, export_texcoords=True, export_colors=True,
         export_materials="EXPORT", export_yup=True, export_apply=False, export_animations=True,
         export_nla_strips=True, export_frame_range=False, export_force_sampling=True,
         export_def_bones=False, export_optimize_animation_size=True, export_skins=True,
         export_all_influences=False, export_morph=False, export_cameras=False, export_lights=False,
         export_extras=False)
     return triangles(objects)
+
+
+# ---------------------------------------------------------------- ambient occlusion
+
+AO_ATTRIBUTE = "ambient_occlusion"  # exported as the glTF attribute COLOR_0
+
+
+def _hemisphere(count):
+    """`count` directions spread evenly over the hemisphere around +Z, denser towards the pole
+    as the cosine law weights them (a golden-angle spiral, the same on every run)."""
+    golden = math.pi * (3 - math.sqrt(5))
+    out = []
+    for i in range(count):
+        r = math.sqrt((i + 0.5) / count)
+        out.append(Vector((r * math.cos(i * golden), r * math.sin(i * golden), math.sqrt(1 - r * r))))
+    return out
+
+
+def bake_ambient_occlusion(objects=None, reach=1.5, rays=64, ground=True):
+    """Bake how open to the sky each corner of the drawn meshes is into their colour attribute
+    (grey, 1 = open, lower where the model itself or the ground it stands on, z = 0, hides the
+    sky within `reach` metres), for the game to darken crevices, eaves and the feet of walls.
+    Large flat faces get a band of corners half `reach` in from their edges first, for the
+    shade to change at. Call it on a finished model (default: the whole scene) before
+    `export_glb`."""
+    objects = drawn(list(bpy.context.scene.objects) if objects is None else objects)
+    for obj in objects:
+        _prepare_for_shading(obj.data, reach / 2)
+    bpy.context.view_layer.update()
+    points, faces = [], []
+    for obj in objects:
+        base = len(points)
+        points += [obj.matrix_world @ v.co for v in obj.data.vertices]
+        faces += [[base + i for i in poly.vertices] for poly in obj.data.polygons]
+    if ground:
+        lo = Vector([min(p[i] for p in points) - reach for i in range(2)])
+        hi = Vector([max(p[i] for p in points) + reach for i in range(2)])
+        base = len(points)
+        points += [Vector((lo.x, lo.y, 0)), Vector((hi.x, lo.y, 0)), Vector((hi.x, hi.y, 0)), Vector((lo.x, hi.y, 0))]
+        faces.append([base, base + 1, base + 2, base + 3])
+    tree = BVHTree.FromPolygons(points, faces)
+    directions = _hemisphere(rays)
+    for obj in objects:
+        mesh = obj.data
+        turn = obj.matrix_world.to_3x3().inverted().transposed()
+        layer = mesh.color_attributes.new(AO_ATTRIBUTE, "BYTE_COLOR", "POINT")
+        mesh.color_attributes.render_color_index = mesh.color_attributes.find(AO_ATTRIBUTE)
+        for vertex in mesh.vertices:
+            normal = (turn @ vertex.normal).normalized()
+            frame = normal.to_track_quat("Z", "Y").to_matrix()
+            start = obj.matrix_world @ vertex.co + normal * 0.01
+            hidden = 0.0
+            for d in directions:
+                ray = frame @ d
+                _, hit_normal, _, distance = tree.ray_cast(start, ray, reach)
+                if distance is not None:
+                    # A hit from behind means the corner lies inside another solid.
+                    hidden += 1.0 if hit_normal.dot(ray) > 0 else 1.0 - distance / reach
+            ao = 1.0 - hidden / rays
+            layer.data[vertex.index].color = (ao, ao, ao, 1.0)
+
+
+def _prepare_for_shading(mesh, band):
+    """Give every smooth patch its own corners, so a per-corner value can differ on the two
+    sides of a hard edge (the export splits the corners there anyway, for the normals), and cut
+    a band `band` metres wide along the edges of the flat faces that stand alone."""
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    hard = [e for e in bm.edges if not e.smooth or len(e.link_faces) != 2
+            or not all(f.smooth for f in e.link_faces) or e.calc_face_angle(0.0) > mesh.auto_smooth_angle]
+    bmesh.ops.split_edges(bm, edges=hard)
+    bmesh.ops.join_triangles(bm, faces=bm.faces[:], angle_face_threshold=0.001, angle_shape_threshold=math.pi,
+                             cmp_seam=True, cmp_sharp=True, cmp_uvs=True, cmp_materials=True)
+    uv = bm.loops.layers.uv.active
+    alone = [f for f in bm.faces if all(e.is_boundary for e in f.edges)]
+    # Lone faces of other shapes (gable ends, arches) get a corner in their middle.
+    bmesh.ops.poke(bm, faces=[f for f in alone if len(f.verts) != 4 and f.calc_area() > 4 * band * band])
+    for face in [f for f in alone if f.is_valid and len(f.verts) == 4 and f.normal.z > -0.5]:
+        _frame(bm, face, uv, band)  # undersides are left whole: nobody looks up at them
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="BEAUTY", ngon_method="BEAUTY")
+    bm.to_mesh(mesh)
+    bm.free()
+
+
+def _frame(bm, face, uv, band):
+    """Cut a lone quad into a band `band` metres wide along its edges and an open middle: the
+    sky it sees changes near its edges, where other parts meet it."""
+    loops = list(face.loops)
+    old = [l.vert for l in loops]
+    corners = [l.vert.co.copy() for l in loops]
+    uvs = [l[uv].uv.copy() for l in loops] if uv else None
+
+    def cuts(length):
+        return (0.0, band / length, 1.0 - band / length, 1.0) if length > 2.5 * band else (0.0, 1.0)
+
+    across = max((corners[1] - corners[0]).length, (corners[2] - corners[3]).length)
+    up = max((corners[3] - corners[0]).length, (corners[2] - corners[1]).length)
+    us, vs = cuts(across), cuts(up)
+    if len(us) == 2 or len(vs) == 2:
+        return  # a strip or a small face: its corners are enough
+
+    def at(values, s, t):
+        return (values[0] * (1 - s) * (1 - t) + values[1] * s * (1 - t) + values[2] * s * t
+                + values[3] * (1 - s) * t)
+
+    verts = [[bm.verts.new(at(corners, s, t)) for s in us] for t in vs]
+    for j in range(len(vs) - 1):
+        for i in range(len(us) - 1):
+            quad = bm.faces.new((verts[j][i], verts[j][i + 1], verts[j + 1][i + 1], verts[j + 1][i]), face)
+            quad.smooth = face.smooth
+            quad.material_index = face.material_index
+            if uvs:
+                for loop, (a, b) in zip(quad.loops, ((i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1))):
+                    loop[uv].uv = at(uvs, us[a], vs[b])
+    bmesh.ops.delete(bm, geom=[face], context="FACES_ONLY")
+    bmesh.ops.delete(bm, geom=[v for v in old if not v.link_faces], context="VERTS")
 
 
 # ---------------------------------------------------------------- clips
