@@ -8,11 +8,12 @@
 #include "game/frontend/main_ui.h"
 #include "game/frontend/scene_checks.h"
 #include "game/state/keys.h"
+#include "game/state/shop_items.h"
 #include "game/state/sound_manager.h"
 #include "game/state/wallet.h"
 
 namespace {
-constexpr int kItemCount = 15;
+constexpr int kItemCount = shop_items::kCount;
 constexpr const char* kInUse = "IN USE";
 constexpr const char* kOwned = "OWNED";
 }  // namespace
@@ -77,13 +78,12 @@ void item_selection::on_first_frame() {
   buyBtn->set_active(false);
   select->set_active(true);
   prefs().set(item_data.front(), 1);
-  int chosen = prefs().get(keys::SelectIem);
-  in_use = chosen >= 0 && chosen < static_cast<int>(item_data.size()) && owned(chosen) ? chosen : 0;
   label_items();
   for (auto& counter : total_cash) wallet::show_on(prefs(), counter);
 }
 
 void item_selection::label_items() {
+  const int in_use = shop_items::in_use(prefs());
   for (size_t i = 0; i < GunText.size() && i < item_data.size(); ++i) {
     auto item = static_cast<int>(i);
     GunText[i]->text = item == in_use ? kInUse : owned(item) ? kOwned : std::to_string(item_val.at(i));
@@ -103,12 +103,11 @@ void item_selection::SelectGun(int val) {
   show_only(items, val);
   show_only(GunSeleted, val);
   show_only(GunSpecification, val);
-  prefs().set(keys::SelectIem, val);
+  // Only an owned gun is taken into use: NEXT stays there and goes on with the gun marked IN USE.
   bool is_owned = owned(val);
   buyBtn->set_active(!is_owned);
-  select->set_active(is_owned);
   if (is_owned) {
-    in_use = val;
+    prefs().set(keys::SelectIem, val);
     label_items();
   }
 }
@@ -128,10 +127,9 @@ void item_selection::purchase_item(int red_coin) {
   }
   SoundManager::click();
   prefs().set(item_data.at(static_cast<size_t>(item_counter)), 1);
+  prefs().set(keys::SelectIem, item_counter);
   buyBtn->set_active(false);
-  select->set_active(true);
   show_only(GunSeleted, item_counter);
-  in_use = item_counter;
   label_items();
 }
 

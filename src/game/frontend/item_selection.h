@@ -1,6 +1,6 @@
 #pragma once
 // The item shop of fifteen guns, shown through the object "GunSelection": one item at a time,
-// its price or "IN USE", buying with coins, and the way on to the next screen.
+// its price or "IN USE", buying with coins, and NEXT, which goes on with the gun in use.
 #include <string>
 #include <vector>
 
@@ -46,9 +46,8 @@ class item_selection : public fl::Component {
   void on_first_frame() override;
 
  private:
-  // The owned item chosen last: the one labelled "IN USE"; other owned items read "OWNED".
-  int in_use = 0;
   bool owned(int index) const;
+  // The item in use reads "IN USE", other owned ones "OWNED", the rest their price.
   void label_items();
   void show_only(std::vector<fl::Ref<fl::SceneObject>>& list, int index);
 };

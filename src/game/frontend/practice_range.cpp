@@ -13,7 +13,7 @@
 #include "framework/weapon.h"
 #include "game/frontend/range_target.h"
 #include "game/frontend/scene_checks.h"
-#include "game/state/keys.h"
+#include "game/state/shop_items.h"
 #include "game/state/sound_manager.h"
 
 FL_REGISTER_COMPONENT(practice_range)
@@ -50,8 +50,8 @@ void practice_range::on_first_frame() {
     show_readout();
     return;
   }
-  // The gun chosen in the shop; a stored choice outside the rack falls back to the first gun.
-  int slot = prefs().get(keys::SelectIem);
+  // The shop's gun in use; one outside the rack falls back to the first gun.
+  int slot = shop_items::in_use(prefs());
   if (!weapons->weapon(slot)) slot = 0;
   weapons->weapon(slot)->owned = true;
   weapons->select_weapon(slot);

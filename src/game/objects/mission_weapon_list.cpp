@@ -2,6 +2,7 @@
 
 #include "engine/store/preference_store.h"
 #include "game/state/keys.h"
+#include "game/state/shop_items.h"
 
 void mission_weapon_list::describe(fl::TypeBuilder<mission_weapon_list>& t) {
   t.base<fw::WeaponList>();
@@ -13,6 +14,13 @@ FL_REGISTER_COMPONENT(mission_weapon_list)
 
 void mission_weapon_list::choose_starting_weapon() {
   count = 0;
+  // The shop's gun in use, when the mission carries it (slot k is the shop's item k + 1); the gun
+  // change goes on from there.
+  if (int in_use = shop_items::in_use(prefs()); in_use != 0 && weapon(in_use)) {
+    count = in_use;
+    select_weapon(in_use);
+    return;
+  }
   fw::Weapon* first = weapon(first_slot);
   if (first && first->owned) {
     select_weapon(first_slot);

@@ -21,8 +21,10 @@ constexpr int kTargets = 7;
 
 class PracticeRange : public fl::testing::AppTest {
  protected:
-  void open_range(int chosen_gun) {
-    prefs().set(keys::SelectIem, chosen_gun);
+  // With the shop's item `gun_in_use` bought and in use.
+  void open_range(int gun_in_use) {
+    prefs().set(keys::BuyItem(gun_in_use + 1), 1);
+    prefs().set(keys::SelectIem, gun_in_use);
     start("game_play");
     run_frames(2);
   }
@@ -85,10 +87,11 @@ TEST_F(PracticeRange, AMissCountsAsAShotAndAHeadOnceAsAHeadShot) {
   EXPECT_EQ(text("Canvas/readout"), "HITS 1   ACCURACY 100%   HEAD SHOTS 1");
 }
 
-TEST_F(PracticeRange, TheShopsChosenGunIsInHandAndAChoiceOutsideTheRackFallsBackToTheFirst) {
+TEST_F(PracticeRange, TheShopsGunInUseIsInHandAndOneOutsideTheRackFallsBackToTheFirst) {
   open_range(3);
   EXPECT_EQ(get<fw::WeaponList>("Player/Camera/Weapons").current_slot(), 3);
-  prefs().set(keys::SelectIem, 40);
+  prefs().set(keys::BuyItem(15), 1);
+  prefs().set(keys::SelectIem, 14);  // the golden rifle: owned, but not on the rack
   start("game_play");
   run_frames(2);
   EXPECT_EQ(get<fw::WeaponList>("Player/Camera/Weapons").current_slot(), 0);

@@ -59,13 +59,14 @@ TEST_F(ItemShop, OnlyTheOwnedItemChosenLastIsInUseTheOtherOwnedOnesReadOwned) {
   EXPECT_EQ(text(gun_label(2)), "IN USE");
 }
 
-TEST_F(ItemShop, SelectingShowsOnlyThatItemAndSavesItsIndexOwnedOrNot) {
+TEST_F(ItemShop, ShowingAGunNotOwnedOffersBuyBesideNextAndKeepsTheGunInUse) {
   open_shop();
   press("GunSelection/Grid/gun_4");
-  EXPECT_EQ(prefs().get(keys::SelectIem), 3);
+  EXPECT_FALSE(prefs().has(keys::SelectIem)) << "a gun not owned is not taken into use";
+  EXPECT_EQ(text(gun_label(0)), "IN USE");
   EXPECT_EQ(item_selection::item_counter, 3);
   EXPECT_TRUE(active("GunSelection/buyBtn"));
-  EXPECT_FALSE(active("GunSelection/select"));
+  EXPECT_TRUE(active("GunSelection/select")) << "NEXT stays, with the gun in use";
   EXPECT_TRUE(active("GunSelection/Display/item_4"));
   EXPECT_FALSE(active("GunSelection/Display/item_1"));
   EXPECT_TRUE(active("GunSelection/GunSpecs/spec_4"));
