@@ -104,24 +104,53 @@ std::string parent_path(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+namespace {
+
+Json read_document(const std::filesystem::path& file, const std::string& scene, const std::string& source) {
+  std::ifstream in(file);
+  if (!in) throw SceneError("no scene \"" + scene + "\" (" + file.string() + " is missing)");
+  try {
+    return Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    throw SceneError(source + ": not valid JSON: " + e.what());
+  }
+}
+
+std::filesystem::file_time_type written_at(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto t = std::filesystem::last_write_time(file, ec);
+  return ec ? std::filesystem::file_time_type{} : t;
+}
+
+}  // namespace
+
 SceneDocument SceneDocument::open(const SceneLibrary& library, const std::string& scene) {
   const std::string rel = scene + ".json";
   std::filesystem::path file = library.file_of(rel);
   std::string source = file.parent_path() == library.dir() ? "scenes/" + rel : file.string();
-  std::ifstream in(file);
-  if (!in) throw SceneError("no scene \"" + scene + "\" (" + file.string() + " is missing)");
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(source + ": not valid JSON: " + e.what());
-  }
+  Json doc = read_document(file, scene, source);
   return SceneDocument(library, std::move(file), std::move(source), std::move(doc));
 }
 
 SceneDocument::SceneDocument(const SceneLibrary& library, std::filesystem::path file, std::string source, Json doc)
     : library_(library), file_(std::move(file)), source_(std::move(source)), doc_(std::move(doc)), saved_(doc_) {
   validate(doc_);
+  disk_time_ = written_at(file_);
+}
+
+bool SceneDocument::changed_on_disk() const {
+  return disk_time_ != std::filesystem::file_time_type{} && written_at(file_) != disk_time_;
+}
+
+void SceneDocument::reload() {
+  const auto time = written_at(file_);
+  Json read = read_document(file_, file_.stem().string(), source_);
+  validate(read);
+  disk_time_ = time;
+  saved_ = read;
+  if (read == doc_) return;
+  undo_.push_back(std::exchange(doc_, std::move(read)));
+  redo_.clear();
 }
 
 const Json* SceneDocument::object(std::string_view path) const { return find_object(const_cast<Json&>(doc_), path); }
@@ -281,6 +310,7 @@ void SceneDocument::save() {
     throw SceneError("cannot write " + file_.string() + ": " + why);
   }
   saved_ = doc_;
+  disk_time_ = written_at(file_);
 }
 
 }  // namespace fl::editor

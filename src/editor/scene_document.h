@@ -56,6 +56,11 @@ class SceneDocument {
 
   // Validates, then writes the file; a broken scene throws SceneError and the file is untouched.
   void save();
+  // Whether the file was written by someone else since it was read or saved here.
+  bool changed_on_disk() const;
+  // Reads the file again (one undo step back to what was here); a broken file throws SceneError
+  // and the document stays as it was.
+  void reload();
   // The file's text for the current document.
   std::string text() const;
 
@@ -71,6 +76,7 @@ class SceneDocument {
   Json doc_, saved_;
   std::vector<Json> undo_, redo_;
   bool grouping_ = false;  // inside as_one: edits are checked when it ends
+  std::filesystem::file_time_type disk_time_{};  // of the file as read or saved here
 };
 
 // Object paths split into names; "" is the top of the scene.

@@ -45,6 +45,7 @@ class HandleDrag {
   HandleMode mode() const { return mode_; }
   // The local position, the rotation in degrees or the scale, as the drag has left it.
   const Vec3& value() const { return value_; }
+  const Vec3& start() const { return start_; }
   bool changed() const { return !(value_ == start_); }
 
  private:

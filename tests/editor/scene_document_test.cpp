@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -192,6 +193,33 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
   EXPECT_THROW(doc.save(), SceneError);
   EXPECT_TRUE(doc.modified());
   EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
+}
+
+// A file changed by someone else is noticed and read again as one undo step; its own save is not
+// taken for a change, and a broken file read again leaves the document as it was.
+TEST_F(SceneDocumentTest, AFileChangedOnDiskIsNoticedAndReadAgain) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  EXPECT_FALSE(doc.changed_on_disk());
+  doc.set_position(kCrate, {1, 2, 3});
+  doc.save();
+  EXPECT_FALSE(doc.changed_on_disk()) << "its own save";
+
+  auto other = SceneDocument::open(library, "Mode1");
+  other.set_position(kCrate, {7, 0, 7});
+  fs::last_write_time(dir / "Mode1.json", fs::last_write_time(dir / "Mode1.json") - std::chrono::seconds(5));
+  other.save();
+  ASSERT_TRUE(doc.changed_on_disk());
+  doc.reload();
+  EXPECT_FALSE(doc.changed_on_disk());
+  EXPECT_FALSE(doc.modified());
+  EXPECT_EQ(doc.object(kCrate)->at("position"), Json::parse("[7, 0, 7]"));
+  doc.undo();
+  EXPECT_EQ(doc.object(kCrate)->at("position"), Json::parse("[1, 2, 3]"));
+
+  std::ofstream(dir / "Mode1.json") << "{ not a scene";
+  const Json kept = doc.json();
+  EXPECT_THROW(doc.reload(), SceneError);
+  EXPECT_EQ(doc.json(), kept);
 }
 
 }  // namespace

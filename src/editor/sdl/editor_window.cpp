@@ -10,10 +10,7 @@
 #include <iostream>
 
 #include "editor/level_waves.h"
-#include "editor/object_templates.h"
-#include "editor/reference_choices.h"
 #include "engine/app/application.h"
-#include "engine/core/component_type.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/scene_library.h"
 #include "engine/render/mesh_renderer.h"
@@ -25,9 +22,12 @@ namespace fl::editor {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kClickSlop = 4;  // pixels a press may wander and still be a click, not a box
+constexpr unsigned kFileCheckFrames = 30;
 const char* const kEditorCamera = "EditorCamera";  // the editor's own eye, not part of the scene
-const char* const kTreePayload = "fireline-object";
 const ImU32 kSpotColor = IM_COL32(250, 215, 80, 255);
+const ImU32 kBoxColor = IM_COL32(250, 215, 80, 160);
+const ImU32 kGridColor = IM_COL32(255, 255, 255, 40), kGridMajorColor = IM_COL32(255, 255, 255, 90);
 const ImU32 kAxisColors[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 210, 60, 255), IM_COL32(70, 110, 240, 255)};
 
 Vec3 vec3_of(const Json& j, const Vec3& fallback) {
@@ -38,6 +38,14 @@ Vec3 vec3_of(const Json& j, const Vec3& fallback) {
 void activate_all(SceneObject& o) {
   o.set_active(true);
   for (auto& c : o.children()) activate_all(*c);
+}
+
+// Every object written in the document (not those a template stamps), with its live place.
+void placed_objects(const Json& object, const std::string& path, SceneManager& scenes, std::vector<PlacedObject>& out) {
+  if (SceneObject* o = scenes.find_path(path, true); o && o->active_in_hierarchy())
+    out.push_back({path, o->transform.position()});
+  if (object.contains("children"))
+    for (auto& child : object["children"]) placed_objects(child, join_path(path, child.value("name", "")), scenes, out);
 }
 
 }  // namespace
@@ -79,9 +87,25 @@ SceneObject* EditorWindow::live(const std::string& path) const {
   return path.empty() ? nullptr : app_.scenes().find_path(path, true);
 }
 
-void EditorWindow::select(const std::string& path) {
+std::string EditorWindow::title() const {
+  return "Fireline editor: " + scene_ + (document_.modified() ? " *" : "") + " (" + document_.file().string() + ")";
+}
+
+std::string EditorWindow::question() const {
+  switch (question_) {
+    case Question::close:
+      return "Save the changes to " + scene_ + " before closing?";
+    case Question::reload:
+      return document_.file().string() + " was changed outside the editor. Read it again and lose the changes here?";
+    case Question::none:
+      break;
+  }
+  return "";
+}
+
+void EditorWindow::select(const std::string& path, bool adding) {
   if (!choosing_ || path.empty()) {
-    selected_ = path;
+    selection_.pick(path, adding);
     return;
   }
   choose_reference(*std::exchange(choosing_, std::nullopt), path);
@@ -97,19 +121,6 @@ void EditorWindow::choose_reference(const ReferenceChoice& c, const std::string&
   edit([=, this] { document_.set_field(c.object, c.component, c.field, value); });
 }
 
-// The panels as last drawn: a click that lands on one is the panel's even when the pointer only
-// just got there (ImGui learns of the move a frame late).
-void EditorWindow::remember_panel() {
-  const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-  panels_.push_back({at.x, at.y, at.x + size.x, at.y + size.y});
-}
-
-bool EditorWindow::over_panel(float x, float y) const {
-  for (auto& r : panels_)
-    if (x >= r[0] && y >= r[1] && x < r[2] && y < r[3]) return true;
-  return false;
-}
-
 int EditorWindow::level_number() const {
   const Json* content = document_.object("LevelContent");
   if (!content || !content->contains("children")) return 0;
@@ -120,6 +131,8 @@ int EditorWindow::level_number() const {
   }
   return 0;
 }
+
+std::string EditorWindow::level_root() const { return document_.object(level_) ? level_ : ""; }
 
 void EditorWindow::show_level(const std::string& content_path) {
   level_ = content_path;
@@ -146,19 +159,76 @@ void EditorWindow::apply_edits() {
   if (pending_.empty()) return;
   for (auto& e : std::exchange(pending_, {})) {
     try {
-      e();
       status_.clear();
+      e();
     } catch (const SceneError& err) {
       status_ = err.what();
     }
   }
+  selection_.keep_existing(document_);
   rebuild_view();
+}
+
+// On the grid, in front of the camera; a new object never lands inside what is selected (a
+// soldier's wave would count a drum as one of its soldiers).
+void EditorWindow::add_object(const ObjectTemplate& piece) {
+  const Vec3 ahead = camera_.position + camera_.rotation.rotate({0, 0, 8});
+  edit([=, this] {
+    const Json placed = place(piece, app_.scenes().library(), snap(ahead.x, snapping_.grid), snap(ahead.z, snapping_.grid));
+    select(document_.add(level_root(), placed));
+  });
+}
+
+void EditorWindow::save() {
+  try {
+    document_.save();
+    status_ = "saved " + document_.file().string();
+  } catch (const SceneError& err) {
+    status_ = err.what();
+  }
+}
+
+void EditorWindow::copy() {
+  clipboard_.clear();
+  for (auto& path : selection_.outermost())
+    if (const Json* o = document_.object(path)) clipboard_.push_back(*o);
+  status_ = clipboard_.empty() ? "nothing selected to copy" : "copied " + std::to_string(clipboard_.size()) + " objects";
+}
+
+void EditorWindow::paste() {
+  if (clipboard_.empty()) return;
+  edit([this, objects = clipboard_] {
+    std::vector<std::string> made;
+    document_.as_one([&] {
+      for (auto& o : objects) made.push_back(document_.add(level_root(), o));
+    });
+    selection_.take(made, false);
+  });
+}
+
+// The file as someone else left it: read again at once when nothing here is unsaved, else asked.
+void EditorWindow::watch_file() {
+  if (++frames_ % kFileCheckFrames || question_ != Question::none || !document_.changed_on_disk()) return;
+  if (document_.modified()) {
+    question_ = Question::reload;
+    return;
+  }
+  edit([this] {
+    document_.reload();
+    status_ = "read " + document_.file().string() + " again: it was changed outside the editor";
+  });
 }
 
 void EditorWindow::handle(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
   const ImGuiIO& io = ImGui::GetIO();
-  if (e.type == SDL_QUIT) running_ = false;
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    if (document_.modified())
+      question_ = Question::close;
+    else
+      running_ = false;
+  }
+  if (question_ != Question::none) return;  // the question takes every key and click
   if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_RMASK)) {
     yaw_ += static_cast<float>(e.motion.xrel) * 0.2f;
     pitch_ = std::clamp(pitch_ + static_cast<float>(e.motion.yrel) * 0.2f, -89.0f, 89.0f);
@@ -166,81 +236,122 @@ void EditorWindow::handle(const SDL_Event& e) {
   if (e.type == SDL_MOUSEMOTION && drag_)
     drag_->drag_to(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), snapping_);
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse &&
-      !over_panel(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
-    const float mx = static_cast<float>(e.button.x), my = static_cast<float>(e.button.y);
-    // A handle under the pointer starts a drag; elsewhere a click picks.
-    if (SceneObject* o = live(selected_)) {
-      const Vec3 rotation = selected_rotation();
-      if (int axis = handle_at(camera_, *o, handle_mode_, rotation, mx, my); axis >= 0) {
-        drag_.emplace(camera_, *o, handle_mode_, axis, rotation, mx, my);
-        return;
-      }
+      !over_panel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
+    pointer_down(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+    pointer_up(static_cast<float>(e.button.x), static_cast<float>(e.button.y), (SDL_GetModState() & KMOD_SHIFT) != 0);
+  if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard)
+    handle_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_CTRL) != 0);
+}
+
+// A handle under the pointer starts a drag; elsewhere the press is a click or the corner of a box.
+void EditorWindow::pointer_down(float x, float y) {
+  if (SceneObject* o = live(selected())) {
+    const Vec3 rotation = selected_rotation();
+    if (int axis = handle_at(camera_, *o, handle_mode_, rotation, x, y); axis >= 0) {
+      drag_.emplace(camera_, *o, handle_mode_, axis, rotation, x, y);
+      return;
     }
-    // A part of what a template stamped selects the object written in the file.
-    SceneObject* hit = pick(app_.scenes().roots(), ray_through(camera_, mx, my));
-    while (hit && !document_.object(hit->path())) hit = hit->parent();
-    select(hit ? hit->path() : "");
   }
-  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && drag_) {
+  box_from_ = {x, y};
+}
+
+void EditorWindow::pointer_up(float x, float y, bool adding) {
+  if (drag_) {
     const HandleDrag done = *std::exchange(drag_, std::nullopt);
-    const std::string path = selected_;
-    if (done.changed())
-      edit([=, this] {
-        const Vec3 v = done.value();
-        if (done.mode() == HandleMode::move) document_.set_position(path, v);
-        if (done.mode() == HandleMode::rotate) document_.set_rotation(path, v);
-        if (done.mode() == HandleMode::scale) document_.set_scale(path, v);
+    if (!done.changed()) return;
+    const std::string primary = selected();
+    const std::vector<std::string> others = selection_.outermost();
+    edit([=, this] {
+      const Vec3 v = done.value();
+      document_.as_one([&] {
+        if (done.mode() == HandleMode::rotate) return document_.set_rotation(primary, v);
+        if (done.mode() == HandleMode::scale) return document_.set_scale(primary, v);
+        // A move takes the rest of the selection the same way.
+        const Vec3 by = v - done.start();
+        for (auto& path : others)
+          if (path == primary)
+            document_.set_position(path, v);
+          else if (const Json* o = document_.object(path))
+            document_.set_position(path, vec3_of(o->value("position", Json()), {}) + by);
       });
+    });
+    return;
   }
-  if (e.type == SDL_KEYDOWN && !io.WantCaptureKeyboard) {
-    const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-    const SDL_Keycode key = e.key.keysym.sym;
-    if (ctrl && key == SDLK_s) {
-      try {
-        document_.save();
-        status_ = "saved " + document_.file().string();
-      } catch (const SceneError& err) {
-        status_ = err.what();
+  if (!box_from_) return;
+  const auto [x0, y0] = *std::exchange(box_from_, std::nullopt);
+  if (std::abs(x - x0) <= kClickSlop && std::abs(y - y0) <= kClickSlop) {
+    // A part of what a template stamped selects the object written in the file.
+    SceneObject* hit = pick(app_.scenes().roots(), ray_through(camera_, x0, y0));
+    while (hit && !document_.object(hit->path())) hit = hit->parent();
+    if (hit || !adding) select(hit ? hit->path() : "", adding);
+    return;
+  }
+  std::vector<PlacedObject> objects;
+  for (auto& o : document_.json()["objects"]) placed_objects(o, o.value("name", ""), app_.scenes(), objects);
+  selection_.take(inside_box(camera_, objects, x0, y0, x, y), adding);
+  selection_.take(selection_.outermost(), false);
+}
+
+void EditorWindow::handle_key(int key, bool ctrl) {
+  if (ctrl && key == SDLK_s) save();
+  if (key == SDLK_F5 && play_test_) {
+    play_test_(scene_, document_.text(), level_number());
+    SDL_RaiseWindow(parts_->window.sdl());
+  }
+  if (ctrl && key == SDLK_z) edit([=, this] { document_.undo(); });
+  if (ctrl && key == SDLK_y) edit([=, this] { document_.redo(); });
+  if (ctrl && key == SDLK_v) paste();
+  if (!ctrl && key == SDLK_1) handle_mode_ = HandleMode::move;
+  if (!ctrl && key == SDLK_2) handle_mode_ = HandleMode::rotate;
+  if (!ctrl && key == SDLK_3) handle_mode_ = HandleMode::scale;
+  const std::vector<std::string> chosen = selection_.outermost();
+  if (chosen.empty() || !document_.object(selected())) return;
+  if (!ctrl && key == SDLK_f) focus_selection();
+  if (ctrl && key == SDLK_c) copy();
+  if (ctrl && key == SDLK_d)
+    edit([=, this] {
+      std::vector<std::string> made;
+      document_.as_one([&] {
+        for (auto& path : chosen) made.push_back(document_.duplicate(path));
+      });
+      selection_.take(made, false);
+    });
+  if (key == SDLK_DELETE)
+    edit([=, this] {
+      document_.as_one([&] {
+        for (auto& path : chosen) document_.remove(path);
+      });
+      selection_.clear();
+    });
+  Vec3 step;
+  const float grid = snapping_.grid;
+  if (key == SDLK_LEFT) step = {-grid, 0, 0};
+  if (key == SDLK_RIGHT) step = {grid, 0, 0};
+  if (key == SDLK_UP) step = {0, 0, grid};
+  if (key == SDLK_DOWN) step = {0, 0, -grid};
+  if (key == SDLK_PAGEUP) step = {0, grid, 0};
+  if (key == SDLK_PAGEDOWN) step = {0, -grid, 0};
+  const float turn = key == SDLK_r && !ctrl ? snapping_.angle : 0;
+  if (step == Vec3{} && turn == 0) return;
+  edit([=, this] {
+    document_.as_one([&] {
+      for (auto& path : chosen) {
+        const Json& o = *document_.object(path);
+        if (!(step == Vec3{})) document_.set_position(path, vec3_of(o.value("position", Json()), {}) + step);
+        if (turn != 0) {
+          Vec3 r = vec3_of(o.value("rotation", Json()), {});
+          r.y = snap(r.y + turn, turn);
+          document_.set_rotation(path, r);
+        }
       }
-    }
-    if (key == SDLK_F5 && play_test_) {
-      play_test_(scene_, document_.text(), level_number());
-      SDL_RaiseWindow(parts_->window.sdl());
-    }
-    if (ctrl && key == SDLK_z) edit([=, this] { document_.undo(); });
-    if (ctrl && key == SDLK_y) edit([=, this] { document_.redo(); });
-    if (!ctrl && key == SDLK_1) handle_mode_ = HandleMode::move;
-    if (!ctrl && key == SDLK_2) handle_mode_ = HandleMode::rotate;
-    if (!ctrl && key == SDLK_3) handle_mode_ = HandleMode::scale;
-    if (selected_.empty() || !document_.object(selected_)) return;
-    if (ctrl && key == SDLK_d) edit([=, this] { select(document_.duplicate(selected_)); });
-    if (key == SDLK_DELETE)
-      edit([=, this] {
-        document_.remove(selected_);
-        select("");
-      });
-    const Json& o = *document_.object(selected_);
-    Vec3 step;
-    const float grid = snapping_.grid;
-    if (key == SDLK_LEFT) step = {-grid, 0, 0};
-    if (key == SDLK_RIGHT) step = {grid, 0, 0};
-    if (key == SDLK_UP) step = {0, 0, grid};
-    if (key == SDLK_DOWN) step = {0, 0, -grid};
-    if (key == SDLK_PAGEUP) step = {0, grid, 0};
-    if (key == SDLK_PAGEDOWN) step = {0, -grid, 0};
-    if (!(step == Vec3{}))
-      edit([=, this] { document_.set_position(selected_, vec3_of(o.value("position", Json()), {}) + step); });
-    if (key == SDLK_r && !ctrl) {
-      Vec3 r = vec3_of(o.value("rotation", Json()), {});
-      r.y = snap(r.y + snapping_.angle, snapping_.angle);
-      edit([=, this] { document_.set_rotation(selected_, r); });
-    }
-  }
+    });
+  });
 }
 
 void EditorWindow::fly(float dt) {
   camera_.rotation = Quat::from_euler_degrees({pitch_, yaw_, 0});
-  if (ImGui::GetIO().WantCaptureKeyboard || (SDL_GetModState() & KMOD_CTRL)) return;
+  if (ImGui::GetIO().WantCaptureKeyboard || (SDL_GetModState() & KMOD_CTRL) || question_ != Question::none) return;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   const float speed = (keys[SDL_SCANCODE_LSHIFT] ? 40.0f : 12.0f) * dt;
   const Vec3 forward = camera_.rotation.rotate({0, 0, 1}), right = camera_.rotation.rotate({1, 0, 0});
@@ -252,250 +363,22 @@ void EditorWindow::fly(float dt) {
   if (keys[SDL_SCANCODE_Q]) camera_.position -= Vec3{0, speed, 0};
 }
 
-void EditorWindow::draw_tree(const Json& object, const std::string& path) {
-  const bool leaf = !object.contains("children");
-  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | (leaf ? ImGuiTreeNodeFlags_Leaf : 0) |
-                             (path == selected_ ? ImGuiTreeNodeFlags_Selected : 0);
-  if (!selected_.empty() && selected_.starts_with(path + "/")) ImGui::SetNextItemOpen(true);
-  const bool open = ImGui::TreeNodeEx(path.c_str(), flags, "%s", object.value("name", "").c_str());
-  if (ImGui::IsItemClicked()) select(path);
-  // Dragging a node onto another puts it under that one.
-  if (ImGui::BeginDragDropSource()) {
-    ImGui::SetDragDropPayload(kTreePayload, path.data(), path.size());
-    ImGui::Text("move %s under ...", path.c_str());
-    ImGui::EndDragDropSource();
+// The selection's middle straight ahead, far enough back that all of it is in view.
+void EditorWindow::focus_selection() {
+  std::vector<Vec3> places;
+  for (auto& path : selection_.paths())
+    if (SceneObject* o = live(path)) places.push_back(o->transform.position());
+  if (places.empty()) return;
+  Vec3 lo = places[0], hi = places[0];
+  for (auto& p : places) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  if (ImGui::BeginDragDropTarget()) {
-    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kTreePayload)) {
-      const std::string moved(static_cast<const char*>(payload->Data), static_cast<size_t>(payload->DataSize));
-      edit([=, this] { select(document_.reparent(moved, path)); });
-    }
-    ImGui::EndDragDropTarget();
-  }
-  if (!open) return;
-  if (!leaf)
-    for (auto& child : object["children"]) draw_tree(child, join_path(path, child.value("name", "")));
-  ImGui::TreePop();
-}
-
-void EditorWindow::draw_inspector() {
-  const Json* o = document_.object(selected_);
-  if (!o) {
-    ImGui::TextUnformatted("Nothing selected: click an object or pick it in the tree.");
-    return;
-  }
-  const std::string path = selected_;
-  ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.4f);
-  ImGui::TextUnformatted(path.c_str());
-  if (o->contains("template")) ImGui::Text("from %s", o->at("template").get<std::string>().c_str());
-  struct Placement {
-    const char* key;
-    Vec3 fallback;
-    void (SceneDocument::*set)(const std::string&, const Vec3&);
-  };
-  for (auto& p : {Placement{"position", {}, &SceneDocument::set_position},
-                  Placement{"rotation", {}, &SceneDocument::set_rotation},
-                  Placement{"scale", {1, 1, 1}, &SceneDocument::set_scale}}) {
-    Vec3 v = vec3_of(o->value(p.key, Json()), p.fallback);
-    float f[3] = {v.x, v.y, v.z};
-    if (ImGui::InputFloat3(p.key, f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
-      edit([=, this] { (document_.*p.set)(path, Vec3{f[0], f[1], f[2]}); });
-  }
-  // Every field each component's type describes, its value as the scene file writes it. An object
-  // stamped from a template shows the template's components too, with what its override changes.
-  struct Shown {
-    std::string type;
-    const Json* values;  // null when the file gives none
-    bool from_template;
-  };
-  std::vector<Shown> components;
-  auto listed = [&](const std::string& type) {
-    return std::any_of(components.begin(), components.end(), [&](auto& c) { return c.type == type; });
-  };
-  if (o->contains("components"))
-    for (auto& c : o->at("components")) components.push_back({c.value("type", ""), &c, false});
-  const Json* changes =
-      o->contains("override") && o->at("override").contains(".") ? &o->at("override").at(".") : nullptr;
-  if (SceneObject* built = o->contains("template") ? live(path) : nullptr)
-    for (auto& c : built->components()) {
-      const std::string& type = c->type().name();
-      if (!listed(type))
-        components.push_back({type, changes && changes->contains(type) ? &changes->at(type) : nullptr, true});
-    }
-  for (auto& [type, values, from_template] : components) {
-    const ComponentType* info = ComponentType::find(type);
-    if (!info || !ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
-    for (auto& field : info->fields()) {
-      char text[1024];
-      const std::string shown = values && values->contains(field.name) ? values->at(field.name).dump() : "";
-      std::snprintf(text, sizeof text, "%s", shown.c_str());
-      const std::string id = field.name + "##" + type;
-      // Blank: the type's default, or for a template's component what the template gives.
-      const char* hint = from_template ? "as in the template" : "default";
-      if (ImGui::InputTextWithHint(id.c_str(), hint, text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
-        Json value = Json::parse(text, nullptr, false);
-        if (value.is_discarded()) value = std::string(text);  // a bare word is a text
-        edit([=, this] { document_.set_field(path, type, field.name, value); });
-      }
-      const std::string kind = field.kind();
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kind.c_str());
-      if (kind.starts_with("colour")) {
-        // A swatch beside the text that opens a colour picker; the colour is written when it closes.
-        const Json shown_colour = values && values->contains(field.name) ? values->at(field.name) : Json();
-        float rgba[4] = {1, 1, 1, 1};
-        if (shown_colour.is_array())
-          for (size_t i = 0; i < std::min<size_t>(4, shown_colour.size()); ++i)
-            if (shown_colour[i].is_number()) rgba[i] = shown_colour[i].get<float>();
-        ImGui::SameLine();
-        ImGui::ColorEdit4(("##colour" + id).c_str(), rgba, ImGuiColorEditFlags_NoInputs);
-        if (ImGui::IsItemDeactivatedAfterEdit()) {
-          Json value = Json::array();
-          for (float c : rgba) value.push_back(number_json(c));
-          edit([=, this] { document_.set_field(path, type, field.name, value); });
-        }
-      }
-      if (ReferenceKind ref; reference_kind(kind, ref)) {
-        const ReferenceChoice choice{path, type, field.name, ref.list};
-        ImGui::SameLine();
-        if (auto chosen = choose_object("##names" + id, ref.list ? "add" : "pick", ref))
-          choose_reference(choice, *chosen);
-        ImGui::SameLine();
-        const bool waiting = choosing_ && choosing_->component == type && choosing_->field == field.name;
-        if (ImGui::SmallButton((std::string(waiting ? "click an object" : "click") + "##" + id).c_str()))
-          choosing_ = choice;
-      }
-    }
-  }
-  ImGui::TextUnformatted("move under");
-  ImGui::SameLine();
-  if (auto parent = choose_object("##parent", "an object or the top", ReferenceKind{}, true))
-    edit([=, this] { select(document_.reparent(path, *parent)); });
-  ImGui::PopItemWidth();
-}
-
-// A list of the scene's objects that fit `kind`, by path, narrowed by a filter typed above it.
-// For `parents`, the objects written in the file (not those a template brings) and the top.
-std::optional<std::string> EditorWindow::choose_object(const std::string& id, const char* preview,
-                                                       const ReferenceKind& kind, bool parents) {
-  std::optional<std::string> chosen;
-  ImGui::SetNextItemWidth(parents ? 200.0f : 60.0f);
-  if (!ImGui::BeginCombo(id.c_str(), preview, ImGuiComboFlags_HeightLarge)) return chosen;
-  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-  ImGui::InputText("filter", object_filter_, sizeof object_filter_);
-  if (parents && ImGui::Selectable("(top of the scene)")) chosen = "";
-  for (auto& path : reference_choices(app_.scenes().roots(), kind))
-    if (path != kEditorCamera && path.find(object_filter_) != std::string::npos &&
-        (!parents || document_.object(path)) && ImGui::Selectable(path.c_str()))
-      chosen = path;
-  ImGui::EndCombo();
-  return chosen;
-}
-
-void EditorWindow::draw_panels() {
-  panels_.clear();
-  ImGui::SetNextWindowPos({0, 0}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({300, 700}, ImGuiCond_FirstUseEver);
-  ImGui::Begin("Scene");
-  ImGui::Text("%s%s", scene_.c_str(), document_.modified() ? " (changed)" : "");
-  if (ImGui::Button("Save")) {
-    try {
-      document_.save();
-      status_ = "saved " + document_.file().string();
-    } catch (const SceneError& err) {
-      status_ = err.what();
-    }
-  }
-  ImGui::SameLine();
-  if (ImGui::Button("Undo")) edit([=, this] { document_.undo(); });
-  ImGui::SameLine();
-  if (ImGui::Button("Redo")) edit([=, this] { document_.redo(); });
-  int mode = static_cast<int>(handle_mode_);
-  ImGui::RadioButton("move (1)", &mode, 0);
-  ImGui::SameLine();
-  ImGui::RadioButton("rotate (2)", &mode, 1);
-  ImGui::SameLine();
-  ImGui::RadioButton("scale (3)", &mode, 2);
-  handle_mode_ = static_cast<HandleMode>(mode);
-  ImGui::DragFloat("grid", &snapping_.grid, 0.05f, 0, 10, "%.2f m");
-  ImGui::DragFloat("angle step", &snapping_.angle, 1, 0, 90, "%.0f deg");
-  ImGui::DragFloat("scale step", &snapping_.scale, 0.01f, 0, 1, "%.2f");
-  if (const Json* content = document_.object("LevelContent"); content && content->contains("children")) {
-    if (ImGui::BeginCombo("level", level_.c_str())) {
-      for (auto& l : content->at("children")) {
-        const std::string p = join_path("LevelContent", l.value("name", ""));
-        if (ImGui::Selectable(p.c_str(), p == level_)) show_level(p);
-      }
-      ImGui::EndCombo();
-    }
-  }
-  if (ImGui::BeginCombo("add", "add an object")) {
-    const std::string parent = selected_.empty() ? level_ : parent_path(selected_);
-    for (auto& t : object_templates())
-      if (ImGui::Selectable(t.label.c_str())) {
-        // In front of the camera, on the grid.
-        const Vec3 ahead = camera_.position + camera_.rotation.rotate({0, 0, 8});
-        edit([=, this] {
-          select(document_.add(
-              parent, place(t, app_.scenes().library(), snap(ahead.x, snapping_.grid), snap(ahead.z, snapping_.grid))));
-        });
-      }
-    ImGui::EndCombo();
-  }
-  ImGui::Separator();
-  for (auto& o : document_.json()["objects"]) draw_tree(o, o.value("name", ""));
-  remember_panel();
-  ImGui::End();
-
-  ImGui::SetNextWindowPos({880, 0}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({400, 520}, ImGuiCond_FirstUseEver);
-  ImGui::Begin("Inspector");
-  draw_inspector();
-  remember_panel();
-  ImGui::End();
-
-  // The waves of the level shown, and what it asks of the player.
-  const std::string level_object = level_.empty() ? "" : level_of_content(level_);
-  if (!level_.empty() && document_.object(level_object)) {
-    ImGui::SetNextWindowPos({880, 530}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({400, 180}, ImGuiCond_FirstUseEver);
-    ImGui::Begin("Waves");
-    try {
-      auto waves = level_waves(document_, level_object);
-      size_t placed = 0;
-      for (auto& w : waves) placed += w.soldiers.size();
-      ImGui::Text("%d soldiers to kill, %zu in its waves", soldiers_to_kill(document_, level_object), placed);
-      if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("the soldiers a squad brings in count too; the level's objective is in its fields");
-      ImGui::SameLine();
-      if (ImGui::SmallButton("level")) select(level_object);
-      ImGui::SameLine();
-      if (ImGui::SmallButton("add a wave")) edit([=, this] { select(add_wave(document_, level_object)); });
-      for (size_t i = 0; i < waves.size(); ++i) {
-        int threshold = waves[i].threshold;
-        const std::string label = "wave " + std::to_string(i) + " at";
-        ImGui::SetNextItemWidth(110);
-        if (ImGui::InputInt(label.c_str(), &threshold, 1, 1, ImGuiInputTextFlags_EnterReturnsTrue))
-          edit([=, this] { set_wave_threshold(document_, level_object, i, threshold); });
-        ImGui::SameLine();
-        ImGui::Text("%zu soldiers", waves[i].soldiers.size());
-        if (!selected_.empty() && ImGui::SmallButton(("selected into wave " + std::to_string(i)).c_str()))
-          edit([=, this] { select(move_to_wave(document_, selected_, level_object, i)); });
-      }
-    } catch (const SceneError&) {
-      ImGui::TextUnformatted("no waves");
-    }
-    remember_panel();
-    ImGui::End();
-  }
-
-  if (!status_.empty()) {
-    ImGui::SetNextWindowPos({310, 680}, ImGuiCond_Always);
-    ImGui::SetNextWindowSize({560, 40}, ImGuiCond_Always);
-    ImGui::Begin("Status", nullptr, ImGuiWindowFlags_NoDecoration);
-    ImGui::TextWrapped("%s", status_.c_str());
-    remember_panel();
-    ImGui::End();
-  }
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const float radius = std::max((hi - lo).length() / 2, 2.0f);
+  const float distance = radius / std::tan(camera_.field_of_view * 0.5f * 3.14159265f / 180) + 2;
+  const Vec3 forward = Quat::from_euler_degrees({pitch_, yaw_, 0}).rotate({0, 0, 1});
+  camera_.position = centre - forward * distance;
 }
 
 // Over the view, under the panels: spots (way points, starts) as small diamonds, and the routes
@@ -509,8 +392,13 @@ void EditorWindow::draw_spots_and_routes() {
     for (auto& child : o.children()) mark(*child);
   };
   for (auto& root : app_.scenes().roots()) mark(*root);
+  if (box_from_) {
+    const ImVec2 to = ImGui::GetMousePos();
+    if (std::abs(to.x - (*box_from_)[0]) > kClickSlop || std::abs(to.y - (*box_from_)[1]) > kClickSlop)
+      draw->AddRect({(*box_from_)[0], (*box_from_)[1]}, to, kBoxColor, 0, 0, 1.5f);
+  }
 
-  const Json* o = document_.object(selected_);
+  const Json* o = document_.object(selected());
   if (!o || !o->contains("components")) return;
   for (auto& c : o->at("components")) {
     const ComponentType* type = ComponentType::find(c.value("type", ""));
@@ -527,10 +415,36 @@ void EditorWindow::draw_spots_and_routes() {
   }
 }
 
-void EditorWindow::draw_handles() {
-  SceneObject* o = live(selected_);
-  if (!o) return;
+// Lines on the ground every grid step around the point below the view's middle, a brighter one
+// every ten; a line is drawn only where both its ends are in front of the camera.
+void EditorWindow::draw_grid() {
+  const float step = snapping_.grid >= 0.25f ? snapping_.grid : 1;
+  const Ray ahead = ray_through(camera_, camera_.width / 2.0f, camera_.height / 2.0f);
+  Vec3 centre = camera_.position;
+  if (ahead.direction.y < -0.05f) centre = ahead.origin + ahead.direction * (-ahead.origin.y / ahead.direction.y);
+  constexpr int kLines = 40;
+  const float span = step * kLines / 2;
+  const float cx = snap(centre.x, step), cz = snap(centre.z, step);
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  for (int i = -kLines / 2; i <= kLines / 2; ++i) {
+    const bool major = static_cast<int>(std::lround((cx + i * step) / step)) % 10 == 0;
+    for (int along = 0; along < 2; ++along) {
+      const float offset = (along ? cz : cx) + i * step;
+      Vec3 a = along ? Vec3{cx - span, 0, offset} : Vec3{offset, 0, cz - span};
+      Vec3 b = along ? Vec3{cx + span, 0, offset} : Vec3{offset, 0, cz + span};
+      auto pa = to_screen(camera_, a), pb = to_screen(camera_, b);
+      if (pa && pb) draw->AddLine({pa->x, pa->y}, {pb->x, pb->y}, major ? kGridMajorColor : kGridColor);
+    }
+  }
+}
+
+void EditorWindow::draw_handles() {
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  for (auto& path : selection_.paths())
+    if (SceneObject* o = live(path); o && path != selected())
+      if (auto p = to_screen(camera_, o->transform.position())) draw->AddCircle({p->x, p->y}, 8, kSpotColor, 0, 2);
+  SceneObject* o = live(selected());
+  if (!o) return;
   const Vec3 rotation = drag_ && drag_->mode() == HandleMode::rotate ? drag_->value() : selected_rotation();
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<ImVec2> points;
@@ -551,7 +465,7 @@ void EditorWindow::draw_handles() {
 }
 
 Vec3 EditorWindow::selected_rotation() const {
-  const Json* o = document_.object(selected_);
+  const Json* o = document_.object(selected());
   return o ? vec3_of(o->value("rotation", Json()), {}) : Vec3{};
 }
 
@@ -559,6 +473,7 @@ bool EditorWindow::frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   apply_edits();
+  watch_file();
   fly(kFrameSeconds);
   camera_.width = parts_->window.width();
   camera_.height = parts_->window.height();
@@ -567,9 +482,11 @@ bool EditorWindow::frame() {
     eye->transform.local_rotation = camera_.rotation;
     eye->get_component<Camera>()->field_of_view = camera_.field_of_view;
   }
+  if (std::string t = title(); t != shown_title_) SDL_SetWindowTitle(parts_->window.sdl(), (shown_title_ = t).c_str());
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  draw_grid();
   draw_panels();
   draw_spots_and_routes();
   draw_handles();
