@@ -59,7 +59,9 @@ void BatchRenderer::draw(const std::vector<Batch>& batches, Pass pass, const Mat
     if (!drawn_in(pass, b)) continue;
     size_t first = visible.size();
     float biggest = 0, nearest = std::numeric_limits<float>::max();
-    GpuTexture base = depth_only ? GpuTexture{} : textures_.colour(b.material ? b.material->base : "", q.textures);
+    GpuTexture base = depth_only   ? GpuTexture{}
+                      : b.material ? textures_.colour(*b.material, q.textures)
+                                   : textures_.colour(std::filesystem::path{}, q.textures);
     bool translucent = base.translucent;
     for (auto& inst : b.instances) {
       auto [centre, r] = bounds_of(*b.mesh, inst);
@@ -101,7 +103,7 @@ void BatchRenderer::draw(const std::vector<Batch>& batches, Pass pass, const Mat
       glBindTexture(GL_TEXTURE_2D, d.base.id);
       if (!q.plain) {
         glActiveTexture(GL_TEXTURE0 + SceneProgram::kNormalUnit);
-        glBindTexture(GL_TEXTURE_2D, textures_.normal(m ? m->normal : "", q.textures).id);
+        glBindTexture(GL_TEXTURE_2D, (m ? textures_.normal(*m, q.textures) : textures_.normal(std::filesystem::path{}, q.textures)).id);
       }
     }
     if (b.mesh->winding == Winding::Open) {

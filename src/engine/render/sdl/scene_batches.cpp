@@ -98,6 +98,16 @@ const Material* SceneBatches::material_of(const std::string& name) {
   }
 }
 
+const Material* SceneBatches::material_of(const ModelPrimitive& primitive) {
+  if (!materials_) return &primitive.own_material;
+  try {
+    return &primitive.surface(*materials_);
+  } catch (const MaterialError& e) {
+    report(e.what());
+    return nullptr;
+  }
+}
+
 void SceneBatches::collect(const SceneManager& scenes) {
   batches_.clear();
   batch_of_.clear();
@@ -142,7 +152,7 @@ void SceneBatches::collect(const SceneManager& scenes) {
       const ModelNode& node = model->nodes[i];
       if (node.mesh < 0 || node.collision) continue;
       for (auto& prim : model->meshes[node.mesh]) {
-        const Material* material = material_of(prim.material);
+        const Material* material = material_of(prim);
         if (node.skinned && !joints.empty()) {
           add(skinned_.posed(mr, prim, joints, move.pose_changed, frame_), material, false, player, move.moving, world,
               tint);

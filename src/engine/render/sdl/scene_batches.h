@@ -67,6 +67,8 @@ class SceneBatches {
            const Color& tint);
   void report(const std::string& what);
   const Material* material_of(const std::string& name);
+  // The library's material of the primitive's name, else the one its model file gives.
+  const Material* material_of(const ModelPrimitive& primitive);
 
   std::vector<Batch> batches_;
   const MaterialLibrary* materials_ = nullptr;  // this frame's; null when the library does not load

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particles.h"
 #include "engine/render/sdl/renderer.h"
 #include "engine/render/sdl/window.h"
@@ -395,6 +396,34 @@ TEST_F(RendererTest, ATexturedSurfaceIsNotFlat) {
   double textured = local_contrast(draw(640, 360));
   EXPECT_LT(plain, 1) << "an untextured plane is smooth";
   EXPECT_GT(textured, 2) << "plain " << plain << ", textured " << textured;
+}
+
+// A model made by another tool (tests/fixtures/models: centimetres, lying on its back, stood up
+// by its node's matrix) stands 1.8 m tall in its own unnamed material's picture, red above its
+// middle and blue below, whether the picture is inside the file or beside it.
+TEST_F(RendererTest, AModelFromAnotherToolStandsAtItsSizeInItsOwnPicture) {
+  ModelLibrary::shipped().set_player_folder(std::filesystem::path(FIRELINE_SOURCE_DIR) / "tests" / "fixtures" / "models");
+  for (const char* model : {"foreign_figure", "foreign_figure_external"}) {
+    add_scene(model, fmt::format(R"({{"objects": [
+      {{"name": "eye", "position": [0, 0.9, -4], "components": [{{"type": "Camera", "field_of_view": 60}}]}},
+      {{"name": "wall", "position": [0, 2, 6], "scale": [30, 12, 0.5], "components": [
+        {{"type": "MeshRenderer", "mesh": "box", "color": [0.5, 0.5, 0.5, 1]}}]}},
+      {{"name": "figure", "position": [0.3, 0, 0], "components": [{{"type": "MeshRenderer", "model": "{}"}}]}}]}})",
+                                 model));
+    start(model);
+    run_frames(1);
+    const RgbaImage img = draw(640, 360);
+    // 180 / tan(30°) pixels a metre at 1 m; the figure's face is 3.75 m from the eye.
+    const float per_metre = 180 / std::tan(30 * 3.14159265f / 180) / 3.75f;
+    auto at = [&](float right, float up) { return pixel(img, 320 + right * per_metre, 180 + up * per_metre); };
+    const Rgb upper = at(0, 0.45f), lower = at(0, -0.45f);
+    EXPECT_TRUE(upper.r > 2 * upper.g && upper.r > 2 * upper.b) << model << ": red above the middle, not " << upper.r << "," << upper.g << "," << upper.b;
+    EXPECT_TRUE(lower.b > 2 * lower.r && lower.b > lower.g) << model << ": blue below, not " << lower.r << "," << lower.g << "," << lower.b;
+    for (const Rgb& wall : {at(0, 1.2f), at(0.6f, 0), at(-0.6f, 0)})
+      EXPECT_TRUE(std::abs(wall.r - wall.b) < 30 && std::abs(wall.r - wall.g) < 30)
+          << model << ": the grey wall above the head and beside the figure, not " << wall.r << "," << wall.g << "," << wall.b;
+  }
+  ModelLibrary::shipped().set_player_folder({});
 }
 
 TEST_F(RendererTest, AMeshOfAnUnknownKindIsLoggedOnceAndTheRestDraws) {
