@@ -36,6 +36,8 @@ class WindowedGame {
   Window& window() { return window_; }
   const PlayerSettings& settings() const { return settings_; }
   const SettingsOverlay& overlay() const { return overlay_; }
+  // Whether the mouse is taken for looking.
+  bool mouse_captured() const { return input_.captured(); }
   // The shortest time a frame takes under the frame cap (0: none).
   double frame_budget() const { return settings_.frame_cap > 0 ? 1.0 / settings_.frame_cap : 0; }
 

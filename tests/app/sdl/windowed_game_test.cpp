@@ -47,6 +47,7 @@ class WindowedGameTest : public ::testing::Test {
     app_.reset();
     AppConfig config;
     config.store = PreferenceStore::open(dir_ / "prefs.sqlite3");
+    config.settings = HostSettings::load(fs::path(FIRELINE_SOURCE_DIR) / "assets" / "settings.json");
     app_ = std::make_unique<Application>(std::move(config));
     app_->scenes().library().add_folder(fs::path(FIRELINE_SOURCE_DIR) / "tests" / "scenes");
     game_ = std::make_unique<WindowedGame>(*app_, options);
@@ -198,6 +199,49 @@ TEST_F(WindowedGameTest, TheBriefingSkipsAndAFullHealthBoxIsRefused) {
   ASSERT_TRUE(refused);
   EXPECT_TRUE(refused->active_in_hierarchy());
   EXPECT_EQ(app_->prefs().get(keys::TotalHealthBox), 2);
+}
+
+// A pop-up that needs the mouse gives it back for its buttons and takes it again once it closes:
+// the no-health-box pop-up, and the video it offers.
+TEST_F(WindowedGameTest, TheMissionsPopUpsAreClickedWithTheMouseAndPlayGoesOn) {
+  launch("main_menu");  // the video service comes from the menu
+  steps(40);
+  app_->prefs().set(keys::SelectMode, 1);
+  app_->prefs().set(keys::SelectLevel, 1);
+  app_->prefs().set(keys::TotalHealthBox, 0);
+  app_->scenes().load("Mode1");
+  steps(2);
+  tap(SDL_SCANCODE_RETURN);
+  app_->press("Canvas/InstructionPanel/OK");
+  steps(2);
+  auto click_at = [&](int x, int y) {
+    send(click(x, y, true));
+    send(click(x, y, false));
+  };
+  click_at(640, 600);  // the world: the mouse is taken for looking
+  ASSERT_TRUE(game_->mouse_captured());
+  fw::PlayerController::current()->hit_points = 50;
+  tap(SDL_SCANCODE_H);
+  steps(2);
+  SceneObject* pop_up = app_->scenes().find_path("Canvas/HealthPopUp", true);
+  ASSERT_TRUE(pop_up && pop_up->active_in_hierarchy());
+  EXPECT_FALSE(game_->mouse_captured()) << "the pop-up's buttons need the pointer";
+
+  click_at(505, 460);  // WATCH VIDEO
+  SceneObject* video = app_->scenes().find_path("Services/VideoPanel", true);
+  ASSERT_TRUE(video && video->active_in_hierarchy());
+  steps(2);
+  EXPECT_FALSE(game_->mouse_captured());
+  click_at(640, 530);  // the video's CLOSE, before its end: no box
+  EXPECT_FALSE(video->active_in_hierarchy());
+  EXPECT_TRUE(pop_up->active_in_hierarchy());
+  steps(2);
+  EXPECT_FALSE(game_->mouse_captured());
+
+  click_at(775, 460);  // CLOSE
+  EXPECT_FALSE(pop_up->active_in_hierarchy());
+  steps(2);
+  EXPECT_TRUE(game_->mouse_captured()) << "play goes on with the mouse taken again";
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ inline SDL_Event motion(int dx, int dy) {
   return e;
 }
 
+// The left button at (x, y) in window points, y down.
+inline SDL_Event click(int x, int y, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
 inline SDL_Event pad_axis(SDL_GameControllerAxis axis, Sint16 value) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
