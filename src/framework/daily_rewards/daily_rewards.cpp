@@ -46,6 +46,7 @@ void DailyRewardDay::describe(RecordBuilder<DailyRewardDay>& r) {
   r.field("label", &DailyRewardDay::label);
   r.field("amount", &DailyRewardDay::amount);
   r.field("image", &DailyRewardDay::image);
+  r.field("icon", &DailyRewardDay::icon);
 }
 
 void DailyRewards::describe(TypeBuilder<DailyRewards>& t) {
@@ -124,10 +125,9 @@ void DailyRewards::refresh() {
     auto& view = days[i];
     if (view.label) view.label->text = fmt::format(fmt::runtime(daily_reward_texts::DayLabel), day);
     if (view.amount && i < rewards.size()) view.amount->text = fmt::format("{} {}", rewards[i].reward, rewards[i].unit);
-    if (view.image) {
-      if (i < rewards.size()) view.image->picture = rewards[i].picture;
+    if (view.icon && i < rewards.size()) view.icon->picture = rewards[i].picture;
+    if (view.image)
       view.image->color = day <= claimed_through ? kClaimedTint : day == a.claimable_day ? kClaimableTint : kToComeTint;
-    }
   }
   if (claim_button) claim_button->interactable = a.claimable_day > 0;
   if (status_text)

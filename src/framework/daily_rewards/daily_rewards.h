@@ -43,6 +43,7 @@ struct DailyRewardDay {
   Ref<Text> label;   // "Day n"
   Ref<Text> amount;  // amount and unit
   Ref<Image> image;  // tinted: claimed, claimable or to come
+  Ref<Image> icon;   // shows the day's prize picture (optional)
   static void describe(RecordBuilder<DailyRewardDay>& r);
 };
 

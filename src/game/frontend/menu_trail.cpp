@@ -45,6 +45,7 @@ const MenuOverlay* MenuTrail::top_overlay(const std::vector<MenuOverlay>& overla
 }
 
 const std::string* MenuTrail::title(const std::vector<MenuScreen>& screens, const std::vector<MenuOverlay>& overlays) const {
-  if (const MenuOverlay* over = top_overlay(overlays); over && !over->title.empty()) return &over->title;
+  for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+    if (it->panel && shown(*it->panel) && !it->title.empty()) return &it->title;
   return current() >= 0 ? &screens[static_cast<size_t>(current())].title : nullptr;
 }

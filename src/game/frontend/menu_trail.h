@@ -20,7 +20,7 @@ struct MenuScreen {
 struct MenuOverlay {
   fl::Ref<fl::SceneObject> panel;
   fl::Ref<fl::Button> close;
-  std::string title;  // "" keeps the title of the screen below
+  std::string title;  // "" keeps the title of what is below
   static void describe(fl::RecordBuilder<MenuOverlay>& r);
 };
 
@@ -40,7 +40,8 @@ class MenuTrail {
   int previous() const { return trail_.size() < 2 ? -1 : trail_[trail_.size() - 2]; }
   // The overlay on top, or null when none is open.
   static const MenuOverlay* top_overlay(const std::vector<MenuOverlay>& overlays);
-  // What the title bar says: the top overlay's title, else the shown screen's; null with neither.
+  // What the title bar says: the title of the top overlay that has one, else the shown screen's;
+  // null with neither.
   const std::string* title(const std::vector<MenuScreen>& screens, const std::vector<MenuOverlay>& overlays) const;
 
  private:

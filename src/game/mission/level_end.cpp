@@ -67,6 +67,24 @@ void level_end::on_first_frame() {
   t_totalLevelScore->text = std::to_string(reward);
 
   i_total = wallet::add(prefs(), reward);
+  offer_video(reward);
+}
+
+// The result's video pays the level's coins once more, once; the button says so.
+void level_end::offer_video(int reward) {
+  if (!double_cash) return;
+  double_score = reward;
+  double_cash->set_active(reward > 0);
+  if (auto* label = double_cash->get_component<fl::Text>())
+    label->text = fmt::format("WATCH A VIDEO: +{} COINS", reward);
+  AdsManager::register_reward("level_end", *this, [this] { pay_video(); });
+}
+
+void level_end::pay_video() {
+  if (double_score <= 0) return;
+  i_total = wallet::add(prefs(), double_score);
+  double_score = 0;
+  double_cash->set_active(false);
 }
 
 void level_end::unlock() {

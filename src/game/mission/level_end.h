@@ -1,6 +1,7 @@
 #pragma once
 // The level result: shows success or failure from the mission-wide counters, pays the reward
-// into the coin balance, records the highest level and opens the next mode.
+// into the coin balance, records the highest level and opens the next mode. After a success a
+// rewarded video pays the level's coins once more.
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
 
@@ -13,6 +14,7 @@ class level_end : public fl::Component {
   fl::Ref<fl::SceneObject> level_fail;
   fl::Ref<fl::Text> total_cash;
   fl::Ref<fl::SceneObject> score_text;
+  // The video offer of a success (its button, optional) and the coins it pays, once.
   fl::Ref<fl::SceneObject> double_cash;
   int i_total = 0;
   int double_score = 0;
@@ -38,4 +40,8 @@ class level_end : public fl::Component {
 
  protected:
   void on_first_frame() override;
+
+ private:
+  void offer_video(int reward);
+  void pay_video();
 };

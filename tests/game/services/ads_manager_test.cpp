@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/mission/level_handling.h"
 #include "game/mission/play_ui.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_manager.h"
@@ -134,6 +135,30 @@ TEST_F(AdsManagerTest, AVideoWatchedOnTheResultScreenChangesNothingSaved) {
   auto after = prefs().entries();
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].value, after[i].value) << before[i].key;
+}
+
+TEST_F(AdsManagerTest, AVideoAfterALevelWonPaysItsCoinsOnceMoreAndSaysSo) {
+  scene("level_end", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Won", "children": [{"name": "Video", "components": [{"type": "Text"}]}]},
+      {"name": "Lost"}, {"name": "Coins", "components": [{"type": "Text"}]}, {"name": "Line", "components": [{"type": "Text"}]}]},
+    {"name": "Result", "components": [{"type": "level_end", "level_complete": "Canvas/Won", "level_fail": "Canvas/Lost",
+      "total_cash": "Canvas/Coins", "double_cash": "Canvas/Won/Video", "t_head_shot": "Canvas/Line", "t_soldiers": "Canvas/Line",
+      "t_levelScore": "Canvas/Line", "t_totalLevelScore": "Canvas/Line"}]}]})");
+  n_level_handeling::level_handeling::is_complete = true;
+  n_level_handeling::level_handeling::i_score = 100;
+  start("main_menu");
+  load("level_end");
+  ASSERT_EQ(prefs().get(keys::TotalCash), 100);
+  EXPECT_EQ(text("Canvas/Won/Video"), "WATCH A VIDEO: +100 COINS");
+  for (int video = 0; video < 2; ++video) {  // the second pays nothing: once only
+    wait_for_video();
+    AdsManager::Instance->ShowRewardedAd();
+    fl::sdk::AdNetwork::showing()->finish();
+    EXPECT_EQ(prefs().get(keys::TotalCash), 200);
+    EXPECT_EQ(text("Canvas/Coins"), "200");
+    EXPECT_FALSE(active("Canvas/Won/Video"));
+  }
 }
 
 TEST_F(AdsManagerTest, AVideoClosedEarlyPaysNothingAndLoadsAnother) {

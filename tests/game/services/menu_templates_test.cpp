@@ -90,6 +90,8 @@ TEST_F(MenuTemplatesTest, TheCalendarPaysItsFirstDayAnnouncesItAndCloses) {
   EXPECT_EQ(prefs().get(keys::TotalCash), 100);
   EXPECT_EQ(prefs().get(keys::deathcash), 100);
   EXPECT_EQ(text("Overlay/daily_reward_landscape/DailyRewards/Prize/box/text"), "Congrates You have got 100 Coins!");
+  EXPECT_EQ(get<fl::Image>("Overlay/daily_reward_landscape/DailyRewards/Prize/box/image").picture, "pictures/coin")
+      << "the prize shows its picture, not a bare square";
   press("Overlay/daily_reward_landscape/DailyRewards/Prize/box/ok");
   EXPECT_FALSE(active("Overlay/daily_reward_landscape/DailyRewards/Prize"));
   press("Overlay/daily_reward_landscape/DailyRewards/box/close");
