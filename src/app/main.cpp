@@ -24,6 +24,7 @@
 
 #include "app/app_setup.h"
 #include "app/script_runner.h"
+#include "app/store_error.h"
 #include "editor/scene_document.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_library.h"
@@ -345,6 +346,7 @@ int main(int argc, char** argv) {
       const char* display = std::getenv("DISPLAY");
       const char* wayland = std::getenv("WAYLAND_DISPLAY");
       if ((display && *display) || (wayland && *wayland)) {
+        fl::set_message_window(fl::show_message_window);
         fl::AppConfig config = fl::make_app_config(data_dir, verbose);
         config.seed = script_options.seed;
         fl::Application app(std::move(config));
@@ -403,8 +405,7 @@ int main(int argc, char** argv) {
 #endif
     }
   } catch (const fl::StoreError& e) {
-    std::cerr << "fireline: " << e.what() << "\n";
-    return 3;
+    return fl::report_store_error(e, isatty(STDERR_FILENO) == 0, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "fireline: " << e.what() << "\n";
     return 1;

@@ -50,6 +50,10 @@ int run_timedemo(const TimedemoOptions& options);
 // window can be had (the reason is printed).
 std::shared_ptr<void> watch(Application& app);
 
+// A message window over the desktop (an error to read before the program stops); returns once
+// it is closed, at once when there is no window system.
+void show_message_window(const std::string& title, const std::string& text);
+
 struct ScreenshotOptions {
   std::string scene, out_png;
   int frames = 30;

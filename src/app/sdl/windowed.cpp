@@ -32,6 +32,10 @@ int run_play(Application& app, const PlayOptions& options) {
   return game->run(options.first_scene);
 }
 
+void show_message_window(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 int run_screenshot(const ScreenshotOptions& options) {
   const int w = options.width, h = options.height;
   // A picture that cannot be written is known before any frame runs.
