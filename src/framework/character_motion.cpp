@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
+#include "framework/surface_sound.h"
 
 namespace fw {
 
@@ -110,12 +111,17 @@ fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSi
   return next;
 }
 
-void Footsteps::walked(fl::AudioSystem& audio, const std::string& clips, float metres, const fl::Vec3& feet) {
+void Footsteps::walked(fl::Application& app, const fl::SceneObject& self, const std::string& clips, float metres,
+                       const fl::Vec3& feet) {
   covered_ += metres;
   if (covered_ < kStride || clips.empty()) return;
   covered_ = std::fmod(covered_, kStride);
-  take_ = take_ % 3 + 1;
-  audio.play_once(fmt::format("{}_{}", clips, take_), fl::AudioGroup::effects, feet);
+  // Heard from about 25 m off, so a soldier coming round a corner is heard before he is seen.
+  static const fl::SoundOptions kStep{.min_distance = 2, .max_distance = 40, .pitch_variation = 0.06f,
+                                     .volume_variation = 0.3f};
+  std::optional<SoundSurface> ground = ground_under(app.physics(), self, feet);
+  app.audio().play_once(ground ? fmt::format("footstep_{}", surface_name(*ground)) : clips, fl::AudioGroup::effects,
+                        feet, kStep);
 }
 
 }  // namespace fw

@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 
 namespace fl {
-class AudioSystem;
+class Application;
 class SceneObject;
 }
 
@@ -29,16 +29,16 @@ std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& 
 fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
               float max_drop);
 
-// The footsteps of a walking character: one each stride of ground covered, its clips
-// (<clips>_1 to <clips>_3) taken in turn so no two steps in a row sound the same.
+// The footsteps of a walking character: one each stride of ground covered, where the feet are,
+// sounding of the ground under them ("footstep_<surface>"; `clips` where the ground does not say).
 class Footsteps {
  public:
   static constexpr float kStride = 1.6f;  // metres
-  void walked(fl::AudioSystem& audio, const std::string& clips, float metres, const fl::Vec3& feet);
+  void walked(fl::Application& app, const fl::SceneObject& self, const std::string& clips, float metres,
+              const fl::Vec3& feet);
 
  private:
   float covered_ = 0;
-  int take_ = 0;
 };
 
 }  // namespace fw

@@ -226,7 +226,7 @@ void EnemyBrain::strafe(const fl::Vec3& player_feet) {
   float step = speed * static_cast<float>(clock().frame_time());
   CapsuleSize size{radius, eye_height + 0.2f};
   fl::Vec3 next = walk(object(), at, size, right * (strafe_side_ * step), 1.0f);
-  steps_.walked(app().audio(), footsteps, ground_distance(next, at), next);
+  steps_.walked(app(), object(), footsteps, ground_distance(next, at), next);
   transform().set_position(next);
 }
 
@@ -308,7 +308,7 @@ bool EnemyBrain::walk_to(const fl::Vec3& goal, float speed) {
   // Follows slopes and steps.
   fl::Vec3 next = walk(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f), 1.0f);
   float moved = ground_distance(next, at);
-  steps_.walked(app().audio(), footsteps, moved, next);
+  steps_.walked(app(), object(), footsteps, moved, next);
   transform().set_position(next);
   return moved > step * 0.1f;
 }

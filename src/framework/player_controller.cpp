@@ -91,7 +91,7 @@ void PlayerController::move(float dt) {
     grounded_ = false;
   }
   fl::Vec3 from = transform().position();
-  if (grounded_) steps_.walked(app().audio(), footsteps, std::hypot(at.x - from.x, at.z - from.z), at);
+  if (grounded_) steps_.walked(app(), object(), footsteps, std::hypot(at.x - from.x, at.z - from.z), at);
   transform().set_position(at);
 }
 

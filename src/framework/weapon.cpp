@@ -18,6 +18,7 @@
 #include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
+#include "framework/surface_sound.h"
 #include "framework/touch_controls.h"
 #include "framework/view_shake.h"
 #include "framework/weapon_effects.h"
@@ -26,13 +27,12 @@ namespace fw {
 
 namespace {
 
-// Where a round lands, the surface answers.
+// Where a round lands, the surface answers (a look that does not say is heard as concrete).
 void sound_impact(fl::AudioSystem& audio, const fl::RaycastHit& hit) {
-  static int variant = 0;  // the two takes of each impact alternate
-  variant = variant % 2 + 1;
-  Surface kind = surface_of(hit.collider->object());
-  const char* surface = kind == Surface::flesh ? "body" : kind == Surface::metal ? "metal" : "stone";
-  audio.play_once(fmt::format("impact_{}_{}", surface, variant), fl::AudioGroup::effects, hit.point);
+  static const fl::SoundOptions kImpact{.min_distance = 2, .max_distance = 60, .pitch_variation = 0.08f,
+                                       .volume_variation = 0.25f};
+  SoundSurface surface = sound_surface_of(hit.collider->object()).value_or(SoundSurface::concrete);
+  audio.play_once(fmt::format("impact_{}", surface_name(surface)), fl::AudioGroup::effects, hit.point, kImpact);
 }
 
 // Where a gun in hand without a muzzle of its own fires from: ahead, right and below the eye.
@@ -83,6 +83,7 @@ bool Weapon::fire() {
   auto target = app().physics().raycast(origin, dir, range, hit_mask, owner);
   auto* player = owner->get_component<PlayerController>();
   auto* effects = owner->get_component<WeaponEffects>();
+  if (player && !casing.empty()) start_routine(drop_casing());
   ++shots_;
   if (effects) {
     // Automatic guns show every third round's path.
@@ -137,6 +138,16 @@ void Weapon::on_frame() {
 
 void Weapon::on_disable() { reloading_ = false; }  // a switched-off weapon drops its reload
 
+fl::Routine Weapon::drop_casing() {
+  co_await fl::wait(0.45);
+  static const fl::SoundOptions kCasing{.volume = 0.8f, .min_distance = 1, .max_distance = 20, .pitch_variation = 0.1f,
+                                       .volume_variation = 0.4f};
+  fl::SceneObject* owner = shooter();
+  fl::Vec3 feet = owner->transform.position() + owner->transform.right() * 0.5f;  // thrown out to the right
+  SoundSurface ground = ground_under(app().physics(), *owner, feet).value_or(SoundSurface::concrete);
+  app().audio().play_once(fmt::format("{}_{}", casing, surface_name(ground)), fl::AudioGroup::effects, feet, kCasing);
+}
+
 void Weapon::on_late_frame() {
   if (rounds_in_clip <= 0 && spare_ammo > 0 && !reloading_) reload();
 }
@@ -179,6 +190,7 @@ void Weapon::describe(fl::TypeBuilder<Weapon>& t) {
   t.field("hit_mask", &Weapon::hit_mask);
   t.field("fire_sound", &Weapon::fire_sound);
   t.field("reload_sound", &Weapon::reload_sound);
+  t.field("casing", &Weapon::casing);
 }
 FL_REGISTER_COMPONENT(Weapon)
 

@@ -31,6 +31,8 @@ class Weapon : public fl::Component {
   fl::LayerMask hit_mask = fl::default_raycast_layers();
   fl::Ref<fl::AudioSource> fire_sound;
   fl::Ref<fl::AudioSource> reload_sound;
+  // The player's spent cases land by his feet: "<casing>_<surface>"; "" for a gun that keeps them.
+  std::string casing = "casing";
 
   // One shot if there is a round in the clip, it is not reloading, the game is not paused and the
   // fire rate allows it. Returns whether it fired.
@@ -50,6 +52,7 @@ class Weapon : public fl::Component {
 
  private:
   fl::Routine reload_routine();
+  fl::Routine drop_casing();
   fl::SceneObject* aim_object() const;
   fl::SceneObject* shooter() const;
   // Where its rounds leave the gun, in the world.

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "framework/object_pool.h"
+#include "framework/surface_sound.h"
 #include "framework/view_shake.h"
 
 namespace fw {
@@ -19,13 +20,6 @@ namespace {
 // Across the dark middle; the faint rim around it is about twice as wide.
 constexpr float kMarkSize = 0.06f, kScorchSize = 1.6f;
 constexpr fl::Color kMarkColor{0.05f, 0.045f, 0.04f, 0.9f}, kScorchColor{0.04f, 0.035f, 0.03f, 0.6f};
-
-bool looks_metal(const std::string& look) {
-  for (const char* metal :
-       {"metal", "corrugated", "drum", "truck", "container", "tank", "fence", "hangar", "floodlight"})
-    if (look.find(metal) != std::string::npos) return true;
-  return false;
-}
 
 // The looks: bursts, placed and aimed where they happen.
 using Burst = fl::ParticleBurst;
@@ -143,11 +137,8 @@ void emit(fl::ParticleSystem* into, fl::ParticleBurst burst, const fl::Vec3& at,
 }  // namespace
 
 Surface surface_of(const fl::SceneObject& object) {
-  if (object.tag == "Flesh") return Surface::flesh;
-  for (const fl::SceneObject* o = &object; o; o = o->parent())
-    if (auto* look = o->get_component<fl::MeshRenderer>())
-      return looks_metal(look->material) || looks_metal(look->model) ? Surface::metal : Surface::stone;
-  return Surface::stone;
+  std::optional<SoundSurface> s = sound_surface_of(object);
+  return s == SoundSurface::body ? Surface::flesh : s == SoundSurface::metal ? Surface::metal : Surface::stone;
 }
 
 void WeaponEffects::explosion_at(const fl::Vec3& position, const fl::SceneObject* exploded) {

@@ -22,7 +22,7 @@ namespace fw {
 class ViewShake;
 
 enum class Surface { flesh, metal, stone };
-// What a round meets: people are flesh; steel and painted metal by their look; the rest stone.
+// What a round meets, as it looks (see sound_surface_of): flesh, metal, or else stone.
 Surface surface_of(const fl::SceneObject& object);
 
 class WeaponEffects : public fl::Component {

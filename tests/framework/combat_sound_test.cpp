@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
@@ -13,32 +14,13 @@
 #include "framework/weapon_list.h"
 #include "range_scene.h"
 #include "support/app_test.h"
+#include "support/recording_backend.h"
 
 namespace fw {
 namespace {
 
-struct Played {
-  std::string clip;
-  fl::AudioGroup group;
-  fl::Vec3 position;
-};
-
-class RecordingBackend : public fl::AudioBackend {
- public:
-  explicit RecordingBackend(std::vector<Played>& played) : played_(played) {}
-  void play(int, const fl::VoiceStart& s) override {
-    played_.push_back({s.clip->file.stem().string(), s.group, s.position});
-  }
-  void stop(int) override {}
-  void set_volume(int, float) override {}
-  void set_position(int, const fl::Vec3&) override {}
-  void set_listener(const fl::Vec3&, const fl::Quat&) override {}
-  void set_mix(const fl::AudioMix&) override {}
-  void update() override {}
-
- private:
-  std::vector<Played>& played_;
-};
+using fl::testing::Played;
+using fl::testing::RecordingBackend;
 
 // On the range (see range_scene.h); a test wakes the soldier when it needs him.
 class CombatSoundTest : public fl::testing::AppTest {
@@ -79,10 +61,15 @@ TEST_F(CombatSoundTest, AShotSoundsAtTheGunAndWhereItLands) {
   EXPECT_EQ(tick->group, fl::AudioGroup::interface);
 
   auto on_floor = shoot_at({0, 0, 4});
-  const Played* ground = find(on_floor, "impact_stone_");
+  const Played* ground = find(on_floor, "impact_concrete_");  // the floor has no look: heard as concrete
   ASSERT_TRUE(ground);
   EXPECT_NEAR(ground->position.z, 4, 0.3f);
   EXPECT_FALSE(find(on_floor, "hit_marker"));
+
+  run_for(0.6);
+  const Played* casing = find(played, "casing_concrete_");
+  ASSERT_TRUE(casing) << "the spent case lands";
+  EXPECT_NEAR(casing->position.y, 0, 0.01f) << "by the player's feet";
 }
 
 TEST_F(CombatSoundTest, TheHitMarkerTellsAHeadFromAKill) {
@@ -102,7 +89,7 @@ TEST_F(CombatSoundTest, AnEmptyGunClicksAFewTimesASecondWhileTheTriggerIsHeld) {
   played.clear();
   app->input().set_key(fl::Key::MouseLeft, true);
   run_for(1.0);
-  auto clicks = std::count_if(played.begin(), played.end(), [](const Played& p) { return p.clip == "empty_click"; });
+  auto clicks = std::count_if(played.begin(), played.end(), [](const Played& p) { return p.clip.starts_with("empty_click_"); });
   EXPECT_EQ(clicks, 4);
 }
 
@@ -117,20 +104,41 @@ TEST_F(CombatSoundTest, ASoldiersShotSoundsFromHisGun) {
   EXPECT_LT(fl::distance(shot->position, object("Soldier/Gun")->transform.position()), 0.01f);
 }
 
-TEST_F(CombatSoundTest, WalkingSoundsAStepEachStrideOnTheGroundItIsTold) {
+TEST_F(CombatSoundTest, WalkingSoundsAStepEachStrideOfTheGroundUnderfoot) {
+  struct Case {
+    const char* look;      // the floor's material; "" for none
+    const char* expected;  // the set its steps come from
+  } cases[] = {
+      {"", "footstep_concrete_"},  // a ground that does not say: the set the player is told
+      {"wood_planks", "footstep_wood_"},
+      {"ground_grass", "footstep_dirt_"},
+      {"metal_grey", "footstep_metal_"},
+  };
   get<PlayerController>("Player").footsteps = "footstep_concrete";
-  get<PlayerController>("Player").look_at({0, 1.6f, -10});  // away from the soldier
-  played.clear();
-  app->input().set_key(fl::Key::W, true);
-  run_for(2.1);  // 8.4 m at 4 m/s: five whole strides
-  std::vector<std::string> steps;
-  for (const Played& p : played) {
-    if (!p.clip.starts_with("footstep_")) continue;
-    steps.push_back(p.clip);
-    EXPECT_NEAR(p.position.y, 0, 0.01f) << "at the feet";
+  for (const Case& c : cases) {
+    auto& floor = *object("Floor");
+    if (*c.look) {
+      auto* look = floor.get_component<fl::MeshRenderer>();
+      if (!look) look = &floor.add_component<fl::MeshRenderer>();
+      look->material = c.look;
+    }
+    get<PlayerController>("Player").teleport({0, 0, 0});
+    get<PlayerController>("Player").look_at({0, 1.6f, -10});  // away from the soldier
+    played.clear();
+    app->input().set_key(fl::Key::W, true);
+    run_for(2.1);  // 8.4 m at 4 m/s: five whole strides
+    app->input().set_key(fl::Key::W, false);
+    std::vector<std::string> steps;
+    for (const Played& p : played) {
+      if (!p.clip.starts_with("footstep_")) continue;
+      steps.push_back(p.clip);
+      EXPECT_TRUE(p.clip.starts_with(c.expected)) << c.look << ": " << p.clip;
+      EXPECT_NEAR(p.position.y, 0, 0.01f) << "at the feet";
+    }
+    EXPECT_EQ(steps.size(), 5u) << c.look;
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "the same take twice running";
+    run_for(0.5);  // to a stop
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"footstep_concrete_1", "footstep_concrete_2", "footstep_concrete_3",
-                                              "footstep_concrete_1", "footstep_concrete_2"}));
 }
 
 }  // namespace

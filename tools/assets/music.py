@@ -3,7 +3,7 @@
 
 A calm menu theme and a tense mission loop, each a whole number of bars long and written as a
 loop: every note, drum and echo that runs past the end wraps round to the start, so the file plays
-on without a gap or a click. Both sit well below the effects (see LOUDNESS in sounds.py). The
+on without a gap or a click. Both sit well below the effects (see lib/mix.py). The
 script owns assets/music: it deletes the folder and writes it again, then decodes each file and
 fails unless its end runs smoothly into its start.
 """
@@ -16,11 +16,9 @@ from pathlib import Path
 import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import mix  # noqa: E402
 import synth as s  # noqa: E402
 from asset_paths import MUSIC  # noqa: E402
-
-LOUDNESS = -26.0  # loudest 50 ms, dBFS: 16 dB under the gunfire
-
 
 def hz(note):
     return 440.0 * 2.0 ** ((note - 69) / 12.0)
@@ -89,7 +87,7 @@ class Loop:
     def finish(self, rng, room_seconds, room_tau, brightness, wet):
         ir = np.stack([s.reverb_ir(rng, room_seconds, room_tau, brightness, predelay=0.02) for _ in range(2)])
         room = s.convolve(self.out, ir, circular=True)
-        return s.to_loudness(self.out + wet * room, LOUDNESS)
+        return mix.normalise(self.out + wet * room, "music")
 
 
 def menu_theme(rng):
@@ -168,8 +166,8 @@ def main():
             jump = seam_jump(decoded)
             if jump > 1.0:
                 raise SystemExit("%s: the seam jumps %.1f times a loud step: the loop would click" % (name, jump))
-            print("%-14s %6.2f s  loudness %5.1f dBFS  peak %5.1f dBFS  seam %.2f  %d bytes" % (
-                name, s.seconds(x.shape[1]), s.short_term_loudness(x), s.peak_db(x), jump, path.stat().st_size))
+            print("%-14s %6.2f s  loudness %5.1f LUFS  peak %5.1f dBFS  seam %.2f  %d bytes" % (
+                name, s.seconds(x.shape[1]), s.integrated_loudness(x), s.peak_db(x), jump, path.stat().st_size))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ void update_sound(Application& app) {
   // A scene without a camera (a menu) has only music and clicks, which are heard anywhere.
   Camera* camera = active_camera(app.scenes());
   Transform* at = camera ? &camera->object().transform : nullptr;
-  app.audio().update(at ? at->position() : Vec3{}, at ? at->rotation() : Quat{});
+  app.audio().update(at ? at->position() : Vec3{}, at ? at->rotation() : Quat{}, app.clock().real_frame_time());
 }
 
 }  // namespace fl

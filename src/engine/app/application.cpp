@@ -39,6 +39,13 @@ Application::Application(AppConfig config) : root_(std::move(config.root)), rand
   ModelLibrary::shipped().set_player_folder(config.data_dir.empty() ? std::filesystem::path{} : config.data_dir / "models");
   audio_ = std::make_unique<AudioSystem>(root_ / "assets");
   physics_ = std::make_unique<PhysicsWorld>();
+  // Sound is stopped and answered by the level itself, on the default layer; characters and the
+  // other things with layers of their own let it by.
+  audio_->set_walls([physics = physics_.get()](const Vec3& from, const Vec3& direction,
+                                               float max_distance) -> std::optional<float> {
+    auto hit = physics->raycast(from, direction, max_distance, LayerMask::of({0}));
+    return hit ? std::optional<float>(hit->distance) : std::nullopt;
+  });
   world_ = std::make_unique<World>(scheduler_);
   scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"), *world_);
   parts_ = std::make_unique<EngineParts>(EngineParts{this, &clock_, store_.get(), scenes_.get(), host_.get(),

@@ -48,21 +48,33 @@ bool read_layout(std::ifstream& in, WavLayout& w) {
   return false;
 }
 
+// What the game plays: 16-bit PCM, mono or stereo.
+std::string fault_of(const WavLayout& w) {
+  constexpr int kPcm = 1;
+  if (w.format != kPcm || w.bits != 16) return "not 16-bit PCM";
+  if (w.channels != 1 && w.channels != 2) return "neither mono nor stereo";
+  if (w.rate <= 0) return "no sample rate";
+  return "";
+}
+
 }  // namespace
 
-double wav_seconds(const std::filesystem::path& file) {
+WavCheck check_wav(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) return {0, "cannot be read"};
   WavLayout w;
-  if (!in || !read_layout(in, w)) return -1;
-  return static_cast<double>(w.data_size) / w.byte_rate;
+  if (!read_layout(in, w)) return {0, "not a WAV file"};
+  if (std::string fault = fault_of(w); !fault.empty()) return {0, fault};
+  std::error_code error;
+  auto size = std::filesystem::file_size(file, error);
+  if (error || static_cast<std::uintmax_t>(in.tellg()) + w.data_size > size) return {0, "cut short"};
+  return {static_cast<double>(w.data_size) / w.byte_rate, ""};
 }
 
 std::unique_ptr<PcmClip> read_wav(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   WavLayout w;
-  if (!in || !read_layout(in, w)) return nullptr;
-  constexpr int kPcm = 1;
-  if (w.format != kPcm || w.bits != 16 || (w.channels != 1 && w.channels != 2) || w.rate <= 0) return nullptr;
+  if (!in || !read_layout(in, w) || !fault_of(w).empty()) return nullptr;
   auto clip = std::make_unique<PcmClip>();
   clip->channels = w.channels;
   clip->rate = w.rate;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fl {
@@ -14,8 +15,12 @@ struct PcmClip {
   std::vector<std::int16_t> samples;  // interleaved
 };
 
-// The length of a PCM WAV file from its header; -1 when it is not one.
-double wav_seconds(const std::filesystem::path& file);
+// The length of a 16-bit PCM WAV file from its header, or why it cannot be played ("" when it can).
+struct WavCheck {
+  double seconds = 0;
+  std::string fault;
+};
+WavCheck check_wav(const std::filesystem::path& file);
 // The whole file, or nothing when it is not a 16-bit PCM WAV.
 std::unique_ptr<PcmClip> read_wav(const std::filesystem::path& file);
 

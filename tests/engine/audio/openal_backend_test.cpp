@@ -22,6 +22,7 @@ struct Heard {
   double left = 0, right = 0;  // energy
   double end = 0;              // seconds to the last audible frame
   double quietest_block = 1;   // RMS of the quietest 10 ms within [from, to) of listen()
+  double highs = 0;            // energy of the left side's steps from sample to sample
   double total() const { return left + right; }
 };
 
@@ -32,22 +33,35 @@ class LoopbackTest : public fl::testing::AppTest {
     ASSERT_TRUE(backend) << "OpenAL Soft has no loopback device";
     device = backend.get();
     app->audio().set_backend(std::move(backend));
+    // The effect is one take of the explosion, so each play is the same sound.
     add_scene("s", R"({"objects": [
-      {"name": "Effect", "components": [{"type": "AudioSource", "clip": "explosion"}]},
+      {"name": "Effect", "components": [{"type": "AudioSource", "clip": "explosion_1"}]},
       {"name": "Click", "components": [{"type": "AudioSource", "clip": "click", "group": "interface"}]},
       {"name": "Music", "components": [{"type": "AudioSource", "clip": "mission_music", "group": "music", "loop": true}]},
-      {"name": "Missing", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]}
+      {"name": "Missing", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]},
+      {"name": "Knock", "components": [{"type": "AudioSource", "clip": "impact_wood_1"}]},
+      {"name": "Wall", "active": false, "position": [0, 0, 3],
+       "components": [{"type": "BoxCollider", "size": [20, 6, 0.3]}]},
+      {"name": "Room", "position": [50, 0, 0], "children": [
+        {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [6.4, 0.2, 7.4]}]},
+        {"name": "Roof", "position": [0, 3.1, 0], "components": [{"type": "BoxCollider", "size": [6.4, 0.2, 7.4]}]},
+        {"name": "East", "position": [3.1, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 7.4]}]},
+        {"name": "West", "position": [-3.1, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 7.4]}]},
+        {"name": "North", "position": [0, 1.5, 3.6], "components": [{"type": "BoxCollider", "size": [6.4, 3, 0.2]}]},
+        {"name": "South", "position": [0, 1.5, -3.6], "components": [{"type": "BoxCollider", "size": [6.4, 3, 0.2]}]}
+      ]}
     ]})");
     start("s");
   }
 
-  // Renders `seconds` of the mix with the listener at the origin turned by `facing`, updating
-  // the audio once a block as the game does once a frame.
+  // Renders `seconds` of the mix with the listener at `ear` turned by `facing`, updating the
+  // audio once a block as the game does once a frame.
   Heard listen(double seconds, Quat facing = {}, double from = 0, double to = 0) {
     Heard h;
+    float last = 0;
     int blocks = static_cast<int>(std::lround(seconds * 100));
     for (int b = 0; b < blocks; ++b) {
-      app->audio().update({}, facing);
+      app->audio().update(ear, facing, 0.01);
       std::vector<float> mix = device->render(kBlock);
       double block_energy = 0;
       for (int i = 0; i < kBlock; ++i) {
@@ -55,6 +69,8 @@ class LoopbackTest : public fl::testing::AppTest {
         h.left += l * l;
         h.right += r * r;
         block_energy += l * l + r * r;
+        if (i > 0 || b > 0) h.highs += (l - last) * (l - last);  // the step from sample to sample: mostly highs
+        last = l;
         if (std::max(std::abs(l), std::abs(r)) > kAudible) h.end = (b * kBlock + i + 1) / double(kRate);
       }
       double at = b / 100.0;
@@ -69,6 +85,7 @@ class LoopbackTest : public fl::testing::AppTest {
   }
 
   OpenAlBackend* device = nullptr;
+  Vec3 ear;
 };
 
 TEST_F(LoopbackTest, AnEffectIsLouderOnTheSideOfTheListenerItIsOn) {
@@ -170,6 +187,57 @@ TEST_F(LoopbackTest, MusicStreamsAndLoopsWithoutAGap) {
   Heard h = listen(length + 0.5, {}, length - 0.3, length + 0.3);
   EXPECT_GT(h.quietest_block, kAudible) << "a silent 10 ms around the loop's seam";
   EXPECT_NEAR(h.end, length + 0.5, 0.011);
+}
+
+TEST_F(LoopbackTest, TheReverbFollowsTheListenerIntoARoomAndOut) {
+  auto knock_heard_at = [&](Vec3 at) {
+    ear = at;
+    listen(1.0);  // long enough to take in the place and crossfade to it
+    object("Knock")->transform.local_position = at + Vec3{0, 0, 1};
+    get<AudioSource>("Knock").play();
+    return listen(2.5);
+  };
+  Heard outside = knock_heard_at({0, 1.6f, 0});
+  EXPECT_EQ(app->audio().room(), Room::outdoors);
+  Heard inside = knock_heard_at({50, 1.6f, 0});
+  EXPECT_EQ(app->audio().room(), Room::small_room);
+  Heard out_again = knock_heard_at({0, 1.6f, 0});
+  EXPECT_EQ(app->audio().room(), Room::outdoors);
+  double knock = app->audio().clip_length("impact_wood_1");
+  EXPECT_LT(outside.end, knock + 0.05) << "the open air adds no tail";
+  EXPECT_GT(inside.end, outside.end + 0.4) << "the room rings on";
+  EXPECT_NEAR(out_again.end, outside.end, 0.02);
+}
+
+TEST_F(LoopbackTest, AnEffectBehindAWallIsMuffled) {
+  ear = {0, 1.6f, 0};
+  auto heard = [&] {
+    effect_at({0, 1.6f, 6}).play();
+    Heard h = listen(1.7);
+    get<AudioSource>("Effect").stop();
+    return h;
+  };
+  Heard open = heard();
+  object("Wall")->set_active(true);
+  Heard walled = heard();
+  EXPECT_LT(walled.total(), 0.5 * open.total());
+  EXPECT_LT(walled.highs, 0.1 * open.highs) << "the wall takes the highs";
+  object("Wall")->set_active(false);
+  Heard clear = heard();
+  EXPECT_NEAR(clear.total() / open.total(), 1, 0.05);
+}
+
+TEST_F(LoopbackTest, HeadRelatedFilteringIsASetting) {
+  app->audio().set_hrtf(HrtfMode::on);
+  EXPECT_TRUE(device->hrtf_enabled());
+  app->audio().set_hrtf(HrtfMode::off);
+  EXPECT_FALSE(device->hrtf_enabled());
+  app->audio().set_hrtf(HrtfMode::automatic);
+  EXPECT_FALSE(device->hrtf_enabled()) << "a loopback device is not headphones";
+  // The setting keeps what the device was made with: still stereo at the same rate.
+  effect_at({3, 0, 0}).play();
+  Heard h = listen(0.5);
+  EXPECT_GT(h.right, 3 * h.left);
 }
 
 TEST_F(LoopbackTest, AMissingClipPlaysNothing) {

@@ -14,9 +14,8 @@ namespace {
 void named_clips(const nlohmann::json& j, std::vector<std::string>& out) {
   if (j.is_object()) {
     if (j.value("type", "") == "AudioSource" && j.contains("clip")) out.push_back(j["clip"]);
-    // Footsteps name a set: <clips>_1 to <clips>_3.
-    if (j.contains("footsteps") && j["footsteps"].is_string())
-      for (int take = 1; take <= 3; ++take) out.push_back(j["footsteps"].get<std::string>() + "_" + std::to_string(take));
+    // Footsteps name the sound of a ground that does not say what it is.
+    if (j.contains("footsteps") && j["footsteps"].is_string()) out.push_back(j["footsteps"]);
   }
   if (j.is_structured())
     for (const auto& child : j) named_clips(child, out);

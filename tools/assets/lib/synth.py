@@ -216,56 +216,69 @@ def pan(mono, position):
 # ---------------------------------------------------------------- measurement
 
 
+def _biquad_response(b, a, hz):
+    z = np.exp(-2j * np.pi * hz / RATE)
+    return np.abs((b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z))
+
+
+def k_curve(hz):
+    """The K weighting of EBU R128 (ITU-R BS.1770): a high shelf of +4 dB for the presence range
+    and a high-pass under 40 Hz, as the standard's two filters answer at this sample rate."""
+    k = np.tan(np.pi * 1681.974450955533 / RATE)
+    q = 0.7071752369554196
+    vh = undb(3.999843853973347)
+    vb = vh ** 0.4996667741545416
+    a0 = 1 + k / q + k * k
+    shelf = _biquad_response([(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0],
+                             [1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0], hz)
+    k = np.tan(np.pi * 38.13547087602444 / RATE)
+    q = 0.5003270373238773
+    a0 = 1 + k / q + k * k
+    high_pass = _biquad_response([1, -2, 1], [1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0], hz)
+    return shelf * high_pass
+
+
 def weighted(x):
-    """x as loudness meters weigh it (after the K curve): the deep lows count for less and the
-    presence range a little more."""
-    def curve(f):
-        rumble = 1.0 / np.sqrt(1.0 + (60.0 / np.maximum(f, 1e-3)) ** 4)
-        presence = 1.0 + (undb(4.0) - 1.0) / (1.0 + (1500.0 / np.maximum(f, 1e-3)) ** 2)
-        return rumble * presence
-    return np.stack([shape(c, curve) for c in np.atleast_2d(x)])
+    """x as loudness meters hear it (through the K curve), channels first."""
+    return np.stack([shape(c, k_curve) for c in np.atleast_2d(x)])
 
 
-def short_term_loudness(x, window=0.05):
-    """Loudest weighted RMS over any `window` seconds, in dBFS (channels pooled)."""
-    power = np.mean(weighted(x) ** 2, axis=0)
-    n = max(1, samples(window))
+def _block_loudness(x, block):
+    """LUFS of every `block`-second window a quarter block apart (channels summed, as the
+    standard sums them); a clip shorter than a block is one block with silence after it."""
+    power = np.sum(weighted(x) ** 2, axis=0)
+    n = samples(block)
     if power.size < n:
-        return db(np.sqrt(np.mean(power)))
-    running = np.convolve(power, np.ones(n) / n, mode="valid")
-    return db(np.sqrt(running.max()))
+        power = np.concatenate([power, np.zeros(n - power.size)])
+    csum = np.concatenate([[0.0], np.cumsum(power)])
+    starts = np.arange(0, power.size - n + 1, max(1, n // 4))
+    mean = (csum[starts + n] - csum[starts]) / n
+    return -0.691 + 10 * np.log10(np.maximum(mean, 1e-20))
+
+
+def momentary_loudness(x):
+    """The loudest 400 ms (EBU R128's momentary loudness at its highest), LUFS: the level of a
+    one-shot effect."""
+    return float(_block_loudness(x, 0.4).max())
+
+
+def integrated_loudness(x):
+    """EBU R128's integrated loudness with its absolute and relative gates, LUFS: the level of a
+    loop or a piece."""
+    blocks = _block_loudness(x, 0.4)
+    blocks = blocks[blocks > -70]
+    if blocks.size == 0:
+        return -70.0
+    relative = 10 * np.log10(np.mean(10 ** (blocks / 10))) - 10
+    kept = blocks[blocks > relative]
+    return float(10 * np.log10(np.mean(10 ** (kept / 10))))
 
 
 def peak_db(x):
     return db(np.max(np.abs(x)))
 
 
-def centroid(x):
-    mono = np.atleast_2d(x).mean(axis=0)
-    mag = np.abs(np.fft.rfft(mono))
-    hz = np.fft.rfftfreq(mono.size, 1.0 / RATE)
-    return float(np.sum(hz * mag) / max(np.sum(mag), 1e-12))
-
-
-def band_share(x, low, high):
-    """The share of the clip's energy between low and high Hz."""
-    mono = np.atleast_2d(x).mean(axis=0)
-    power = np.abs(np.fft.rfft(mono)) ** 2
-    hz = np.fft.rfftfreq(mono.size, 1.0 / RATE)
-    return float(power[(hz >= low) & (hz < high)].sum() / max(power.sum(), 1e-12))
-
-
 # ---------------------------------------------------------------- levels and files
-
-
-def to_loudness(x, target_db, ceiling_db=-1.0):
-    """Scales x to the target short-term loudness; fails if its peak would then clip past the ceiling."""
-    gain = undb(target_db - short_term_loudness(x))
-    y = x * gain
-    if peak_db(y) > ceiling_db:
-        raise SystemExit("peak %.1f dBFS over the %.1f dBFS ceiling at loudness %.1f: lower the target or "
-                         "saturate the sound" % (peak_db(y), ceiling_db, target_db))
-    return y
 
 
 def pcm16(x):

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,22 +59,24 @@ ALenum format_of(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_
 
 }  // namespace
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::with_context(ALCdevice* device, const int* attributes) {
-  ALCcontext* context = alcCreateContext(device, attributes);
+std::unique_ptr<OpenAlBackend> OpenAlBackend::with_context(ALCdevice* device, std::vector<int> attributes) {
+  ALCcontext* context = alcCreateContext(device, attributes.data());
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
     return nullptr;
   }
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context));
+  std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend(device, context, std::move(attributes)));
+  backend->reverb_ = std::make_unique<RoomReverb>();
+  return backend;
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const char* device_name) {
   std::unique_ptr<OpenAlBackend> backend;
   {
     QuietStderr quiet;
-    if (ALCdevice* device = alcOpenDevice(device_name)) backend = with_context(device, nullptr);
+    if (ALCdevice* device = alcOpenDevice(device_name)) backend = with_context(device, {0});
   }
   if (!backend) log().info("no audio device: playing without sound");
   return backend;
@@ -83,15 +86,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open_loopback(int rate) {
   ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!device) return nullptr;
   // Plain stereo panning (no head-related filtering), so left and right can be measured.
-  const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
-  return with_context(device, attributes);
+  return with_context(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0});
 }
 
 OpenAlBackend::~OpenAlBackend() {
   alcMakeContextCurrent(context_);
   for (auto& [id, v] : voices_) release(v);
   for (ALuint s : free_sources_) alDeleteSources(1, &s);
+  reverb_.reset();
   for (auto& [file, b] : buffers_)
     if (b) alDeleteBuffers(1, &b);
   alcMakeContextCurrent(nullptr);
@@ -140,6 +143,10 @@ void OpenAlBackend::release(Voice& v) {
   alSourceStop(v.source);
   alSourcei(v.source, AL_BUFFER, 0);  // also unqueues a stream's buffers
   if (v.stream) alDeleteBuffers(kStreamBuffers, v.stream->buffers.data());
+  if (v.filter) {
+    alSourcei(v.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    alDeleteFilters(1, &v.filter);
+  }
   free_sources_.push_back(v.source);
 }
 
@@ -174,6 +181,13 @@ void OpenAlBackend::play(int voice, const VoiceStart& start) {
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcefv(v.source, AL_POSITION, beside);
     alSourcef(v.source, AL_ROLLOFF_FACTOR, 0);
+  }
+  if (reverb_->slot()) {
+    bool in_room = start.group == AudioGroup::effects;
+    // Air takes the highs off a far shot: about 0.05 dB a metre at 5 kHz.
+    alSourcef(v.source, AL_AIR_ABSORPTION_FACTOR, in_room ? 1.0f : 0.0f);
+    alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, in_room ? static_cast<ALint>(reverb_->slot()) : AL_EFFECTSLOT_NULL,
+               0, AL_FILTER_NULL);
   }
 
   if (v.stream) {
@@ -270,6 +284,41 @@ void OpenAlBackend::set_listener(const Vec3& position, const Quat& rotation) {
   to_al(rotation.rotate({0, 1, 0}), at_up + 3);
   alListenerfv(AL_POSITION, p);
   alListenerfv(AL_ORIENTATION, at_up);
+}
+
+void OpenAlBackend::set_filter(int voice, float gain, float gain_hf) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !reverb_->slot()) return;
+  Voice& v = it->second;
+  if (!v.filter) {
+    alGenFilters(1, &v.filter);
+    alFilteri(v.filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+  }
+  alFilterf(v.filter, AL_LOWPASS_GAIN, gain);
+  alFilterf(v.filter, AL_LOWPASS_GAINHF, gain_hf);
+  alSourcei(v.source, AL_DIRECT_FILTER, static_cast<ALint>(v.filter));  // a source copies the filter's settings
+}
+
+void OpenAlBackend::set_room(const RoomMix& mix) { reverb_->set(mix); }
+
+void OpenAlBackend::set_hrtf(HrtfMode mode) {
+  std::vector<int> attributes;  // the context's own but the filtering, then the filtering asked for
+  for (size_t i = 0; i + 1 < attributes_.size(); i += 2)
+    if (attributes_[i] != ALC_HRTF_SOFT) attributes.insert(attributes.end(), {attributes_[i], attributes_[i + 1]});
+  int value = mode == HrtfMode::on ? ALC_TRUE : mode == HrtfMode::off ? ALC_FALSE : ALC_DONT_CARE_SOFT;
+  attributes.insert(attributes.end(), {ALC_HRTF_SOFT, value, 0});
+  if (!alcResetDeviceSOFT(device_, attributes.data())) {
+    log().info("the sound device cannot change its head-related filtering");
+    return;
+  }
+  attributes_ = attributes;
+  if (mode == HrtfMode::on && !hrtf_enabled()) log().info("head-related filtering is not available on this device");
+}
+
+bool OpenAlBackend::hrtf_enabled() const {
+  ALCint on = ALC_FALSE;
+  alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &on);
+  return on == ALC_TRUE;
 }
 
 void OpenAlBackend::set_mix(const AudioMix& mix) {

@@ -1,8 +1,9 @@
 #pragma once
 // Sound through OpenAL Soft: one AL source per playing voice, taken from a pool and given back
 // when the voice ends. Effects are placed in the world (the engine's left-handed axes turned
-// into OpenAL's right-handed ones) and fall off with distance; music and the interface play
-// beside the listener. Effects are loaded whole, once; music is streamed from Ogg Vorbis.
+// into OpenAL's right-handed ones), fall off with distance, lose their highs in the air over
+// long distances and are sent through the room's reverb; music, the interface and ambience beds
+// play beside the listener. WAV files are loaded whole, once; Ogg Vorbis is streamed.
 #include <AL/alc.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_file.h"
+#include "engine/audio/openal/room_reverb.h"
 
 namespace fl {
 
@@ -31,6 +33,8 @@ class OpenAlBackend : public AudioBackend {
 
   // Loopback only: the next `frames` frames of the mix, left and right interleaved.
   std::vector<float> render(int frames);
+  // Whether head-related filtering is on now.
+  bool hrtf_enabled() const;
 
   void play(int voice, const VoiceStart& start) override;
   void stop(int voice) override;
@@ -38,6 +42,9 @@ class OpenAlBackend : public AudioBackend {
   void set_position(int voice, const Vec3& position) override;
   void set_listener(const Vec3& position, const Quat& rotation) override;
   void set_mix(const AudioMix& mix) override;
+  void set_filter(int voice, float gain, float gain_hf) override;
+  void set_room(const RoomMix& mix) override;
+  void set_hrtf(HrtfMode mode) override;
   void update() override;
 
  private:
@@ -53,11 +60,14 @@ class OpenAlBackend : public AudioBackend {
     unsigned source = 0;
     AudioGroup group = AudioGroup::effects;
     float volume = 1;
-    std::unique_ptr<Stream> stream;  // music only
+    unsigned filter = 0;             // the direct path's low-pass, made when first muffled
+    std::unique_ptr<Stream> stream;  // streamed files only
   };
 
-  OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
-  static std::unique_ptr<OpenAlBackend> with_context(ALCdevice* device, const int* attributes);
+  OpenAlBackend(ALCdevice* device, ALCcontext* context, std::vector<int> attributes)
+      : device_(device), context_(context), attributes_(std::move(attributes)) {}
+  // `attributes` end with a 0.
+  static std::unique_ptr<OpenAlBackend> with_context(ALCdevice* device, std::vector<int> attributes);
   unsigned buffer_of(const Clip& clip);
   unsigned take_source();
   void apply_gain(const Voice& v);
@@ -66,6 +76,8 @@ class OpenAlBackend : public AudioBackend {
 
   ALCdevice* device_;
   ALCcontext* context_;
+  std::vector<int> attributes_;  // the context's, kept for a reset of the device
+  std::unique_ptr<RoomReverb> reverb_;
   std::map<std::filesystem::path, unsigned> buffers_;  // 0 for a file that cannot be played
   std::map<int, Voice> voices_;
   std::vector<unsigned> free_sources_;

@@ -1,0 +1,59 @@
+#include "engine/audio/acoustics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fl {
+
+namespace {
+
+constexpr float kReach = 40;  // metres a ray looks for a wall
+constexpr int kAround = 8;    // rays around the listener, 45 degrees apart
+
+}  // namespace
+
+Room classify_room(const SoundRay& walls, const Vec3& at) {
+  if (!walls) return Room::outdoors;
+  std::optional<float> roof = walls(at, {0, 1, 0}, kReach);
+  if (!roof) return Room::outdoors;
+  std::array<float, kAround> wall{};
+  int open = 0;
+  for (int i = 0; i < kAround; ++i) {
+    float angle = static_cast<float>(i) * 2 * 3.14159265f / kAround;
+    std::optional<float> hit = walls(at, {std::sin(angle), 0, std::cos(angle)}, kReach);
+    wall[i] = hit ? *hit : kReach;
+    open += !hit;
+  }
+  // A roof with open sides (a shelter, a tree) is still the open air.
+  if (open >= kAround / 2) return Room::outdoors;
+  float widest = 0;
+  for (int i = 0; i < kAround / 2; ++i) widest = std::max(widest, wall[i] + wall[i + kAround / 2]);
+  if (widest <= 10 && *roof <= 4) return Room::small_room;
+  if (widest <= 26 && *roof <= 7) return Room::hall;
+  return Room::warehouse;
+}
+
+bool wall_between(const SoundRay& walls, const Vec3& from, const Vec3& to) {
+  constexpr float kClearAtSource = 0.3f;
+  Vec3 d = to - from;
+  float length = d.length();
+  if (!walls || length <= 2 * kClearAtSource) return false;
+  return walls(from, d / length, length - kClearAtSource).has_value();
+}
+
+void ListenerPlace::update(const SoundRay& walls, const Vec3& at, double seconds) {
+  since_look_ += seconds;
+  if (since_look_ >= kLookSeconds) {
+    since_look_ = 0;
+    room_ = classify_room(walls, at);
+  }
+  float step = static_cast<float>(seconds / kCrossfadeSeconds), sum = 0;
+  for (int r = 0; r < kRooms; ++r) {
+    float target = r == static_cast<int>(room_) ? 1.0f : 0.0f;
+    mix_[r] = mix_[r] < target ? std::min(target, mix_[r] + step) : std::max(target, mix_[r] - step);
+    sum += mix_[r];
+  }
+  for (float& w : mix_) w /= sum;
+}
+
+}  // namespace fl
