@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -250,6 +251,9 @@ int main(int argc, char** argv) {
   timedemo->add_option("script", timedemo_script, "The script (tests/e2e/timedemo.script is the shipped one)")->required();
   timedemo->add_option("--size", timedemo_size, "Window size WxH (default 1280x720)");
   timedemo->add_option("--seconds", timedemo_seconds, "Stop after this many seconds of frames")->check(seconds_above_zero());
+  int timedemo_quality = -1;
+  timedemo->add_option("--quality", timedemo_quality, "Picture quality: low, medium or high (default: the driver's)")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"low", 0}, {"medium", 1}, {"high", 2}}));
 
   auto* script = cli.add_subcommand("script", "Run a script of commands and expectations against the headless game");
   fl::ScriptOptions script_options;
@@ -333,6 +337,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.seconds = timedemo_seconds;
+      options.quality = timedemo_quality;
       options.seed = script_options.seed;
       options.verbose = verbose;
       return fl::run_timedemo(options);

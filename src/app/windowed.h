@@ -36,6 +36,7 @@ struct TimedemoOptions {
   std::string script;
   int width = 1280, height = 720;
   double seconds = 0;  // > 0: stop after this many seconds of frames
+  int quality = -1;    // 0 low, 1 medium, 2 high; else the GL driver's default
   uint64_t seed = Random::kDefaultSeed;
   bool verbose = false;
 };

@@ -137,6 +137,7 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.vsync = load_flag(store, settings_keys::Vsync);
   s.brightness = load_float(store, settings_keys::Brightness, kMinBrightness, kMaxBrightness);
   s.quality = load_choice(store, settings_keys::Quality, 3);
+  for (int q = 0; q < 3; ++q) s.quality_fps[q] = load_float(store, settings_keys::QualityFps(q), 0, kMaxFps);
   s.frame_cap = load_frame_cap(store);
   s.difficulty = fw::Difficulty::load(store).level;
   s.crosshair_style = load_choice(store, settings_keys::CrosshairStyle, static_cast<int>(std::size(kCrosshairStyles)));
@@ -218,6 +219,8 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::Vsync, vsync ? 1 : 0);
   store.set(settings_keys::Brightness, brightness);
   if (quality >= 0) store.set(settings_keys::Quality, quality);
+  for (int q = 0; q < 3; ++q)
+    if (quality_fps[q] > 0) store.set(settings_keys::QualityFps(q), quality_fps[q]);
   store.set(settings_keys::FrameCap, frame_cap);
   store.set(fw::DifficultyKey, difficulty);
   store.set(settings_keys::CrosshairStyle, crosshair_style);

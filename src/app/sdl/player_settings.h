@@ -30,8 +30,11 @@ inline const PrefKey<int> WindowMode{"fireline.window_mode", 0};  // 0 windowed,
 inline const PrefKey<int> SavedFullscreen{"fireline.fullscreen", 0};
 inline const PrefKey<int> Vsync{"fireline.vsync", 1};             // 0/1
 inline const PrefKey<float> Brightness{"fireline.brightness", 1};
-// 0 low, 1 medium, 2 high; -1 (nothing saved): the renderer picks by the GL driver.
+// 0 low, 1 medium, 2 high, saved only once the player chooses; -1 (nothing saved): the renderer
+// picks by the GL driver, anew on every run.
 inline const PrefKey<int> Quality{"fireline.quality", -1};
+// The frame rate each quality (the number at the end) last ran at in play; 0: not yet.
+inline const PrefKeyFamily<float> QualityFps{"fireline.quality_fps", 0};
 inline const PrefKey<int> FrameCap{"fireline.frame_cap", 60};    // frames a second, 0 for none
 inline const PrefKey<int> CrosshairStyle{"fireline.crosshair_style", 0};  // see kCrosshairStyles
 inline const PrefKey<int> CrosshairColor{"fireline.crosshair_color", 0};  // see kCrosshairColors
@@ -65,6 +68,8 @@ struct PlayerSettings {
   static constexpr const char* kCrosshairStyles[] = {"Cross", "Dot", "Cross and dot", "Circle", "None"};
   static constexpr const char* kCrosshairColors[] = {"White", "Green", "Yellow", "Cyan", "Red", "Magenta"};
   static constexpr int kMinWindowSide = 320, kMaxWindowSide = 16384, kMaxWindowOffset = 65536;
+  // A quality that ran below kSlowFps is shown as too slow here.
+  static constexpr float kSlowFps = 30, kMaxFps = 100000;
 
   float mouse_sensitivity = settings_keys::MouseSensitivity.fallback;
   bool invert_look = settings_keys::InvertLook.fallback == 1;
@@ -81,6 +86,7 @@ struct PlayerSettings {
   bool vsync = settings_keys::Vsync.fallback == 1;
   float brightness = settings_keys::Brightness.fallback;
   int quality = settings_keys::Quality.fallback;
+  std::array<float, 3> quality_fps{};  // by quality, as settings_keys::QualityFps
   int frame_cap = settings_keys::FrameCap.fallback;
   int difficulty = 1;  // the framework's saved difficulty, 0 easy .. 2 hard
   int crosshair_style = settings_keys::CrosshairStyle.fallback;

@@ -141,8 +141,6 @@ Choice choice_of(Row row) {
   switch (row) {
     case Row::WindowMode:
       return {&PlayerSettings::window_mode, PlayerSettings::kWindowModes, 3};
-    case Row::Quality:
-      return {&PlayerSettings::quality, kQualities, 3, false};
     case Row::Difficulty:
       return {&PlayerSettings::difficulty, kDifficulties, 3, false};
     case Row::CrosshairStyle:
@@ -282,6 +280,12 @@ std::string SettingsOverlay::value_text(const RowRef& ref, const PlayerSettings&
       return s.window_width > 0 ? fmt::format("{} × {}", s.window_width, s.window_height) : "";
     case Row::FrameCap:
       return s.frame_cap == 0 ? "Off" : fmt::format("{}", s.frame_cap);
+    case Row::Quality: {
+      int q = shown_quality(s);
+      std::string name = std::string(kQualities[q]) + (s.quality < 0 ? " (auto)" : "");
+      if (too_slow(s)) name += fmt::format(": ran at {:.0f} fps here", s.quality_fps[static_cast<size_t>(q)]);
+      return name;
+    }
     default:
       return "";
   }
@@ -325,6 +329,7 @@ bool SettingsOverlay::step(const RowRef& ref, int direction, PlayerSettings& s) 
     s.frame_cap = step_frame_cap(s.frame_cap, direction);
     return true;
   }
+  if (row == Row::Quality) return step_quality(direction, s);
   if (row == Row::Resolution && !resolutions_.empty()) {
     WindowSize now{s.window_width, s.window_height};
     // From the listed size at or above the current one, so a size of its own steps to a listed one.
@@ -338,6 +343,19 @@ bool SettingsOverlay::step(const RowRef& ref, int direction, PlayerSettings& s) 
     return !(WindowSize{s.window_width, s.window_height} == now);
   }
   return false;
+}
+
+// From the quality shown, automatic or chosen, to the next: only then is it the player's choice.
+bool SettingsOverlay::step_quality(int direction, PlayerSettings& s) const {
+  int now = shown_quality(s), next = std::clamp(now + direction, 0, static_cast<int>(std::size(kQualities)) - 1);
+  if (next == now) return false;
+  s.quality = next;
+  return true;
+}
+
+bool SettingsOverlay::too_slow(const PlayerSettings& s) const {
+  float fps = s.quality_fps[static_cast<size_t>(shown_quality(s))];
+  return fps > 0 && fps < PlayerSettings::kSlowFps;
 }
 
 bool SettingsOverlay::bind(const SDL_Event& e, PlayerSettings& s) {
@@ -447,7 +465,8 @@ void SettingsOverlay::draw_row(UiRenderer& ui, const RowRef& ref, const RowLayou
   ui.draw_rect(r.more, {0.4f, 0.45f, 0.52f, 1});
   ui.draw_text("<", text, r.less, kText, TextAlign::Center);
   ui.draw_text(">", text, r.more, kText, TextAlign::Center);
-  ui.draw_text(value_text(ref, s), text, value, kValue, TextAlign::Center);
+  bool slow = ref.row == Row::Quality && too_slow(s);
+  ui.draw_text(value_text(ref, s), text, value, slow ? kConflict : kValue, TextAlign::Center);
 }
 
 void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int width, int height) {

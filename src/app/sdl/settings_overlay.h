@@ -46,6 +46,10 @@ class SettingsOverlay {
   void set_resolutions(std::vector<WindowSize> sizes) { resolutions_ = std::move(sizes); }
   // The action waiting for its new binding, or -1.
   int binding_action() const { return binding_action_; }
+  // The quality the renderer uses while the player has chosen none (PlayerSettings::quality -1).
+  void set_automatic_quality(int quality) { automatic_quality_ = quality; }
+  // What the row shows as its value ("" for rows without one).
+  std::string value_text(const RowRef& row, const PlayerSettings& s) const;
 
   // Handles an event while open; returns true when `settings` changed (save and apply them).
   // Clicks are in window pixels, y up.
@@ -63,13 +67,17 @@ class SettingsOverlay {
   // Steps the row by -1 or +1 (Return and clicks on a row are +1); returns true when a value changed.
   bool step(const RowRef& row, int direction, PlayerSettings& s);
   bool bind(const SDL_Event& e, PlayerSettings& s);
-  std::string value_text(const RowRef& row, const PlayerSettings& s) const;
+  bool step_quality(int direction, PlayerSettings& s) const;
+  // The quality shown: the player's, else the automatic one; and whether it ran too slowly here.
+  int shown_quality(const PlayerSettings& s) const { return s.quality >= 0 ? s.quality : automatic_quality_; }
+  bool too_slow(const PlayerSettings& s) const;
   void draw_row(UiRenderer& ui, const RowRef& ref, const RowLayout& r, bool selected, const PlayerSettings& s);
 
   bool open_ = false;
   Page page_ = Page::Controls;
   int selected_ = 0;
   int binding_action_ = -1;
+  int automatic_quality_ = 0;
   std::vector<WindowSize> resolutions_;
   int width_ = 1280, height_ = 720;
 };

@@ -12,7 +12,6 @@
 
 #include "app/script_runner.h"
 #include "app/sdl/game_view.h"
-#include "app/sdl/player_settings.h"
 #include "app/windowed.h"
 #include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
@@ -98,7 +97,7 @@ int run_timedemo(const TimedemoOptions& options) {
   script.verbose = options.verbose;
   script.seed = options.seed;
   script.attach = [&](Application& app) {
-    renderer->use_quality(PlayerSettings::load(app.prefs()).quality);  // the driver's default: nothing is saved
+    renderer->use_quality(options.quality);  // the store is fresh: without --quality, the driver's default
     return std::make_shared<FrameTimer>(app, *window, *renderer, options.seconds, times);
   };
   std::ostringstream transcript;

@@ -81,8 +81,8 @@ int run_screenshot(const ScreenshotOptions& options) {
   draw_game(renderer, app->scenes(), w, h);
   if (!options.settings_page.empty()) {
     settings.window_width = w, settings.window_height = h;
-    settings.quality = static_cast<int>(renderer.scene().quality());
     SettingsOverlay overlay;
+    overlay.set_automatic_quality(static_cast<int>(renderer.automatic_quality()));
     overlay.set_open(true);
     overlay.show_page(options.settings_page);
     renderer.ui().begin(w, h);

@@ -40,7 +40,7 @@ WindowedGame::WindowedGame(Application& app, const PlayOptions& options)
   open_sound(app);
   window_.set_icon(app.host().icon_picture());
   renderer_.use_quality(settings_.quality);
-  settings_.quality = static_cast<int>(renderer_.scene().quality());  // the driver's default, once shown
+  overlay_.set_automatic_quality(static_cast<int>(renderer_.automatic_quality()));
   if (settings_.window_width > 0) SDL_SetWindowPosition(window_.sdl(), settings_.window_x, settings_.window_y);
   WindowSize size = window_.size();
   settings_.window_width = size.width, settings_.window_height = size.height;
@@ -360,6 +360,15 @@ void WindowedGame::count_frame(unsigned long long now, unsigned long long freq) 
   fps_ = (fps_frames_ - 1) / seconds;
   fps_frames_ = 1;
   fps_since_ = now;
+  note_quality_fps();
+}
+
+// What the quality in use runs at while the world is drawn, for the settings screen's warning:
+// smoothed over a few seconds, so one stall does not mark it slow.
+void WindowedGame::note_quality_fps() {
+  if (overlay_.is_open() || !active_camera(app_.scenes())) return;
+  float& noted = settings_.quality_fps[static_cast<size_t>(renderer_.scene().quality())];
+  noted = noted > 0 ? 0.7f * noted + 0.3f * static_cast<float>(fps_) : static_cast<float>(fps_);
 }
 
 // In the bottom left corner, where the desktop HUD leaves room.

@@ -59,6 +59,7 @@ class WindowedGame {
   void render();
   void draw_notice(int w, int h);
   void count_frame(unsigned long long now, unsigned long long freq);
+  void note_quality_fps();
   void draw_fps(int h);
   WindowSize resolution() const;
 

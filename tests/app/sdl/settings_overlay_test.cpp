@@ -104,6 +104,25 @@ TEST(SettingsOverlayTest, AControllerWorksTheScreenLikeTheArrows) {
   EXPECT_FALSE(o.overlay.is_open());
 }
 
+// With no quality chosen the screen shows the automatic one and steps from it; a quality that ran
+// below 30 fps here says so.
+TEST(SettingsOverlayTest, TheQualityRowStartsFromTheAutomaticOneAndWarnsWhenItRanSlowly) {
+  Overlay o;
+  o.overlay.set_automatic_quality(0);
+  o.go_to(Page::Video, Row::Quality);
+  EXPECT_FALSE(o.press(SDL_SCANCODE_LEFT)) << "low is the bottom: still no choice made";
+  EXPECT_EQ(o.s.quality, -1);
+  o.s.quality_fps = {90, 21.6f, 0};
+  EXPECT_TRUE(o.press(SDL_SCANCODE_RIGHT));
+  EXPECT_EQ(o.s.quality, 1);
+  std::vector<std::string> shown;
+  for (int q : {1, 2, -1}) {
+    o.s.quality = q;
+    shown.push_back(o.overlay.value_text({Row::Quality}, o.s));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Medium: ran at 22 fps here", "High", "Low (auto)"}));
+}
+
 TEST(SettingsOverlayTest, PagesTurnRoundFromTheTopRowAndWithTab) {
   Overlay o;
   std::vector<Page> seen;

@@ -148,6 +148,23 @@ TEST_F(WindowedGameTest, AResolutionDisplayModeAndFrameCapTakeEffectAndStay) {
 }
 
 // --fullscreen is for the one run; F11 leaves it for the window and comes back to the kind saved.
+// The quality the driver suggests is used but never saved: a saved game moved to another machine
+// takes that machine's. Only a quality the player picks is kept.
+TEST_F(WindowedGameTest, TheStoredQualityIsOnlyWhatThePlayerChose) {
+  launch("main_menu");
+  go_to(Page::Video, Row::Quality);
+  tap(SDL_SCANCODE_ESCAPE);
+  launch("main_menu");  // the first run saved its settings on the way out
+  EXPECT_FALSE(app_->prefs().has(settings_keys::Quality));
+  EXPECT_EQ(game_->settings().quality, -1);
+  go_to(Page::Video, Row::Quality);
+  tap(SDL_SCANCODE_RIGHT);
+  tap(SDL_SCANCODE_ESCAPE);
+  launch("main_menu");
+  EXPECT_EQ(app_->prefs().get(settings_keys::Quality), game_->settings().quality);
+  EXPECT_GE(game_->settings().quality, 1) << "one step up from the automatic quality";
+}
+
 TEST_F(WindowedGameTest, F11SwitchesBetweenTheWindowAndFullscreen) {
   launch("main_menu", {.fullscreen = true});
   EXPECT_EQ(game_->window().mode(), WindowMode::Borderless);

@@ -21,8 +21,7 @@ void Renderer::use_quality(int saved) {
     scene_.set_quality(static_cast<Quality>(saved));
     return;
   }
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  scene_.set_quality(default_quality(name ? name : ""));
+  scene_.set_quality(automatic_quality());
 }
 
 RgbaImage Renderer::read_pixels(int width, int height) {

@@ -35,6 +35,8 @@ class Renderer {
   SceneRenderer& scene() { return scene_; }
   // A saved quality (0..2), or the default for this GL driver when `saved` is none of them.
   void use_quality(int saved);
+  // The quality used when the player has chosen none.
+  Quality automatic_quality() const { return default_quality(scene_.driver()); }
   // The bound target's pixels, rows from the top, fully opaque.
   static RgbaImage read_pixels(int width, int height);
 

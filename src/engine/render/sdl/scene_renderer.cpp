@@ -30,7 +30,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   Vec3 eye_pos = eye.transform.position();
   Quat eye_rot = eye.transform.rotation() * camera->view_offset;
   Mat4 view_projection = perspective(fov, aspect, kNear, kFar) * view_from(eye_pos, eye_rot);
-  QualityFeatures q = features(quality_);
+  QualityFeatures q = features(quality_, driver_);
   WorldLight light = current_light(scenes);
 
   batches_.collect(scenes);

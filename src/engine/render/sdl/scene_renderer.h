@@ -4,6 +4,8 @@
 // linear space by the world's light (world_light.h) with the fog, the sky, the particles, and last
 // the player's own objects (the first-person gun) over a cleared depth, so walls never cut them.
 // The picture is written sRGB, multisampled where the quality asks for it.
+#include <string>
+
 #include "engine/render/sdl/batch_renderer.h"
 #include "engine/render/sdl/effects_renderer.h"
 #include "engine/render/sdl/multisample_target.h"
@@ -25,6 +27,8 @@ class SceneRenderer {
 
   void set_quality(Quality q) { quality_ = q; }
   Quality quality() const { return quality_; }
+  // The GL renderer drawing, whose name chooses each quality's features.
+  const std::string& driver() const { return driver_; }
 
   // Clears the target and draws the scene. `player_field_of_view` > 0 replaces the field of view
   // of the player's own camera (a setting); other cameras keep theirs.
@@ -32,6 +36,7 @@ class SceneRenderer {
 
  private:
   Quality quality_ = Quality::High;
+  std::string driver_ = gl_renderer_name();
   SceneBatches batches_;
   BatchRenderer drawer_;
   SunShadows shadows_;
