@@ -51,23 +51,29 @@ GRIP = Vector((-0.22, 0.0, 0.81))
 FOREGRIP = GRIP + Vector((0, -0.27, 0.07))
 WRIST_ABOVE_FIST = Vector((0, 0, 0.07))  # from the middle of a fist up to its wrist
 
+# The enemy's colours (dark olive, black kit and boots, red marks) and the villagers' light shirts.
+OLIVE, OLIVE_DARK, BLACK_KIT, BLACK_BOOTS, RED = (66, 72, 44), (54, 60, 38), (34, 34, 32), (30, 27, 24), (150, 28, 24)
+# The soldiers: each with its own uniform, headgear, face and kit. `pattern` "camo" blotches the
+# uniform; `kit` is "plate" (plate carrier and pouches), "rig" (a chest rig of small pouches) or
+# "radio" (plate carrier with a radio on the back); `face` "moustache" or "beard" paints hair on it.
 OUTFITS = {
-    "soldier": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32), boots=(30, 27, 24),
-                    headgear=(58, 66, 42), accent=(150, 28, 24), skin=(176, 128, 96),
-                    hair=(40, 30, 24), gear="helmet", armed=True),
-    "soldier_beret": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32),
-                          boots=(30, 27, 24), headgear=(140, 26, 24), accent=(150, 28, 24),
-                          skin=(150, 104, 76), hair=(28, 22, 18), gear="beret", armed=True),
-    "soldier_cap": dict(top=(66, 72, 44), trousers=(60, 66, 40), vest=(34, 34, 32),
-                        boots=(30, 27, 24), headgear=(54, 60, 38), accent=(150, 28, 24),
-                        skin=(196, 150, 112), hair=(60, 42, 28), gear="cap", armed=True),
+    "soldier": dict(top=OLIVE, trousers=OLIVE, vest=BLACK_KIT, boots=BLACK_BOOTS, headgear=(58, 66, 42),
+                    accent=RED, skin=(176, 128, 96), hair=(40, 30, 24), gear="helmet", armed=True,
+                    kit="plate", pack=True, armband=True),
+    "soldier_beret": dict(top=OLIVE_DARK, trousers=OLIVE_DARK, vest=BLACK_KIT, boots=BLACK_BOOTS,
+                          headgear=(140, 26, 24), accent=RED, skin=(150, 104, 76), hair=(28, 22, 18),
+                          gear="beret", armed=True, kit="rig", rolled_sleeves=True, face="moustache"),
+    "soldier_cap": dict(top=OLIVE, trousers=OLIVE_DARK, vest=BLACK_KIT, boots=BLACK_BOOTS,
+                        headgear=(54, 60, 38), accent=RED, skin=(196, 150, 112), hair=(60, 42, 28),
+                        gear="cap", armed=True, kit="radio", pattern="camo", scarf=True, face="beard"),
     "villager": dict(top=(170, 196, 214), trousers=(150, 126, 92), vest=(120, 96, 66),
                      boots=(92, 64, 40), headgear=(60, 44, 30), accent=(200, 190, 170),
                      skin=(186, 138, 100), hair=(44, 32, 24), gear="none", armed=False,
-                     rolled_sleeves=True),
+                     rolled_sleeves=True, waistcoat=True),
     "villager_tan": dict(top=(196, 172, 128), trousers=(70, 66, 60), vest=(120, 96, 66),
-                         boots=(60, 44, 30), headgear=(60, 44, 30), accent=(200, 190, 170),
-                         skin=(160, 112, 80), hair=(30, 24, 20), gear="none", armed=False),
+                         boots=(60, 44, 30), headgear=(92, 74, 52), accent=(200, 190, 170),
+                         skin=(160, 112, 80), hair=(30, 24, 20), gear="flat_cap", armed=False,
+                         face="moustache"),
     "hostage": dict(top=(222, 220, 212), trousers=(96, 96, 100), vest=(120, 96, 66),
                     boots=(70, 52, 36), headgear=(60, 44, 30), accent=(168, 140, 96),
                     skin=(200, 150, 116), hair=(70, 50, 34), gear="none", armed=False,
@@ -76,26 +82,37 @@ OUTFITS = {
                   boots=(32, 30, 28), headgear=(120, 126, 118), accent=(200, 120, 30),
                   skin=(190, 140, 104), hair=(50, 36, 26), gear="flight_helmet", armed=False),
 }
+# Headgear that covers the hair on top of the head.
+COVERING = ("helmet", "beret", "cap", "flight_helmet", "flat_cap")
 
 
 # ---------------------------------------------------------------- textures
 
-def face_tile(rng, skin_rgb, hair_rgb, hair_hidden):
-    rgb, height = paint.skin(rng, skin_rgb)
+def face_tile(rng, o):
+    rgb, height = paint.skin(rng, o["skin"])
     n = paint.TILE
+    hair_rgb = np.array(o["hair"], np.float32) / 255.0
     v, u = np.mgrid[0:n, 0:n].astype(np.float32) / n
     v = 1.0 - v  # up the head
     back = np.minimum(u, 1.0 - u)  # 0 at the back seam, 0.5 at the face
     hair = (v > 0.78) | ((back < 0.22) & (v > 0.4)) | ((back < 0.3) & (v > 0.62))
-    if not hair_hidden:
-        rgb[hair] = np.array(hair_rgb, np.float32) / 255.0 * (0.85 + 0.3 * paint.noise(rng, n, 6, 1)[hair, None])
+    if o["gear"] not in COVERING:
+        rgb[hair] = hair_rgb * (0.85 + 0.3 * paint.noise(rng, n, 6, 1)[hair, None])
+    if o.get("face"):
+        stubble = 0.8 + 0.3 * paint.noise(rng, n, 4, 1)[..., None]
+    if o.get("face") == "beard":  # round the jaw and chin, up to the cheeks
+        beard = (v > 0.16) & (v < 0.45) & (back > 0.28) & ~((abs(u - 0.5) < 0.035) & (abs(v - 0.36) < 0.02))
+        rgb = np.where(beard[..., None], hair_rgb * stubble, rgb)
+    if o.get("face") in ("beard", "moustache"):
+        moustache = (abs(u - 0.5) < 0.05) & (v > 0.375) & (v < 0.41)
+        rgb = np.where(moustache[..., None], hair_rgb * stubble, rgb)
     for side in (-1, 1):
         eye = ((u - 0.5 - side * 0.05) / 0.022) ** 2 + ((v - 0.56) / 0.03) ** 2 < 1.0
         rgb[eye] = (0.93, 0.92, 0.88)
         iris = ((u - 0.5 - side * 0.05) / 0.011) ** 2 + ((v - 0.56) / 0.026) ** 2 < 1.0
         rgb[iris] = (0.16, 0.11, 0.08)
         brow = (abs(u - 0.5 - side * 0.05) < 0.03) & (abs(v - 0.625) < 0.012)
-        rgb[brow] = np.array(hair_rgb, np.float32) / 255.0
+        rgb[brow] = hair_rgb
     mouth = (abs(u - 0.5) < 0.03) & (abs(v - 0.36) < 0.008)
     rgb[mouth] *= 0.6
     cheeks = np.exp(-(((u - 0.5) / 0.08) ** 2) - ((v - 0.42) / 0.06) ** 2)
@@ -103,15 +120,21 @@ def face_tile(rng, skin_rgb, hair_rgb, hair_hidden):
     return rgb, height
 
 
+def uniform(rng, o, colour):
+    """Cloth of the outfit's uniform: plain, or blotched with darker olive and earth."""
+    if o.get("pattern") == "camo":
+        return paint.camo(rng, [colour, (44, 50, 32), (92, 84, 56), (30, 32, 26)])
+    return paint.cloth(rng, colour)
+
+
 def outfit_tiles(name, o):
     rng = generator("people_" + name)
-    top = paint.cloth(rng, o["top"])
-    top = paint.seams(*top, spacing=64, dark=0.8)
+    top = paint.seams(*uniform(rng, o, o["top"]), spacing=64, dark=0.8)
     tiles = {
-        FACE: face_tile(rng, o["skin"], o["hair"], o["gear"] != "none"),
+        FACE: face_tile(rng, o),
         SKIN: paint.skin(rng, o["skin"]),
         TOP: top,
-        TROUSERS: paint.seams(*paint.cloth(rng, o["trousers"]), spacing=64, dark=0.8),
+        TROUSERS: paint.seams(*uniform(rng, o, o["trousers"]), spacing=64, dark=0.8),
         VEST: paint.seams(*paint.cloth(rng, o["vest"]), spacing=24, dark=0.7),
         BOOTS: paint.leather(rng, o["boots"]),
         HEADGEAR: paint.metal(rng, o["headgear"], wear=0.3) if o["gear"] in ("helmet", "flight_helmet")
@@ -141,39 +164,44 @@ def paint_relief():
 
 # ---------------------------------------------------------------- mesh
 
-def build_body(o, mesh):
-    m = mesh
+def build_body(o, m):
+    fine = not m.coarse
     m.box((0.33, 0.21, 0.2), (0, 0, 0.96), TROUSERS, "hips", bevel=0.03)
     m.box((0.31, 0.19, 0.22), (0, 0, 1.15), TOP, "spine", bevel=0.03)
     m.box((0.4, 0.23, 0.25), (0, 0, 1.35), TOP, "chest", bevel=0.05)
     m.limb((0, 0, 1.44), (0, 0, 1.59), 0.055, 0.05, SKIN, "neck", sides=6)
     m.ball((0, 0, 1.68), (0.095, 0.11, 0.125), FACE, "head", segments=(10, 7), projection="cylinder")
-    m.box((0.025, 0.035, 0.045), (0, -0.108, 1.665), SKIN, "head")
+    if fine:
+        m.box((0.025, 0.035, 0.045), (0, -0.108, 1.665), SKIN, "head")  # nose
     for side, s in (("L", 1), ("R", -1)):
         m.ball((0.17 * s, 0, 1.41), (0.075, 0.075, 0.07), TOP, f"shoulder.{side}", segments=(6, 4))
         m.limb((0.19 * s, 0, 1.43), (0.21 * s, 0, 1.13), 0.06, 0.048, TOP, f"upper_arm.{side}", sides=6)
         sleeve = SKIN if o.get("rolled_sleeves") else TOP
         m.limb((0.21 * s, 0, 1.15), (0.22 * s, 0, 0.89), 0.048, 0.038, sleeve, f"forearm.{side}", sides=6)
+        if o.get("rolled_sleeves") and fine:  # the roll above the elbow
+            m.limb((0.205 * s, 0, 1.19), (0.21 * s, 0, 1.14), 0.055, 0.053, TOP, f"upper_arm.{side}", sides=6)
         m.ball((0.21 * s, 0, 1.14), (0.05, 0.05, 0.05), sleeve, f"forearm.{side}", segments=(6, 4))
         m.ball((0.1 * s, 0, 0.51), (0.066, 0.066, 0.066), TROUSERS, f"shin.{side}", segments=(7, 4))
         m.box((0.055, 0.09, 0.12), (0.22 * s, 0, 0.82), SKIN, f"hand.{side}", bevel=0.015)
-        m.box((0.03, 0.03, 0.05), (0.205 * s, -0.05, 0.84), SKIN, f"hand.{side}")  # thumb
+        if fine:
+            m.box((0.03, 0.03, 0.05), (0.205 * s, -0.05, 0.84), SKIN, f"hand.{side}")  # thumb
         m.limb((0.1 * s, 0, 0.98), (0.1 * s, 0, 0.5), 0.09, 0.066, TROUSERS, f"thigh.{side}", sides=7)
         m.limb((0.1 * s, 0, 0.52), (0.1 * s, 0.02, 0.12), 0.064, 0.048, TROUSERS, f"shin.{side}", sides=7)
         m.limb((0.1 * s, 0.015, 0.3), (0.1 * s, 0.02, 0.09), 0.06, 0.056, BOOTS, f"shin.{side}", sides=7)
         m.box((0.1, 0.2, 0.1), (0.1 * s, -0.03, 0.05), BOOTS, f"foot.{side}", bevel=0.02)
         m.box((0.095, 0.08, 0.065), (0.1 * s, -0.16, 0.033), BOOTS, f"toe.{side}", bevel=0.015)
     m.box((0.345, 0.225, 0.05), (0, 0, 1.04), BELT, "hips")
-    m.limb((0, 0.005, 1.465), (0, 0.005, 1.5), 0.075, 0.065, TOP, "chest", sides=8)  # collar
+    if fine:
+        m.limb((0, 0.005, 1.465), (0, 0.005, 1.5), 0.075, 0.065, TOP, "chest", sides=8)  # collar
 
 
-def build_gear(o, mesh):
-    m = mesh
+def build_headgear(o, m):
     gear = o["gear"]
     if gear == "helmet":
         m.ball((0, 0.005, 1.722), (0.122, 0.135, 0.112), HEADGEAR, "head", segments=(10, 6),
                cut_below=-0.05)
-        m.box((0.2, 0.02, 0.022), (0, -0.125, 1.745), BELT, "head")  # goggle strap
+        if not m.coarse:
+            m.box((0.2, 0.02, 0.022), (0, -0.125, 1.745), BELT, "head")  # goggle strap
     elif gear == "beret":
         m.ball((0.02, 0.0, 1.775), (0.11, 0.115, 0.045), HEADGEAR, "head", segments=(10, 5),
                rotation=Euler((0, math.radians(-10), 0)).to_matrix())
@@ -181,22 +209,59 @@ def build_gear(o, mesh):
         m.limb((0, 0.005, 1.72), (0, 0.005, 1.815), 0.112, 0.105, HEADGEAR, "head", sides=10)
         m.box((0.16, 0.07, 0.012), (0, -0.125, 1.725), HEADGEAR, "head", bevel=0.004,
               rotation=Euler((math.radians(-12), 0, 0)).to_matrix())
+    elif gear == "flat_cap":  # a cloth cap, low and round, its peak close over the brow
+        m.ball((0, 0.0, 1.755), (0.118, 0.128, 0.05), HEADGEAR, "head", segments=(10, 5), cut_below=-0.3)
+        m.box((0.17, 0.06, 0.012), (0, -0.12, 1.74), HEADGEAR, "head", bevel=0.004,
+              rotation=Euler((math.radians(-18), 0, 0)).to_matrix())
     elif gear == "flight_helmet":
         m.ball((0, 0.01, 1.7), (0.13, 0.14, 0.135), HEADGEAR, "head", segments=(10, 7), cut_below=-0.35)
         m.box((0.17, 0.03, 0.07), (0, -0.13, 1.72), VEST, "head", bevel=0.01)  # visor
-    if o["armed"]:
+
+
+def build_kit(o, m):
+    """What a soldier carries: his kind of vest, and a pack, armband, radio or scarf."""
+    fine = not m.coarse
+    kit = o["kit"]
+    if kit in ("plate", "radio"):
         m.box((0.42, 0.26, 0.3), (0, -0.005, 1.31), VEST, "chest", bevel=0.04)
-        for x in (-0.1, 0, 0.1):
-            m.box((0.08, 0.05, 0.1), (x, -0.14, 1.23), BELT, "chest", bevel=0.01)
-        m.limb((0.2, 0, 1.34), (0.205, 0, 1.27), 0.064, 0.06, ACCENT, "upper_arm.L", sides=6)
-        m.box((0.3, 0.1, 0.26), (0, 0.165, 1.3), VEST, "chest", bevel=0.03)  # pack
-        for x in (-0.11, 0.11):  # vest straps over the shoulders
+        if fine:
+            for x in (-0.1, 0, 0.1):
+                m.box((0.08, 0.05, 0.1), (x, -0.14, 1.23), BELT, "chest", bevel=0.01)
+    else:  # chest rig: a panel of small pouches on the chest, held by straps
+        m.box((0.36, 0.07, 0.2), (0, -0.12, 1.27), VEST, "chest", bevel=0.015)
+        m.box((0.41, 0.24, 0.06), (0, 0, 1.19), VEST, "chest", bevel=0.01)  # belt of the rig
+        if fine:
+            for row, z in enumerate((1.22, 1.31)):
+                for x in (-0.12, -0.04, 0.04, 0.12):
+                    m.box((0.065, 0.04, 0.075), (x, -0.165, z), BELT if row else VEST, "chest", bevel=0.008)
+    if fine:
+        for x in (-0.11, 0.11):  # straps over the shoulders
             m.box((0.06, 0.27, 0.03), (x, 0.0, 1.47), VEST, "chest", bevel=0.008)
         for side, s in (("L", 1), ("R", -1)):
             m.box((0.1, 0.04, 0.09), (0.1 * s, -0.075, 0.5), VEST, f"shin.{side}", bevel=0.015)  # knee pad
             m.box((0.05, 0.12, 0.1), (0.175 * s, -0.01, 0.78), BELT, f"thigh.{side}", bevel=0.01)  # pocket
+    if o.get("pack"):
+        m.box((0.3, 0.1, 0.26), (0, 0.165, 1.3), VEST, "chest", bevel=0.03)
+    if kit == "radio":
+        m.box((0.16, 0.08, 0.22), (0.04, 0.16, 1.32), BELT, "chest", bevel=0.015)
+        m.limb((0.09, 0.17, 1.42), (0.1, 0.18, 1.78), 0.006, 0.004, GUNMETAL, "chest", sides=4)  # antenna
+    if o.get("armband"):
+        m.limb((0.2, 0, 1.34), (0.205, 0, 1.27), 0.064, 0.06, ACCENT, "upper_arm.L", sides=6)
+    if o.get("scarf"):
+        m.limb((0, 0.0, 1.44), (0, 0.0, 1.52), 0.085, 0.075, ACCENT, "neck", sides=8)
+        if fine:
+            m.box((0.09, 0.03, 0.12), (0.03, -0.1, 1.4), ACCENT, "chest", bevel=0.01,
+                  rotation=Euler((0, math.radians(10), 0)).to_matrix())  # its knotted ends
+
+
+def build_gear(o, m):
+    build_headgear(o, m)
+    if o["armed"]:
+        build_kit(o, m)
         build_rifle(m)
-    elif gear == "flight_helmet":
+    elif o.get("waistcoat"):
+        m.box((0.415, 0.245, 0.27), (0, 0, 1.32), VEST, "chest", bevel=0.04)
+    elif o["gear"] == "flight_helmet":
         m.box((0.41, 0.245, 0.1), (0, -0.005, 1.4), VEST, "chest", bevel=0.02)  # harness
     if o.get("tied"):
         for side, s in (("L", 1), ("R", -1)):
@@ -214,7 +279,8 @@ def build_rifle(m):
     m.limb(g + Vector((0, -0.46, 0.095)), g + Vector((0, -0.74, 0.095)), 0.011, 0.011, GUNMETAL, b, sides=6)
     m.box((0.032, 0.07, 0.19), g + Vector((0, -0.17, -0.02)), GUNMETAL, b,
           rotation=Euler((math.radians(20), 0, 0)).to_matrix())
-    m.box((0.012, 0.03, 0.05), g + Vector((0, -0.46, 0.14)), GUNMETAL, b)
+    if not m.coarse:
+        m.box((0.012, 0.03, 0.05), g + Vector((0, -0.46, 0.14)), GUNMETAL, b)
 
 
 def build_armature(name):
@@ -488,19 +554,27 @@ def animate(arm, o):
         pb.rotation_quaternion, pb.location = Quaternion(), Vector()
 
 
-def build(name, o, norm):
-    blend.reset()
-    base = paint_albedo(name, o)
-    mat = blend.material(f"people_{name}", base, norm, roughness=0.85)
-    arm = build_armature("humanoid")
-    mesh = PartMesh()
+def skinned_mesh(name, o, mat, arm, coarse):
+    mesh = PartMesh(coarse)
     build_body(o, mesh)
     build_gear(o, mesh)
     obj = mesh.to_object(name, mat, parent=arm)
     obj.modifiers.new("humanoid", "ARMATURE").object = arm
+    return obj
+
+
+def build(name, o, norm):
+    """The outfit's file: the skeleton, its clips, the mesh and a lighter copy of it for far
+    away (the node `<name>_far`, which the game draws instead beyond a few tens of metres)."""
+    blend.reset()
+    base = paint_albedo(name, o)
+    mat = blend.material(f"people_{name}", base, norm, roughness=0.85)
+    arm = build_armature("humanoid")
+    near = skinned_mesh(name, o, mat, arm, coarse=False)
+    far = skinned_mesh(f"{name}_far", o, mat, arm, coarse=True)
     animate(arm, o)
-    tris = blend.export_glb(MODELS / "people" / f"{name}.glb", [arm, obj])
-    print(f"people: {name}: {tris} triangles")
+    blend.export_glb(MODELS / "people" / f"{name}.glb", [arm, near, far])
+    print(f"people: {name}: {blend.triangles([near])} triangles, far {blend.triangles([far])}")
     return {"base": base.name, "normal": norm.name, "roughness": 0.85, "tint": [1, 1, 1]}
 
 

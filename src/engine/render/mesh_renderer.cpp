@@ -1,23 +1,37 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/data/scene_manager.h"
 #include "engine/render/material_library.h"
 
 namespace fl {
 
+size_t variant_for(const std::string& path, size_t count) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : path) hash = (hash ^ c) * 16777619u;
+  return count ? hash % count : 0;
+}
+
+void MeshRenderer::on_create() {
+  if (!variants.empty()) model = variants[variant_for(object().path(), variants.size())];
+}
+
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh);
   t.field("color", &MeshRenderer::color);
   t.field("model", &MeshRenderer::model);
   t.field("material", &MeshRenderer::material);
+  t.field("variants", &MeshRenderer::variants);
   t.check([](const MeshRenderer& r) -> std::string {
     try {
       const MaterialLibrary& materials = MaterialLibrary::shipped();
       if (!r.material.empty()) materials.get(r.material);
-      if (!r.model.empty())
-        for (auto& prims : ModelLibrary::shipped().get(r.model)->meshes)
+      std::vector<std::string> models = r.variants;
+      if (!r.model.empty()) models.push_back(r.model);
+      for (auto& name : models)
+        for (auto& prims : ModelLibrary::shipped().get(name)->meshes)
           for (auto& p : prims) p.surface(materials);
     } catch (const std::exception& e) {
       return e.what();

@@ -2,6 +2,7 @@
 // What the windowed renderer draws: a simple mesh or a model per object, and the cameras. All are
 // plain data, so scenes load and run the same without a window.
 #include <string>
+#include <vector>
 
 #include "engine/core/component_type.h"
 #include "engine/core/mesh_shape.h"
@@ -22,8 +23,17 @@ class MeshRenderer : public Component, public MeshSource {
   // checked when the scene loads.
   std::string model;
   std::string material;
+  // Models to choose from: the object takes one by its place in the scene (its path) as it is
+  // created, as its `model`. Objects stamped from one template (soldiers) then do not all look
+  // alike, and each looks the same every time.
+  std::vector<std::string> variants;
+
+  void on_create() override;
   static void describe(TypeBuilder<MeshRenderer>& t);
 };
+
+// The variant an object at `path` takes (FNV-1a of the path, so it holds across runs and builds).
+size_t variant_for(const std::string& path, size_t count);
 
 // Plays a model's animation clips on the MeshRenderer of its object, in game time. Switching
 // clips blends from the pose the old one had reached.

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/host/host.h"
+#include "engine/render/distance_lod.h"
 
 namespace fl {
 
@@ -381,6 +382,8 @@ Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
     }
     m.clips.push_back(std::move(clip));
   }
+
+  link_far_copies(m);
 
   // Rest bounds of everything drawn, for culling.
   auto world = m.node_matrices(m.rest_pose());

@@ -64,6 +64,10 @@ struct ModelNode {
   int mesh = -1;  // index into Model::meshes
   bool skinned = false;
   bool collision = false;  // a `col_` node: a shape for physics, never drawn
+  // A lighter copy of a mesh for far away is a node named like it with "_far" after it; the
+  // renderer draws one of the two by distance (distance_lod.h).
+  int far_copy = -1;  // this node's copy
+  bool is_far_copy = false;
 };
 
 // One animated property of one node, keyed over time (linear, or held for step keys).

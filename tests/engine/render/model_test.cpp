@@ -1,6 +1,6 @@
 // Models from glTF files: a small file made here (an arm that swings on a root, one triangle)
 // posed at known clip times, broken files refused with their name and reason, and scenes that
-// name a missing model or material refused when they load.
+// name a missing model, variant or material refused when they load.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -283,7 +283,9 @@ TEST(Model, ScenesNamingAMissingModelOrMaterialAreRefused) {
     const char* message;
   };
   for (const Case& c : {Case{R"({"type": "MeshRenderer", "model": "no_such_model"})", "no_such_model.glb: no such file"},
-                        Case{R"({"type": "MeshRenderer", "material": "no_such_paint"})", "no material \"no_such_paint\""}}) {
+                        Case{R"({"type": "MeshRenderer", "material": "no_such_paint"})", "no material \"no_such_paint\""},
+                        Case{R"({"type": "MeshRenderer", "variants": ["people/soldier", "no_such_look"]})",
+                             "no_such_look.glb: no such file"}}) {
     library.add_inline("broken", std::string(R"({"objects": [{"name": "thing", "components": [)") + c.component + "]}]}");
     try {
       library.build("broken");

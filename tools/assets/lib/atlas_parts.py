@@ -28,9 +28,12 @@ def unique(items):
 
 class PartMesh:
     """One object's geometry, grown part by part. Each part lands in one atlas tile and, for
-    skinned meshes, is bound whole to one bone."""
+    skinned meshes, is bound whole to one bone. A `coarse` mesh is the same build made lighter
+    for far away: round parts get about half their sides, boxes lose their bevels, and builders
+    leave out the details `coarse` tells them to."""
 
-    def __init__(self):
+    def __init__(self, coarse=False):
+        self.coarse = coarse
         self.bm = bmesh.new()
         self.uv = self.bm.loops.layers.uv.verify()
         self.deform = self.bm.verts.layers.deform.verify()
@@ -78,6 +81,7 @@ class PartMesh:
         rot = (rotation or Matrix.Identity(3)).to_4x4()
         frame = Matrix.Translation(Vector(center)) @ rot
         m = frame @ Matrix.Diagonal(Vector((*size, 1.0)))
+        bevel = 0.0 if self.coarse else bevel
         verts = bmesh.ops.create_cube(self.bm, size=1.0, matrix=m)["verts"]
         if bevel > 0:
             edges = unique(e for v in verts for e in v.link_edges)
@@ -91,6 +95,7 @@ class PartMesh:
         """A tapered cylinder from p0 (radius r0) to p1 (radius r1)."""
         p0, p1 = Vector(p0), Vector(p1)
         axis = p1 - p0
+        sides = max(4, sides // 2 + 1) if self.coarse else sides
         rot = Vector((0, 0, 1)).rotation_difference(axis.normalized()).to_matrix().to_4x4()
         frame = Matrix.Translation((p0 + p1) / 2) @ rot
         m = frame @ Matrix.Diagonal(Vector((squash[0], squash[1], 1.0, 1.0)))
@@ -101,6 +106,8 @@ class PartMesh:
     def ball(self, center, radii, tile, bone=None, segments=(8, 6), projection="box", rotation=None,
              cut_below=None):
         """An ellipsoid; `cut_below` (local z, in units of the radius) trims the bottom (helmets)."""
+        if self.coarse:
+            segments = (max(5, segments[0] // 2 + 1), max(3, segments[1] // 2 + 1))
         rot = (rotation or Matrix.Identity(3)).to_4x4()
         frame = Matrix.Translation(Vector(center)) @ rot
         m = frame @ Matrix.Diagonal(Vector((*radii, 1.0)))

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
 #include "engine/render/builtin_meshes.h"
+#include "engine/render/distance_lod.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_light.h"
@@ -119,6 +120,7 @@ void SceneBatches::collect(const SceneManager& scenes) {
     report(e.what());
   }
 
+  const Camera* camera = active_camera(scenes);
   for (MeshRenderer& mr : scenes.live<MeshRenderer>()) {
     if (!mr.active_and_enabled()) continue;
     const SceneObject& object = mr.object();
@@ -148,9 +150,10 @@ void SceneBatches::collect(const SceneManager& scenes) {
     std::vector<Mat4> joints;
     if (!model->joints.empty()) joints = model->joint_matrices(nodes);
     Movement move = movement(mr, world, nodes);  // a body that has fallen stands still
+    bool far = camera && looks_far(*camera, world.transform_point((model->bounds_min + model->bounds_max) * 0.5f));
     for (size_t i = 0; i < model->nodes.size(); ++i) {
       const ModelNode& node = model->nodes[i];
-      if (node.mesh < 0 || node.collision) continue;
+      if (node.mesh < 0 || node.collision || !drawn_at(node, far)) continue;
       for (auto& prim : model->meshes[node.mesh]) {
         const Material* material = material_of(prim);
         if (node.skinned && !joints.empty()) {

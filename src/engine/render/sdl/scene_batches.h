@@ -5,7 +5,7 @@
 //
 // Built-in meshes (builtin_meshes.h) get their textures laid in world space (repeating every
 // material's `repeat_metres`), so a stretched box is not stretched texture. Models bring their
-// own uvs. A model's distance LOD, when there is one, is chosen where collect() picks its meshes.
+// own uvs. A model's distance LOD (distance_lod.h) is chosen where collect() picks its meshes.
 #include <map>
 #include <memory>
 #include <set>
