@@ -38,7 +38,6 @@ WorldLight dusk() {
   l.disc_degrees = 3.5f;
   l.clouds = 0.45f;
   l.cloud_color = {0.85f, 0.52f, 0.45f};
-  l.stars = 0.15f;
   l.lamps_lit = true;
   return l;
 }
@@ -46,10 +45,10 @@ WorldLight dusk() {
 // A cold moon, a dark blue sky with stars: the lamps do most of the lighting.
 WorldLight night() {
   WorldLight l;
-  l.to_sun = Vec3{0.35f, 0.8f, 0.45f}.normalized();
-  l.sun = {0.13f, 0.16f, 0.24f};
-  l.sky_ambient = {0.045f, 0.055f, 0.09f};
-  l.ground_ambient = {0.018f, 0.018f, 0.024f};
+  l.to_sun = Vec3{0.45f, 0.55f, 0.7f}.normalized();
+  l.sun = {0.06f, 0.075f, 0.13f};
+  l.sky_ambient = {0.03f, 0.038f, 0.065f};
+  l.ground_ambient = {0.012f, 0.012f, 0.016f};
   l.horizon = {0.11f, 0.14f, 0.22f};
   l.zenith = {0.02f, 0.03f, 0.08f};
   l.fog_start = 25, l.fog_end = 170;

@@ -26,7 +26,7 @@ struct FrameView {
 
 class Renderer {
  public:
-  explicit Renderer(const std::filesystem::path& assets_dir) : ui_(assets_dir) {}
+  explicit Renderer(const std::filesystem::path& assets_dir) : scene_(assets_dir), ui_(assets_dir) {}
 
   // Draws into the bound target; `elements` is the scene's UI laid out for this size (layout_ui).
   void draw(const SceneManager& scenes, const std::vector<UiElement>& elements, int width, int height,

@@ -4,6 +4,7 @@
 // linear space by the world's light (world_light.h) with the fog, the sky, the particles, and last
 // the player's own objects (the first-person gun) over a cleared depth, so walls never cut them.
 // The picture is written sRGB, multisampled where the quality asks for it.
+#include <filesystem>
 #include <string>
 
 #include "engine/render/sdl/batch_renderer.h"
@@ -21,7 +22,8 @@ class SceneManager;
 
 class SceneRenderer {
  public:
-  SceneRenderer() = default;
+  // Reads what it draws with (the sky's picture) from the game's `assets_dir`.
+  explicit SceneRenderer(const std::filesystem::path& assets_dir) : sky_(assets_dir / "textures") {}
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 

@@ -1,6 +1,9 @@
 #pragma once
-// The sky, drawn where the scene left the far plane (shaders/sky.*).
+// The sky, drawn where the scene left the far plane (shaders/sky.*), with the clouds and stars of
+// textures/sky.png.
 #include <epoxy/gl.h>
+
+#include <filesystem>
 
 #include "engine/core/math.h"
 
@@ -10,7 +13,8 @@ struct WorldLight;
 
 class SkyRenderer {
  public:
-  SkyRenderer();
+  // The sky picture is read from `textures_dir`; without it the sky has no clouds or stars.
+  explicit SkyRenderer(const std::filesystem::path& textures_dir);
   ~SkyRenderer();
   SkyRenderer(const SkyRenderer&) = delete;
   SkyRenderer& operator=(const SkyRenderer&) = delete;
@@ -20,8 +24,9 @@ class SkyRenderer {
             const Vec3& right);
 
  private:
-  GLuint program_ = 0, vao_ = 0;
-  GLint forward_ = -1, right_ = -1, up_ = -1, horizon_ = -1, zenith_ = -1;
+  GLuint program_ = 0, vao_ = 0, picture_ = 0;
+  GLint forward_ = -1, right_ = -1, up_ = -1, horizon_ = -1, zenith_ = -1, to_sun_ = -1, disc_ = -1, disc_cos_ = -1,
+        cloud_color_ = -1, clouds_ = -1, stars_ = -1;
 };
 
 }  // namespace fl
