@@ -26,6 +26,7 @@
 #include "app/app_setup.h"
 #include "app/script_runner.h"
 #include "app/store_error.h"
+#include "editor/player_levels.h"
 #include "editor/scene_document.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_library.h"
@@ -90,16 +91,20 @@ std::string usage_problem(const CLI::App& cli, const CLI::ParseError& e) {
   return e.what();
 }
 
-int validate_scenes() {
+// Every shipped scene, or the scene files given (a level of the player's own, anywhere).
+int validate_scenes(const std::vector<std::string>& files) {
   fl::SceneLibrary library(fl::game_root() / "scenes");
-  auto names = library.scene_names();
-  if (names.empty()) {
+  std::vector<std::pair<std::string, std::filesystem::path>> checked;  // as named, the file
+  for (auto& file : files) checked.emplace_back(file, file);
+  if (files.empty())
+    for (auto& name : library.scene_names()) checked.emplace_back(name, library.file_of(name + ".json"));
+  if (checked.empty()) {
     std::cerr << "no scenes in " << library.dir() << "\n";
     return 1;
   }
-  for (auto& name : names) {
+  for (auto& [name, file] : checked) {
     try {
-      library.build(name);
+      library.build_file(file);
       std::cout << "ok  " << name << "\n";
     } catch (const fl::SceneError& e) {
       std::cerr << e.what() << "\n";
@@ -187,11 +192,28 @@ bool parse_size(const std::string& text, int& width, int& height) {
 #endif
 
 #ifdef FIRELINE_HAS_WINDOW
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
+// `play --scene`: a scene by name (the shipped ones, then the player's levels), or a file anywhere.
+bool first_scene(fl::Application& app, const std::string& name_or_file, std::string& scene) {
+  const std::filesystem::path file(name_or_file);
+  if (name_or_file.find('/') == std::string::npos && file.extension() != ".json") {
+    if (!app.scenes().library().exists(name_or_file)) {
+      std::cerr << "fireline play: no scene \"" << name_or_file << "\" in " << app.scenes().library().dir().string()
+                << " or in your levels folder " << fl::levels_folder(app.host().data_dir()).string() << "\n";
+      return false;
+    }
+    scene = name_or_file;
+    return true;
+  }
+  std::ifstream in(file);
+  if (!in) {
+    std::cerr << "fireline play: " << file.string() << " cannot be read\n";
+    return false;
+  }
   std::stringstream text;
   text << in.rdbuf();
-  return text.str();
+  scene = file.stem().string();
+  app.scenes().library().add_inline(scene, text.str());
+  return true;
 }
 
 // The editor's play-test: this program plays the scene in a window of its own, from a fresh save
@@ -203,7 +225,7 @@ void play_test(const std::string& scene, const std::string& text, int level) {
   fs::create_directories(dir / "data");
   const fs::path file = dir / (scene + ".json");
   std::ofstream(file) << text;
-  std::vector<std::string> args = {"/proc/self/exe", "--data-dir", (dir / "data").string(), "play", "--scene-file", file.string()};
+  std::vector<std::string> args = {"/proc/self/exe", "--data-dir", (dir / "data").string(), "play", "--scene", file.string()};
   if (level > 0) args.insert(args.end(), {"--level", std::to_string(level)});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -234,10 +256,10 @@ int main(int argc, char** argv) {
   auto* play = cli.add_subcommand("play", "Open the game window (runs the demo when there is no display)");
   bool fullscreen = false, transcript = false;
   play->add_flag("--fullscreen", fullscreen, "Start in fullscreen");
-  std::string play_scene_file;
+  std::string play_scene;
   int play_level = 0;
-  play->add_option("--scene-file", play_scene_file, "Start this scene file instead of the main menu (the editor's play-test)")
-      ->check(CLI::ExistingFile);
+  play->add_option("--scene", play_scene,
+                   "Start this scene instead of the main menu: a name (a shipped scene or one of your levels) or a .json file");
   play->add_option("--level", play_level, "The level of a mission scene to play (1..)")->check(whole_number_from(1));
   play->add_flag("--transcript", transcript, "With no display: print the demo's whole transcript");
 
@@ -264,7 +286,9 @@ int main(int argc, char** argv) {
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
   script->add_option("--scenes", script_options.scene_folders, "Another folder of scene files to search after scenes/");
 
-  cli.add_subcommand("validate", "Check every shipped scene file");
+  auto* validate = cli.add_subcommand("validate", "Check every shipped scene file, or the scene files given");
+  std::vector<std::string> validate_files;
+  validate->add_option("files", validate_files, "Scene files to check (a level of your own)");
   cli.add_subcommand("prefs", "List the stored keys, kinds and values");
 
   auto* shot = cli.add_subcommand("screenshot", "Render a scene to a PNG file");
@@ -280,9 +304,11 @@ int main(int argc, char** argv) {
   shot->add_option("--settings", shot_settings, "Show the settings screen open on this page")
       ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay"}));
 
-  auto* edit = cli.add_subcommand("edit", "Open a scene in the level editor");
+  auto* edit = cli.add_subcommand("edit", "Open a scene or a level of your own in the level editor (a new name makes a level)");
   std::string edit_scene;
-  edit->add_option("scene", edit_scene, "Scene name (Mode1, main_menu, ...)")->required();
+  edit->add_option("scene", edit_scene,
+                   "A shipped scene (Mode1, main_menu, ...), a level in your levels folder, or a .json file in one of those folders")
+      ->required();
   bool edit_resave = false;
   edit->add_flag("--resave", edit_resave,
                  "Check the scene and write it back in the editor's layout, without a window (after a hand edit)");
@@ -312,7 +338,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (cli.got_subcommand("validate")) return validate_scenes();
+    if (cli.got_subcommand("validate")) return validate_scenes(validate_files);
     if (cli.got_subcommand("prefs")) return list_prefs(data_dir);
     if (cli.got_subcommand("script") && list_commands) {
       for (auto& c : fl::script_commands()) std::cout << c.usage << "\n";
@@ -357,10 +383,7 @@ int main(int argc, char** argv) {
         fl::Application app(std::move(config));
         app.host().set_launch_links(true);  // a player's links open in the browser
         fl::PlayOptions options{fullscreen};
-        if (!play_scene_file.empty()) {
-          options.first_scene = std::filesystem::path(play_scene_file).stem().string();
-          app.scenes().library().add_inline(options.first_scene, read_file(play_scene_file));
-        }
+        if (!play_scene.empty() && !first_scene(app, play_scene, options.first_scene)) return 1;
         if (play_level > 0) app.prefs().set(keys::SelectLevel, play_level);
         return fl::run_play(app, options);
       }
@@ -370,19 +393,22 @@ int main(int argc, char** argv) {
     }
     if (cli.got_subcommand("edit")) {
       fl::Application app(fl::make_app_config(data_dir, verbose));
-      if (edit_resave) {
-        try {
-          auto document = fl::editor::SceneDocument::open(app.scenes().library(), edit_scene);
+      fl::editor::LevelFile level;
+      try {
+        level = fl::editor::find_or_make_level(app.scenes().library(), fl::levels_folder(app.host().data_dir()), edit_scene);
+        if (level.made) std::cout << "made the new level " << level.file.string() << " from the village's first level\n";
+        if (edit_resave) {
+          auto document = fl::editor::SceneDocument::open(app.scenes().library(), level.scene);
           document.save();
           std::cout << "saved " << document.file().string() << "\n";
           return 0;
-        } catch (const fl::SceneError& e) {
-          std::cerr << "fireline edit: " << e.what() << "\n";
-          return 1;
         }
+      } catch (const fl::SceneError& e) {
+        std::cerr << "fireline edit: " << e.what() << "\n";
+        return 1;
       }
 #ifdef FIRELINE_HAS_WINDOW
-      return fl::editor::run_editor(app, edit_scene, play_test);
+      return fl::editor::run_editor(app, level.scene, play_test);
 #else
       std::cerr << "fireline edit: this build has no window support\n";
       return 2;

@@ -1,7 +1,9 @@
 #include "editor/scene_document.h"
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/component_type.h"
@@ -120,6 +122,17 @@ std::filesystem::file_time_type written_at(const std::filesystem::path& file) {
   std::error_code ec;
   auto t = std::filesystem::last_write_time(file, ec);
   return ec ? std::filesystem::file_time_type{} : t;
+}
+
+// Why a save failed, with what to do when the folder is not the player's to write (the installed
+// game's scenes).
+std::string cannot_write(const std::filesystem::path& file, std::error_code why) {
+  std::string message = "cannot write " + file.string() + ": " + why.message();
+  if (why == std::errc::permission_denied || why == std::errc::operation_not_permitted ||
+      why == std::errc::read_only_file_system)
+    message += " (you may not write in " + file.parent_path().string() +
+               "; `fireline edit NAME` makes a level of your own in your levels folder)";
+  return message;
 }
 
 }  // namespace
@@ -299,15 +312,17 @@ void SceneDocument::save() {
   temp += ".saving";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    const int opened = errno;
+    if (!out) throw SceneError(cannot_write(file_, std::error_code(opened, std::generic_category())));
     out << text();
-    if (!out.flush()) throw SceneError("cannot write " + temp.string());
+    if (!out.flush()) throw SceneError(cannot_write(file_, std::error_code(errno, std::generic_category())));
   }
   std::error_code ec;
   std::filesystem::rename(temp, file_, ec);
   if (ec) {
-    const std::string why = ec.message();
+    const std::error_code why = ec;
     std::filesystem::remove(temp, ec);
-    throw SceneError("cannot write " + file_.string() + ": " + why);
+    throw SceneError(cannot_write(file_, why));
   }
   saved_ = doc_;
   disk_time_ = written_at(file_);

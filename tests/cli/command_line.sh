@@ -40,6 +40,22 @@ version="$("$program" --version)" || fail "--version exited $?"
 [[ "$version" =~ ^fireline\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version said \"$version\""
 "$program" --help | grep -q -- "--seed" || fail "--help does not list --seed"
 
+# A level of one's own: made in the levels folder by name, found again with or without .json,
+# checked by path; the editor writes nowhere else.
+levels="$work/data/levels"
+"$program" --data-dir "$work/data" edit my_level --resave >"$work/out" 2>"$work/err" || fail "edit my_level: $(cat "$work/err")"
+grep -q "made the new level $levels/my_level.json" "$work/out" || fail "edit my_level said: $(cat "$work/out")"
+"$program" --data-dir "$work/data" edit my_level.json --resave >"$work/out" 2>&1 || fail "edit my_level.json: $(cat "$work/out")"
+grep -q "^saved $levels/my_level.json$" "$work/out" || fail "edit my_level.json said: $(cat "$work/out")"
+[ ! -e "$levels/my_level.json.json" ] || fail "my_level.json became my_level.json.json"
+"$program" validate "$levels/my_level.json" | grep -q "^ok  $levels/my_level.json$" || fail "validate the level's path"
+echo '{"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]}' >"$work/broken.json"
+"$program" validate "$work/broken.json" 2>"$work/err" >/dev/null && fail "validate passed a broken level"
+grep -q "$work/broken.json" "$work/err" || fail "validate did not name the broken file: $(cat "$work/err")"
+cp "$levels/my_level.json" "$work/outside.json"
+"$program" --data-dir "$work/data" edit "$work/outside.json" --resave >/dev/null 2>"$work/err" && fail "edit wrote outside its folders"
+grep -q "is outside the scenes folder" "$work/err" || fail "edit outside its folders said: $(cat "$work/err")"
+
 # The same seed plays the same, wherever it is given.
 printf 'start main_menu\nframes 2\n' >"$work/two_frames.script"
 "$program" --seed 7 script "$work/two_frames.script" --temp-data-dir >"$work/a" || fail "--seed before the command"

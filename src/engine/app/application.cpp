@@ -8,6 +8,7 @@
 #include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/host/host.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/model.h"
 #include "engine/ui/interaction.h"
@@ -35,8 +36,7 @@ Application::Application(AppConfig config) : root_(std::move(config.root)), rand
   data_folder_lock_ = std::move(config.data_folder_lock);
   store_ = config.store ? std::move(config.store) : PreferenceStore::in_memory();
   host_ = std::make_unique<Host>(std::move(config.settings), config.data_dir, root_ / "assets");
-  // A player's own models sit in the data folder, beside the saved game.
-  ModelLibrary::shipped().set_player_folder(config.data_dir.empty() ? std::filesystem::path{} : config.data_dir / "models");
+  ModelLibrary::shipped().set_player_folder(config.data_dir.empty() ? std::filesystem::path{} : models_folder(config.data_dir));
   audio_ = std::make_unique<AudioSystem>(root_ / "assets");
   physics_ = std::make_unique<PhysicsWorld>();
   // Sound is stopped and answered by the level itself, on the default layer; characters and the
@@ -48,6 +48,7 @@ Application::Application(AppConfig config) : root_(std::move(config.root)), rand
   });
   world_ = std::make_unique<World>(scheduler_);
   scenes_ = std::make_unique<SceneManager>(SceneLibrary(root_ / "scenes"), *world_);
+  if (!config.data_dir.empty()) scenes_->library().add_folder(levels_folder(config.data_dir));
   parts_ = std::make_unique<EngineParts>(EngineParts{this, &clock_, store_.get(), scenes_.get(), host_.get(),
                                                      &scheduler_, world_.get(), physics_.get(), audio_.get()});
   set_engine(parts_.get());

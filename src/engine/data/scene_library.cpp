@@ -281,12 +281,17 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view n
   }
   if (!is_plain_scene_name(name))
     throw SceneError("no scene \"" + std::string(name) + "\": a scene is named by its file in the scenes folder, without folders");
-  const std::string rel = std::string(name) + ".json";
-  std::filesystem::path file = file_of(rel);
+  std::filesystem::path file = file_of(std::string(name) + ".json");
+  if (!std::filesystem::exists(file))
+    throw SceneError("no scene \"" + std::string(name) + "\" (" + file.string() + " is missing)");
+  return build_file(file);
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_file(const std::filesystem::path& file) const {
   // Shipped scenes are named as the game's own files; others by their full path.
-  std::string source = file.parent_path() == dir() ? "scenes/" + rel : file.string();
+  std::string source = file.parent_path() == dir() ? "scenes/" + file.filename().string() : file.string();
   std::ifstream in(file);
-  if (!in) throw SceneError("no scene \"" + std::string(name) + "\" (" + file.string() + " is missing)");
+  if (!in) throw SceneError(source + ": cannot be read");
   try {
     return build_document(Json::parse(in), source);
   } catch (const Json::parse_error& e) {

@@ -26,6 +26,8 @@ class SceneLibrary {
 
   // The objects of scene `name`, built but not yet live. Inline scenes (added by tests) come first.
   std::vector<std::shared_ptr<SceneObject>> build(std::string_view name) const;
+  // The objects of the scene file `file`, wherever it is (its templates come from the folders).
+  std::vector<std::shared_ptr<SceneObject>> build_file(const std::filesystem::path& file) const;
   // One object from a template file (path relative to the scenes folder).
   std::shared_ptr<SceneObject> build_template(const std::string& template_path) const;
   bool exists(std::string_view name) const;

@@ -85,6 +85,12 @@ struct DataDirError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The player's own levels, beside the saved game: the game plays them by name and the editor
+// makes and edits them there.
+inline std::filesystem::path levels_folder(const std::filesystem::path& data_dir) { return data_dir / "levels"; }
+// The player's own models, found by name after the game's.
+inline std::filesystem::path models_folder(const std::filesystem::path& data_dir) { return data_dir / "models"; }
+
 // $FIRELINE_DATA_DIR, else $XDG_DATA_HOME/fireline (an absolute one), else ~/.local/share/fireline.
 // Throws DataDirError when neither HOME nor an absolute XDG_DATA_HOME is set.
 std::filesystem::path default_data_dir();
