@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/nav/nav_mesh.h"
 #include "framework/enemy_brain.h"
 #include "framework/level_navigation.h"
@@ -30,6 +32,43 @@ TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
   ASSERT_EQ(brain.state(), EnemyBrain::State::Attack) << "never came round to shoot";
   fl::Vec3 at = object("Soldier")->transform.position();
   EXPECT_TRUE(std::abs(at.x) > 6 || at.z < 4.5f) << "stuck behind the building at " << at.x << ", " << at.z;
+}
+
+// Distance on the ground from `p` to the nearest leg of a path.
+float ground_distance_to(const std::vector<fl::Vec3>& path, const fl::Vec3& p) {
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    fl::Vec3 a{path[i].x, 0, path[i].z}, b{path[i + 1].x, 0, path[i + 1].z}, q{p.x, 0, p.z};
+    fl::Vec3 ab = b - a;
+    float t = ab.length() > 0 ? std::clamp(fl::dot(q - a, ab) / fl::dot(ab, ab), 0.0f, 1.0f) : 0;
+    best = std::min(best, fl::distance(a + ab * t, q));
+  }
+  return best;
+}
+
+// A fuel drum on open ground, and a fuel tank that appears later (as a level's do once its drums
+// are gone).
+constexpr const char* kDepotScene = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [40, 1, 40], "center": [0, -0.5, 0]}]},
+  {"name": "Drum", "template": "templates/pieces/drum.json", "position": [0, 0.45, 0]},
+  {"name": "Tanks", "active": false, "children": [
+    {"name": "Tank", "position": [0, 1.05, 10], "scale": [1.9, 2.1, 4], "components": [{"type": "MeshCollider"}]}
+  ]}
+]})";
+
+TEST_F(BuildingTest, PathsGoRoundDrumsAndTanksEvenOnesThatAppearLater) {
+  add_scene("Depot", kDepotScene);
+  start("Depot");
+  run_frames(1);
+  const fl::NavMesh* mesh = level_navigation();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(ground_distance_to(mesh->find_path({-5, 0, 0}, {5, 0, 0}), {0, 0, 0}), 0.6f) << "through the drum";
+  EXPECT_LT(ground_distance_to(mesh->find_path({-5, 0, 10}, {5, 0, 10}), {0, 0, 10}), 0.1f) << "no tank yet";
+  object("Tanks")->set_active(true);
+  run_frames(1);
+  mesh = level_navigation();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(ground_distance_to(mesh->find_path({-5, 0, 10}, {5, 0, 10}), {0, 0, 10}), 2.2f) << "through the tank";
 }
 
 struct LevelCase {

@@ -243,6 +243,7 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 }
 
 long PhysicsWorld::steps() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::collider_changes() const { return impl_->collider_changes; }
 
 void PhysicsWorld::fixed_step(double dt) {
   impl_->step(dt);
@@ -250,6 +251,7 @@ void PhysicsWorld::fixed_step(double dt) {
 
 void PhysicsWorld::add(Collider& collider) {
   collider.serial_ = impl_->next_serial++;
+  ++impl_->collider_changes;
   auto& e = impl_->entries[collider.serial_];
   e.collider = &collider;
   impl_->attach(e);
@@ -262,6 +264,7 @@ void PhysicsWorld::remove(Collider& collider) {
   impl_->drop(it->second);
   impl_->detach(it->second);
   impl_->entries.erase(it);
+  ++impl_->collider_changes;
 }
 
 void PhysicsWorld::body_changed(SceneObject& object) {

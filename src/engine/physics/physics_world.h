@@ -77,6 +77,9 @@ class PhysicsWorld {
   Vec3 gravity() const { return gravity_; }
   void set_gravity(const Vec3& g);
   long steps() const;
+  // Counts colliders entering and leaving the world: what was worked out from its shapes (a
+  // navigation mesh) is stale once this moves.
+  std::uint64_t collider_changes() const;
 
   // Called by colliders and rigid bodies as they come and go.
   void add(Collider& collider);

@@ -80,6 +80,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::map<std::uint64_t, Entry> entries;  // by serial
   std::map<PairKey, Contact> contacts;     // touching at the last step
   std::uint64_t next_serial = 1;
+  std::uint64_t collider_changes = 0;
   long steps = 0;
   Vec3 gravity;
   // The objects that carry colliders, and those of them that moved since their bodies were placed:
