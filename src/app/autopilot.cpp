@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/script_runner.h"
+#include "app/sight_spots.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -67,12 +68,6 @@ float degrees_between(const Vec3& a, const Vec3& b) {
 
 float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-bool belongs_to(const SceneObject& object, const SceneObject& root) {
-  for (const SceneObject* o = &object; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 Vec3 center_of(const SceneObject& o) {
   auto* c = o.get_component<Collider>();
   return c ? c->world_center() : o.transform.position();
@@ -103,43 +98,11 @@ Vec3 aim_at(fw::EnemyHealth& enemy, bool head) {
   return center_of(pick == parts.end() ? enemy.object() : (*pick)->object());
 }
 
-// Whether the first thing on the line from `eye` to `aim` belongs to `mark`.
-bool in_sight(Application& app, const Vec3& eye, const SceneObject& mark, const Vec3& aim, const SceneObject* ignore) {
-  auto hit =
-      app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(), ignore);
-  return hit && belongs_to(hit->collider->object(), mark);
-}
-
 // A shot's worth of aim error: a point off `aim` by a random angle seen from `eye`.
 Vec3 wander(Random& random, const Vec3& eye, const Vec3& aim, float degrees) {
   float range = distance(eye, aim);
   Vec3 off{random.gaussian(), random.gaussian(), random.gaussian()};
   return aim + off * (range * std::tan(degrees * kDegrees) / 1.7320508f);  // three axes share the deviation
-}
-
-// Where the player steps to see `aim` on `mark` from `range` away: a spot on the navigation mesh,
-// on his side of the mark if that will do, else the first of the other directions around it, and
-// nearer if none sees it; `clear` may turn spots down. Straight towards him when none will do.
-Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObject& mark, const Vec3& aim, float range,
-                 const std::function<bool(const Vec3&)>& clear = {}) {
-  Vec3 at = mark.transform.position(), me = player.object().transform.position();
-  Vec3 away = Vec3{me.x - at.x, 0, me.z - at.z}.normalized();
-  if (away.length() < 0.5f) away = {0, 0, -1};
-  Vec3 eye_above = player.eye_position() - me;
-  const NavMesh* mesh = fw::level_navigation();
-  for (float reach : {range, range / 2})
-    for (int i = 0; i < 8; ++i) {
-      float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 45 * kDegrees;
-      Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
-      Vec3 spot{at.x + dir.x * reach, me.y, at.z + dir.z * reach};
-      if (mesh) {
-        auto ground = mesh->nearest(spot);
-        if (!ground || ground_distance(*ground, spot) > kAtSpot) continue;
-        spot.y = ground->y;
-      }
-      if ((!clear || clear(spot)) && in_sight(app, spot + eye_above, mark, aim, &player.object())) return spot;
-    }
-  return {at.x + away.x * range, me.y, at.z + away.z * range};
 }
 
 // Fires the current weapon as a player would, reloading an empty clip; true when a shot left.

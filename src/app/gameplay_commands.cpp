@@ -1,10 +1,12 @@
-// Script commands that play the shooter: place and aim the player, shoot, reload, hold keys, and
-// check where things are and how much health they have.
+// Script commands that play the shooter: place and aim the player, shoot (also at a soldier
+// wherever he has gone), reload, hold keys, and check where things are and how much health they
+// have.
 #include <fmt/format.h>
 
 #include <cmath>
 
 #include "app/script_runner.h"
+#include "app/sight_spots.h"
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
@@ -124,6 +126,51 @@ std::string fire(Application& app, const Args& a) {
   return "";
 }
 
+// The enemy a part belongs to, if any.
+fw::EnemyHealth* enemy_of(SceneObject& part) {
+  for (SceneObject* o = &part; o; o = o->parent())
+    if (auto* e = o->get_component<fw::EnemyHealth>()) return e;
+  return nullptr;
+}
+
+// Shoots at PATH wherever it has gone, as a perfect player: in the frame of each shot, if it is
+// out of sight or farther than a head shot counts, the player first steps to a spot that sees it
+// from nearer (as the autopilot does). Up to N shots, or until its enemy is dead.
+std::string hunt(Application& app, const Args& a) {
+  constexpr float kHuntRange = 10;  // metres from the mark the player steps to
+  int shots = 1;
+  if (a.size() > 1) parse_int(a[1], shots);
+  g_looked_at.clear();
+  for (int i = 0; i < shots; ++i) {
+    std::string error;
+    Ref<fw::Weapon> w = weapon_in_hand(error);
+    if (!w) return error;
+    double give_up = app.clock().real_time() + kMaxWaitForWeapon;
+    for (;;) {
+      fw::PlayerController* player = player_or(error);
+      if (!player) return error;
+      SceneObject* mark = app.scenes().find_path(a[0], true);
+      if (!mark) return "no object " + quoted(a[0]);
+      if (auto* enemy = enemy_of(*mark); enemy && enemy->dead()) return "";
+      Vec3 aim = aim_point(*mark);
+      if (distance(player->eye_position(), aim) > kHuntRange + 1 ||
+          !in_sight(app, player->eye_position(), *mark, aim, &player->object()))
+        player->teleport(spot_seeing(app, *player, *mark, aim, kHuntRange));
+      player->look_at(aim);
+      if (w->fire()) break;
+      if (app.clock().real_time() >= give_up)
+        return fmt::format("shot {} of {}: the weapon did not fire (clip {}, spare {})", i + 1, shots,
+                           w->rounds_in_clip, w->spare_ammo);
+      app.run_frame();
+      if (!w) return fmt::format("shot {} of {}: {}", i + 1, shots, kWeaponGone);
+    }
+    app.run_frame();
+  }
+  return "";
+}
+
+std::string check_path_and_count(const Args& a) { return check_count(Args(a.begin() + 1, a.end())); }
+
 std::string reload(Application& app, const Args&) {
   std::string error;
   Ref<fw::Weapon> w = weapon_in_hand(error);
@@ -223,6 +270,7 @@ FL_CLASS_RESET(ScriptAim) { g_looked_at.clear(); }
 FL_SCRIPT_COMMAND(move_to, {"move-to", 1, 1, "move-to PATH|X,Y,Z", check_vec3_or_path, move_to})
 FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH", no_check, look_at})
 FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_count, fire})
+FL_SCRIPT_COMMAND(hunt, {"hunt", 1, 2, "hunt PATH [N]", check_path_and_count, hunt})
 FL_SCRIPT_COMMAND(reload, {"reload", 0, 0, "reload", no_check, reload})
 FL_SCRIPT_COMMAND(hold, {"hold", 2, 2, "hold KEY SECONDS", check_hold, hold})
 FL_SCRIPT_COMMAND(expect_near, {"expect-near", 3, 3, "expect-near PATH X,Y,Z TOLERANCE", check_near, expect_near})

@@ -7,10 +7,9 @@
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/clock.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "framework/character_motion.h"
-#include "framework/damage.h"
 #include "framework/enemy_health.h"
 #include "framework/gunfire.h"
 #include "framework/level_navigation.h"
@@ -21,48 +20,31 @@ namespace fw {
 namespace {
 
 constexpr float kDegrees = 3.14159265f / 180;
+constexpr double kLookInterval = 0.1;    // seconds between two looks for the player
 constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
-constexpr double kReplanInterval = 0.5;  // seconds between paths while the player moves
-constexpr float kReplanDistance = 1;     // metres the player may move before a new path
-constexpr float kCornerReached = 0.3f;
-constexpr float kStrafeShare = 0.5f;     // of his walking speed, sideways
-constexpr float kOnMesh = 0.2f;          // metres off the mesh a step may end: less than his radius
-constexpr double kCoverSearchRetry = 2;  // seconds after a search found nothing
-constexpr double kCoverWalkLimit = 4;    // seconds he may take to get there before giving it up
-// Where he looks for cover on each of two rings, in degrees from straight away from the player:
-// sideways first, then back, and last towards the player.
-constexpr float kCoverDirections[] = {90, -90, 45, -45, 0, 135, -135, 180};
-
-// Soldiers take turns: at most kShootersAtOnce of them open fire within one soldier's burst
-// rhythm, so a crowd does not fire as one; the others keep moving and ask again a moment later,
-// first come first served. Brains are compared here, never followed: one may be gone.
-constexpr int kShootersAtOnce = 2;
-constexpr double kTurnRetry = 0.3;   // seconds between asks
-constexpr double kGaveUpAsking = 1;  // seconds without asking that take a soldier out of the queue
-struct Turn {
-  const EnemyBrain* brain;
-  double at;  // opened fire, or last asked
-};
-std::vector<Turn> g_opened_fire, g_waiting;
-
-bool may_open_fire(const EnemyBrain* brain, double now, double window) {
-  std::erase_if(g_opened_fire, [&](const Turn& t) { return now - t.at > window || t.brain == brain; });
-  std::erase_if(g_waiting, [&](const Turn& t) { return now - t.at > kGaveUpAsking; });
-  auto me = std::find_if(g_waiting.begin(), g_waiting.end(), [&](const Turn& t) { return t.brain == brain; });
-  auto ahead = me - g_waiting.begin();  // all of them when he is not waiting yet
-  if (ahead < kShootersAtOnce - static_cast<int>(g_opened_fire.size())) {
-    if (me != g_waiting.end()) g_waiting.erase(me);
-    g_opened_fire.push_back({brain, now});
-    return true;
-  }
-  if (me == g_waiting.end())
-    g_waiting.push_back({brain, now});
-  else
-    me->at = now;
-  return false;
-}
+constexpr float kUnderFireDistance = 2.5f;  // metres from a player's shot that a soldier feels it
+constexpr float kHearingError = 0.1f;    // of the distance, how far off he places what he hears
+constexpr float kExplosionLoudness = 2;  // times a shot's hearing range
+constexpr double kAlertPause = 0.8;      // seconds he turns and listens before he goes to see
+constexpr float kArrived = 1.5f;         // metres from where he was going
+constexpr float kSearchRadius = 8;
+constexpr double kSearchPause = 1.5;     // seconds he looks around at each place he searches
+constexpr float kSearchedPatrol = 5;     // metres he patrols around where his search ended
+constexpr double kPatrolPause = 3;
+constexpr double kGlanceInterval = 4;    // seconds between two looks about, give or take a half
+constexpr float kGlance = 60;            // degrees either way of his post's heading
+constexpr double kStuckAfter = 3;        // seconds of not getting anywhere before he gives up walking
+// A player who hides is sought out: after this long without any soldier seeing him, the nearest
+// of those not fighting are sent to look where he is, give or take kSearchPartyError metres.
+constexpr double kSearchPartyAfter = 35;
+constexpr int kSearchPartySize = 2;
+constexpr float kSearchPartyError = 8;
 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+fl::Vec3 chest_of(const PlayerController& player) {
+  return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
+}
 
 bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   for (const fl::SceneObject* o = &object; o; o = o->parent())
@@ -70,43 +52,129 @@ bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
   return false;
 }
 
-fl::Vec3 chest_of(const PlayerController& player) {
-  return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
+// How far a point lies from the segment from `a` to `b`.
+float distance_to_segment(const fl::Vec3& p, const fl::Vec3& a, const fl::Vec3& b) {
+  fl::Vec3 ab = b - a;
+  float len2 = fl::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(fl::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
+  return fl::distance(a + ab * t, p);
 }
 
-// `dir` (a unit vector) turned by a random deviation of `degrees` on each axis across it.
-fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
-  fl::Vec3 right = fl::cross({0, 1, 0}, dir);
-  right = right.length() < 1e-4f ? fl::Vec3{1, 0, 0} : right.normalized();
-  fl::Vec3 up = fl::cross(dir, right);
-  float across = std::tan(random.gaussian() * degrees * kDegrees);
-  float rise = std::tan(random.gaussian() * degrees * kDegrees);
-  return (dir + right * across + up * rise).normalized();
-}
+long g_search_party_frame = -1;
 
 }  // namespace
 
-FL_CLASS_RESET(EnemyBrainTurns) {
-  g_opened_fire.clear();
-  g_waiting.clear();
+FL_CLASS_RESET(EnemyBrainSearchParty) { g_search_party_frame = -1; }
+
+bool EnemyBrain::aiming() const {
+  return (state_ == State::Engage && seen_) ||
+         (state_ == State::Cover && cover_phase_ == CoverPhase::Peeking && seen_);
+}
+
+bool EnemyBrain::fighting() const {
+  return state_ == State::Engage || state_ == State::Cover || state_ == State::Flank || state_ == State::Retreat;
 }
 
 void EnemyBrain::alert(const fl::Vec3& from) {
   if (state_ == State::Dead) return;
-  if (state_ == State::Idle) state_ = State::Chase;
-  fl::Vec3 at = transform().position();
-  transform().look_at({from.x, at.y, from.z});
+  double now = clock().game_time();
+  under_fire_ = now;
+  contact_ = {from, now};
+  lead_ = contact_;
+  face(from);
+  // Shot at, he wastes no time listening.
+  if (!fighting() && move_speed > 0) {
+    lead_taken_ = lead_.time;
+    go_to(State::Investigate, now);
+  }
 }
 
-void EnemyBrain::stop() { state_ = State::Dead; }
+void EnemyBrain::stop() {
+  if (state_ == State::Dead) return;
+  state_ = State::Dead;
+  double now = clock().game_time();
+  if (squad_) {
+    squad_->end_move(this);
+    squad_->end_flank(this, now);
+  }
+  // Those who see him fall know something is wrong.
+  fl::Vec3 body = transform().position() + fl::Vec3{0, 1, 0};
+  std::vector<EnemyBrain*> witnesses;  // gathered first: the live list may change under a hook
+  for (EnemyBrain& brain : app().scenes().live<EnemyBrain>())
+    if (brain.state_ != State::Dead && fl::distance(brain.transform().position(), body) <= brain.sight_range)
+      witnesses.push_back(&brain);
+  for (EnemyBrain* brain : witnesses) brain->saw_fall(body, now);
+}
 
-void EnemyBrain::hear_shot(const fl::Vec3& position) {
-  record_shot(position);
-  std::vector<EnemyBrain*> in_range;  // gathered first: the live list may change under a hook
+void EnemyBrain::hear_shot(const fl::Vec3& from, const fl::Vec3& to, bool by_player) {
+  record_shot(from);
+  double now = fl::Application::current().clock().game_time();
+  if (by_player) FightWatch::player_fired(now);
+  std::vector<EnemyBrain*> heard_it;
   for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
-    if (brain.state_ == State::Idle && fl::distance(brain.transform().position(), position) <= brain.hearing_range)
-      in_range.push_back(&brain);
-  for (EnemyBrain* brain : in_range) brain->alert(position);
+    if (brain.state_ != State::Dead && fl::distance(brain.transform().position(), from) <= brain.hearing_range)
+      heard_it.push_back(&brain);
+  for (EnemyBrain* brain : heard_it) {
+    brain->heard(from, now);
+    fl::Vec3 chest = brain->transform().position() + fl::Vec3{0, 1.2f, 0};
+    if (by_player && distance_to_segment(chest, from, to) <= kUnderFireDistance) {
+      brain->under_fire_ = now;
+      brain->contact_ = {from, now};
+    }
+  }
+}
+
+void EnemyBrain::hear_explosion(const fl::Vec3& at) {
+  double now = fl::Application::current().clock().game_time();
+  std::vector<EnemyBrain*> heard_it;
+  for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
+    if (brain.state_ != State::Dead &&
+        fl::distance(brain.transform().position(), at) <= brain.hearing_range * kExplosionLoudness)
+      heard_it.push_back(&brain);
+  for (EnemyBrain* brain : heard_it) brain->heard(at, now);
+}
+
+void EnemyBrain::heard(const fl::Vec3& at, double now) {
+  if (fighting()) return;
+  // He places a sound roughly: the farther, the rougher.
+  float off = fl::distance(at, transform().position()) * kHearingError;
+  fl::Random& random = app().random();
+  lead_ = {at + fl::Vec3{random.uniform(-off, off), 0, random.uniform(-off, off)}, now};
+}
+
+void EnemyBrain::saw_fall(const fl::Vec3& at, double now) {
+  fl::Vec3 eye = transform().position() + fl::Vec3{0, eye_height, 0};
+  if (blocked(eye, at)) return;
+  if (squad_) voice_.call(Call::ManDown, eye, *squad_, now);
+  if (!fighting()) lead_ = {at, now};
+}
+
+void EnemyBrain::learn_from_squad(double now) {
+  Sighting told = squad_->known(now);
+  if (!told.known() || told.time <= contact_.time) return;
+  contact_ = told;
+  if (!fighting()) lead_ = told;
+}
+
+void EnemyBrain::send_search_party(double now) {
+  long frame = fl::Application::current().clock().frame_count();
+  if (frame == g_search_party_frame) return;
+  g_search_party_frame = frame;
+  PlayerController* player = PlayerController::current();
+  if (!player || !FightWatch::search_due(now, kSearchPartyAfter)) return;
+  fl::Vec3 at = player->transform().position();
+  std::vector<EnemyBrain*> free;
+  for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
+    if (brain.state_ != State::Dead && !brain.fighting() && brain.move_speed > 0) free.push_back(&brain);
+  std::sort(free.begin(), free.end(), [&](EnemyBrain* a, EnemyBrain* b) {
+    return fl::distance(a->transform().position(), at) < fl::distance(b->transform().position(), at);
+  });
+  fl::Random& random = fl::Application::current().random();
+  for (size_t i = 0; i < free.size() && i < kSearchPartySize; ++i) {
+    fl::Vec3 guess = at + fl::Vec3{random.uniform(-kSearchPartyError, kSearchPartyError), 0,
+                                   random.uniform(-kSearchPartyError, kSearchPartyError)};
+    free[i]->lead_ = {guess, now};
+  }
 }
 
 float EnemyBrain::current_spread() const {
@@ -117,256 +185,200 @@ float EnemyBrain::current_spread() const {
   return degrees * (1 - (1 - settled_spread) * settled) * difficulty_.spread;
 }
 
-void EnemyBrain::on_first_frame() { difficulty_ = Difficulty::load(prefs()); }
+void EnemyBrain::on_first_frame() {
+  difficulty_ = Difficulty::load(prefs());
+  squad_ = &Squad::of(object());
+  legs_.size = {radius, eye_height + 0.2f};
+  legs_.footsteps = footsteps;
+  post_ = transform().position();
+  post_facing_ = transform().rotation();
+  patrol_reach_ = patrol_radius;
+  rounds_ = std::max(1, magazine);
+  double now = clock().game_time();
+  next_look_ = now + kLookInterval * app().random().uniform(0, 1);  // not all in the same frame
+  next_glance_ = now + kGlanceInterval * app().random().uniform(0.5f, 1.5f);
+  state_since_ = now;
+  FightWatch::soldier_started(object(), now);
+  // A wave that comes in while a fight is on heads for it.
+  Sighting fight = FightWatch::last_contact();
+  if (fight.known()) lead_ = fight;
+}
 
 void EnemyBrain::on_frame() {
   PlayerController* player = PlayerController::current();
   if (state_ == State::Dead || !player || player->dead()) return;
-  fl::Vec3 at = transform().position();
-  fl::Vec3 eye = at + fl::Vec3{0, eye_height, 0};
-  fl::Vec3 target = chest_of(*player);
-  bool seen = fl::distance(eye, target) <= sight_range && sees_player(eye, target);
-  track_player(player->transform().position(), seen);
+  float dt = static_cast<float>(clock().frame_time());
+  if (dt <= 0) return;  // paused
+  double now = clock().game_time();
   if (auto* health = object().get_component<EnemyHealth>()) {
-    if (last_hit_points_ >= 0 && health->hit_points < last_hit_points_) hurt_ = true;
+    if (start_hit_points_ < 0) start_hit_points_ = health->hit_points;
+    if (last_hit_points_ >= 0 && health->hit_points < last_hit_points_) under_fire_ = now;
     last_hit_points_ = health->hit_points;
   }
-  if (state_ == State::Idle) {
-    if (!seen) return;
-    alert(target);
+  sense(*player, now, dt);
+  learn_from_squad(now);
+  send_search_party(now);
+  if (seen_ && !fighting()) start_fight(now);
+  if (!fighting() && lead_.time > lead_taken_) {
+    lead_taken_ = lead_.time;
+    go_to(state_ == State::Investigate ? State::Investigate : State::Alerted, now);
   }
-  fl::Vec3 player_feet = player->transform().position();
-  transform().look_at({player_feet.x, at.y, player_feet.z});
-  if (state_ == State::Cover && stay_in_cover(seen)) return;
-  if (seen && fl::distance(eye, target) <= attack_range) {
-    attack(eye, target);
-    return;
+  switch (state_) {
+    case State::Idle:
+      return idle(now);
+    case State::Patrol:
+      return patrol(now);
+    case State::Alerted:
+      return alerted(now);
+    case State::Investigate:
+      return investigate(now);
+    case State::Search:
+      return search(now);
+    case State::Engage:
+      return engage(*player, now);
+    case State::Cover:
+      return cover(*player, now);
+    case State::Flank:
+      return flank(*player, now);
+    case State::Retreat:
+      return retreat(*player, now);
+    case State::Dead:
+      return;
   }
-  chase(player_feet);
 }
 
-// How long he has held the player in sight, and how fast the player moves.
-void EnemyBrain::track_player(const fl::Vec3& player_position, bool seen) {
-  float dt = static_cast<float>(clock().frame_time());
-  if (dt <= 0) return;
+void EnemyBrain::sense(const PlayerController& player, double now, float dt) {
+  fl::Vec3 feet = player.transform().position();
   if (tracking_) {
-    float speed = std::hypot(player_position.x - last_player_.x, player_position.z - last_player_.z) / dt;
+    float speed = ground_distance(feet, last_player_) / dt;
     player_speed_ += (speed - player_speed_) * std::min(1.0f, dt / kSpeedSmoothing);
   }
-  last_player_ = player_position;
+  last_player_ = feet;
   tracking_ = true;
-  aim_held_ = seen ? aim_held_ + dt : 0;
-}
-
-void EnemyBrain::attack(const fl::Vec3& eye, const fl::Vec3& target) {
-  state_ = State::Attack;
-  double now = clock().game_time();
-  // The first sight of the player (again after losing him) costs a reaction before the first shot.
-  if (aim_held_ < reaction_time * difficulty_.reaction) {
-    rounds_left_ = 0;
-    next_shot_ = now;
-    return;
+  bool looked = now + 1e-9 >= next_look_;
+  if (looked) {
+    next_look_ = now + kLookInterval;
+    fl::Vec3 eye = transform().position() + fl::Vec3{0, eye_height, 0};
+    seen_ = looks_at_player(player, eye, chest_of(player));
   }
-  if (now + 1e-9 < next_shot_) {
-    if (rounds_left_ > 0) return;  // mid-burst he stands
-    bool wants_cover = hurt_ || (bursts_before_cover > 0 && bursts_in_open_ >= bursts_before_cover);
-    if (wants_cover && move_speed > 0 && now >= next_cover_search_) {
-      if (auto spot = find_cover(target)) {
-        take_cover(*spot);
-        return;
-      }
-      next_cover_search_ = now + kCoverSearchRetry;
-    }
-    strafe(PlayerController::current()->transform().position());
-    return;
-  }
-  if (rounds_left_ <= 0) {
-    if (!may_open_fire(this, now, fire_interval)) {
-      next_shot_ = now + kTurnRetry;
-      return;
-    }
-    rounds_left_ = std::max(1, burst_rounds);
-  }
-  shoot(eye, target);
-  bool burst_over = --rounds_left_ <= 0;
-  if (burst_over) ++bursts_in_open_;
-  next_shot_ = now + (burst_over ? fire_interval : burst_gap);
+  aim_held_ = seen_ ? aim_held_ + dt : 0;
+  if (!seen_ || !looked) return;
+  // What he knows of where the player is comes from his looks, not from between them.
+  contact_ = {feet, now};
+  squad_->report(feet, now);
+  FightWatch::saw_player(feet, now);
 }
 
-void EnemyBrain::chase(const fl::Vec3& player_feet) {
-  state_ = State::Chase;
-  fl::Vec3 at = transform().position();
-  if (ground_distance(player_feet, at) <= radius * 2) return;
-  walk_to(player_feet, move_speed);
-}
-
-void EnemyBrain::strafe(const fl::Vec3& player_feet) {
-  double now = clock().game_time();
-  fl::Vec3 at = transform().position();
-  fl::Vec3 to_player{player_feet.x - at.x, 0, player_feet.z - at.z};
-  if (to_player.length() < 1e-3f) return;
-  float speed = move_speed * kStrafeShare;
-  if (speed <= 0) return;
-  fl::Vec3 right = fl::cross({0, 1, 0}, to_player.normalized()).normalized();
-  if (now >= strafe_until_) {
-    float seconds = strafe_time * app().random().uniform(2.0f / 3, 4.0f / 3);
-    strafe_until_ = now + seconds;
-    float length = speed * seconds;
-    auto on_mesh = [&](float side) {
-      const fl::NavMesh* mesh = navigation();
-      if (!mesh) return true;
-      fl::Vec3 end = at + right * (side * length);
-      auto ground = mesh->nearest(end);
-      return ground && ground_distance(*ground, end) <= kOnMesh;
-    };
-    float side = strafe_side_ == 0 ? 1 : -strafe_side_;  // back and forth, so he keeps his ground
-    strafe_side_ = on_mesh(side) ? side : on_mesh(-side) ? -side : 0;
-  }
-  if (strafe_side_ == 0) return;
-  float step = speed * static_cast<float>(clock().frame_time());
-  CapsuleSize size{radius, eye_height + 0.2f};
-  fl::Vec3 next = walk(object(), at, size, right * (strafe_side_ * step), 1.0f);
-  steps_.walked(app(), object(), footsteps, ground_distance(next, at), next);
-  transform().set_position(next);
-}
-
-std::optional<fl::Vec3> EnemyBrain::find_cover(const fl::Vec3& player_chest) {
-  fl::Vec3 at = transform().position();
-  fl::Vec3 away{at.x - player_chest.x, 0, at.z - player_chest.z};
-  away = away.length() < 1e-3f ? fl::Vec3{0, 0, 1} : away.normalized();
-  const fl::NavMesh* mesh = navigation();
-  PlayerController* player = PlayerController::current();
-  for (float ring : {0.5f, 1.0f})
-    for (float degrees : kCoverDirections) {
-      float turn = degrees * kDegrees;
-      fl::Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0,
-                   away.x * std::sin(turn) + away.z * std::cos(turn)};
-      fl::Vec3 spot = at + dir * (cover_range * ring);
-      if (mesh) {
-        auto ground = mesh->nearest(spot);
-        if (!ground || ground_distance(*ground, spot) > kOnMesh) continue;
-        spot = *ground;
-      }
-      fl::Vec3 eye = spot + fl::Vec3{0, eye_height, 0};
-      float range = fl::distance(eye, player_chest);
-      auto hit = app().physics().raycast(eye, (player_chest - eye).normalized(), range, fl::default_raycast_layers(),
-                                         &object());
-      if (hit && hit->collider->object().layer == 0 &&
-          !(player && belongs_to(hit->collider->object(), player->object())))
-        return spot;
-    }
-  return std::nullopt;
-}
-
-void EnemyBrain::take_cover(const fl::Vec3& spot) {
-  state_ = State::Cover;
-  cover_spot_ = spot;
-  in_cover_ = false;
-  cover_until_ = clock().game_time() + kCoverWalkLimit;
-  path_.clear();
-  replan_at_ = 0;
-}
-
-bool EnemyBrain::stay_in_cover(bool seen) {
-  double now = clock().game_time();
-  if (clock().frame_time() <= 0) return true;  // paused: not there yet, nor done
-  if (!in_cover_) {
-    if (now >= cover_until_) {
-      leave_cover();  // it could not be reached in time
-      return false;
-    }
-    if (ground_distance(transform().position(), cover_spot_) > kCornerReached && walk_to(cover_spot_, move_speed))
-      return true;
-    in_cover_ = true;
-    cover_until_ = now + cover_time;
-    return true;
-  }
-  if (seen || now >= cover_until_) {
-    leave_cover();
-    return false;
-  }
-  return true;
-}
-
-void EnemyBrain::leave_cover() {
-  state_ = State::Chase;
-  hurt_ = false;
-  bursts_in_open_ = 0;
-  path_.clear();
-  replan_at_ = 0;
-}
-
-bool EnemyBrain::walk_to(const fl::Vec3& goal, float speed) {
-  fl::Vec3 at = transform().position();
-  float step = speed * static_cast<float>(clock().frame_time());
-  if (step <= 0) return false;
-  fl::Vec3 towards = waypoint(at, goal) - at;
-  towards.y = 0;
-  if (towards.length() < 1e-4f) towards = {goal.x - at.x, 0, goal.z - at.z};
-  if (towards.length() < 1e-4f) return false;
-  CapsuleSize size{radius, eye_height + 0.2f};
-  // Follows slopes and steps.
-  fl::Vec3 next = walk(object(), at, size, towards.normalized() * std::min(step, towards.length() + 1e-3f), 1.0f);
-  float moved = ground_distance(next, at);
-  steps_.walked(app(), object(), footsteps, moved, next);
-  transform().set_position(next);
-  return moved > step * 0.1f;
-}
-
-const fl::NavMesh* EnemyBrain::navigation() {
-  if (!navigation_asked_) {
-    navigation_ = level_navigation();
-    navigation_asked_ = true;
-  }
-  return navigation_;
-}
-
-fl::Vec3 EnemyBrain::waypoint(const fl::Vec3& at, const fl::Vec3& goal) {
-  const fl::NavMesh* mesh = navigation();
-  if (!mesh) return goal;
-  double now = clock().game_time();
-  if (now >= replan_at_ && (path_.empty() || fl::distance(goal, path_goal_) > kReplanDistance)) {
-    path_ = mesh->find_path(at, goal);
-    if (!path_.empty()) path_.erase(path_.begin());  // where he stands
-    path_goal_ = goal;
-    replan_at_ = now + kReplanInterval;
-  }
-  while (!path_.empty() && std::hypot(path_.front().x - at.x, path_.front().z - at.z) < kCornerReached)
-    path_.erase(path_.begin());
-  return path_.empty() ? goal : path_.front();
-}
-
-bool EnemyBrain::sees_player(const fl::Vec3& eye, const fl::Vec3& target) const {
-  PlayerController* player = PlayerController::current();
+bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3& eye, const fl::Vec3& chest) {
+  float range = fl::distance(eye, chest);
+  if (range > sight_range) return false;
   // The target is inside the player's body, so nothing past it can be the first hit.
-  auto hit = app().physics().raycast(eye, target - eye, fl::distance(eye, target), fl::default_raycast_layers(), &object());
-  return player && hit && belongs_to(hit->collider->object(), player->object());
+  auto hit = app().physics().raycast(eye, chest - eye, range, fl::default_raycast_layers(), &object());
+  if (!hit || !belongs_to(hit->collider->object(), player.object())) return false;
+  if (player.in_view(eye)) seen_by_player_ = true;
+  if (fighting()) return true;
+  fl::Vec3 to = chest - eye;
+  fl::Vec3 flat = fl::Vec3{to.x, 0, to.z}.normalized();
+  return fl::dot(flat, transform().forward()) >= std::cos(view_angle * 0.5f * kDegrees);
 }
 
-void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target) {
-  ++shots_fired;
-  if (fire_sound) fire_sound->play();
-  hear_shot(eye);
-  fl::Vec3 dir = scatter(app().random(), (target - eye).normalized(), current_spread());
-  auto hit = app().physics().raycast(eye, dir, attack_range * 1.5f, fl::default_raycast_layers(), &object());
-  if (!hit) return;
-  Hit h;
-  h.damage = damage * difficulty_.damage;
-  h.attack_direction = dir;
-  h.attacker_position = eye;
-  h.attacker = &object();
-  deliver_hit(*hit->collider, h);
+void EnemyBrain::go_to(State state, double now) {
+  state_ = state;
+  state_since_ = now;
+  stop_.reset();
+  pause_until_ = now;
+  legs_.clear();
+}
+
+void EnemyBrain::face(const fl::Vec3& point) {
+  fl::Vec3 at = transform().position();
+  if (ground_distance(point, at) > 1e-3f) transform().look_at({point.x, at.y, point.z});
+}
+
+void EnemyBrain::look_about(double now, float around_degrees) {
+  if (now < next_glance_) return;
+  next_glance_ = now + kGlanceInterval * app().random().uniform(0.5f, 1.5f);
+  float turn = app().random().uniform(-around_degrees, around_degrees);
+  transform().set_rotation(post_facing_ * fl::Quat::axis_angle({0, 1, 0}, turn));
+}
+
+void EnemyBrain::idle(double now) {
+  if (patrol_reach_ > 0 && move_speed > 0) return go_to(State::Patrol, now);
+  look_about(now, kGlance);
+}
+
+void EnemyBrain::patrol(double now) { wander(now, patrol_reach_, kPatrolPause); }
+
+void EnemyBrain::wander(double now, float reach, double pause) {
+  if (now < pause_until_) return look_about(now, 180);
+  const fl::NavMesh* mesh = level_navigation();
+  if (!stop_ && mesh) stop_ = random_ground_near(post_, reach, app().random(), *mesh);
+  if (!stop_) {
+    pause_until_ = now + pause;
+    return;
+  }
+  face(*stop_);
+  if (ground_distance(transform().position(), *stop_) > kArrived * 0.5f && legs_.keep_going(object(), *stop_, walk_speed))
+    return;
+  // There: he looks about before the next place.
+  post_facing_ = transform().rotation();
+  next_glance_ = now;
+  stop_.reset();
+  pause_until_ = now + pause * app().random().uniform(0.7f, 1.3f);
+}
+
+void EnemyBrain::alerted(double now) {
+  face(lead_.position);
+  if (now - state_since_ < kAlertPause) return;
+  go_to(move_speed > 0 ? State::Investigate : State::Idle, now);
+}
+
+void EnemyBrain::investigate(double now) {
+  fl::Vec3 goal = lead_.position;
+  face(goal);
+  if (ground_distance(transform().position(), goal) > kArrived && legs_.keep_going(object(), goal, move_speed, kStuckAfter))
+    return;
+  go_to(State::Search, now);
+  post_ = goal;
+  voice_.call(Call::Searching, transform().position() + fl::Vec3{0, eye_height, 0}, *squad_, now);
+}
+
+void EnemyBrain::search(double now) {
+  if (now - state_since_ > search_time) {
+    post_ = transform().position();
+    post_facing_ = transform().rotation();
+    patrol_reach_ = std::max(patrol_reach_, kSearchedPatrol);
+    return go_to(State::Patrol, now);
+  }
+  wander(now, kSearchRadius, kSearchPause);
+}
+
+void EnemyBrain::start_fight(double now) {
+  bool news = !squad_->known(now).known() || now - squad_->known(now).time > Squad::kShareDelay + 5;
+  go_to(State::Engage, now);
+  bursts_this_fight_ = 0;
+  bursts_in_open_ = 0;
+  seen_by_player_ = false;
+  PlayerController* player = PlayerController::current();
+  if (player && player->in_view(transform().position() + fl::Vec3{0, eye_height, 0})) seen_by_player_ = true;
+  if (news) voice_.call(Call::Contact, transform().position() + fl::Vec3{0, eye_height, 0}, *squad_, now);
 }
 
 void EnemyBrain::describe(fl::TypeBuilder<EnemyBrain>& t) {
   t.field("sight_range", &EnemyBrain::sight_range);
+  t.field("view_angle", &EnemyBrain::view_angle);
   t.field("attack_range", &EnemyBrain::attack_range);
   t.field("hearing_range", &EnemyBrain::hearing_range);
+  t.field("walk_speed", &EnemyBrain::walk_speed);
   t.field("move_speed", &EnemyBrain::move_speed);
+  t.field("run_speed", &EnemyBrain::run_speed);
+  t.field("patrol_radius", &EnemyBrain::patrol_radius);
   t.field("reaction_time", &EnemyBrain::reaction_time);
   t.field("fire_interval", &EnemyBrain::fire_interval);
   t.field("burst_rounds", &EnemyBrain::burst_rounds);
   t.field("burst_gap", &EnemyBrain::burst_gap);
+  t.field("magazine", &EnemyBrain::magazine);
+  t.field("reload_time", &EnemyBrain::reload_time);
   t.field("damage", &EnemyBrain::damage);
   t.field("spread", &EnemyBrain::spread);
   t.field("spread_per_metre", &EnemyBrain::spread_per_metre);
@@ -377,6 +389,9 @@ void EnemyBrain::describe(fl::TypeBuilder<EnemyBrain>& t) {
   t.field("cover_range", &EnemyBrain::cover_range);
   t.field("cover_time", &EnemyBrain::cover_time);
   t.field("bursts_before_cover", &EnemyBrain::bursts_before_cover);
+  t.field("retreat_health", &EnemyBrain::retreat_health);
+  t.field("search_time", &EnemyBrain::search_time);
+  t.field("flank_after", &EnemyBrain::flank_after);
   t.field("eye_height", &EnemyBrain::eye_height);
   t.field("radius", &EnemyBrain::radius);
   t.field("fire_sound", &EnemyBrain::fire_sound);

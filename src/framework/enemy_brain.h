@@ -1,42 +1,64 @@
 #pragma once
-// EnemyBrain: idle until alerted (by damage, by a shot within `hearing_range`, or by seeing the
-// player within `sight_range`), then chases the player. With a clear line of sight within
-// `attack_range` he fights like a person: he waits `reaction_time` after first seeing the player
-// (and again each time he loses and finds him), then fires bursts of `burst_rounds` shots
-// `burst_gap` apart, one burst every `fire_interval` seconds. Each shot leaves in a cone whose
-// spread grows with distance and with the player's speed and narrows while the soldier keeps him
-// in sight, so shots can miss. Soldiers take turns: only a couple of them open fire within one
-// burst rhythm, the rest hold theirs a moment. Between bursts he steps sideways on the navigation
-// mesh, holding his aim; after `bursts_before_cover` bursts, or once hurt, he looks within
-// `cover_range` for a spot that hides him from the player, stays there `cover_time` and comes out
-// to find the player again. The saved Difficulty scales reaction, spread and damage. Stops for
-// good when he dies.
+// EnemyBrain: a soldier who fights like one, on any map (his cover, routes and flanks are found
+// from the navigation mesh and the world's shapes as he goes, see cover_search.h).
+//
+// What he does shows in how he moves and what he says (voice_calls.h):
+//   Idle        holds his post and looks about (`patrol_radius` 0), or
+//   Patrol      walks between points around his post and looks about;
+//   Alerted     heard a shot or an explosion, saw a comrade fall, or was told by his squad: turns
+//               towards it and goes on a moment later to
+//   Investigate walks to where it came from, then
+//   Search      looks around there for `search_time` ("searching"), then patrols there.
+//   Engage      the player in sight (within `sight_range`, and within `view_angle` of where he
+//               looks unless he is already fighting): "contact", a reaction delay, then bursts
+//               with spread by distance and the player's speed, stepping aside between them;
+//   Cover       under fire, after `bursts_before_cover` bursts, or to reload: runs to a spot
+//               that hides him ("moving"), waits, peeks out beside it for a burst or two, goes
+//               back, reloads there ("reloading"); one man of a squad moves at a time, and he
+//               moves up when the player is reloading or out of sight;
+//   Flank       when the player holds one spot for `flank_after` seconds, one man of the squad
+//               goes round by another way of the mesh to a place that sees him from the side;
+//   Retreat     badly hurt (at `retreat_health` of his hit points), once: falls back to cover
+//               farther off, then fights from there.
+// His squad (enemy_squad.h) learns what he sees a moment after he does. Waves released during a
+// fight head for it, and a player who hides is sought out within `FightWatch`'s bounded time.
+// Fair play: no shot through walls, a reaction before the first shot, the saved Difficulty
+// scales reaction, spread and damage, and on easy and normal his first burst of a fight at a
+// player who has not had him in view misses on purpose, close enough to show where he is.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/component_type.h"
-#include "framework/character_motion.h"
+#include "framework/cover_search.h"
 #include "framework/difficulty.h"
-
-namespace fl {
-class NavMesh;
-}
+#include "framework/enemy_squad.h"
+#include "framework/route_walker.h"
+#include "framework/voice_calls.h"
 
 namespace fw {
 
+class PlayerController;
+
 class EnemyBrain : public fl::Component {
  public:
-  enum class State { Idle, Chase, Attack, Cover, Dead };
+  enum class State { Idle, Patrol, Alerted, Investigate, Search, Engage, Cover, Flank, Retreat, Dead };
 
   float sight_range = 25;
+  float view_angle = 150;  // degrees across, while he is not fighting
   float attack_range = 15;
   float hearing_range = 30;
-  float move_speed = 2.5f;
+  float walk_speed = 1.4f;  // patrolling and searching
+  float move_speed = 2.5f;  // going to see, moving up; 0 keeps him where he stands
+  float run_speed = 4;      // to cover, round a flank, away
+  float patrol_radius = 0;  // metres around his post; 0 holds the post
   float reaction_time = 0.75f;  // seconds from seeing the player to the first shot
   float fire_interval = 1.6f;   // from one burst to the next
   int burst_rounds = 2;
   float burst_gap = 0.12f;
+  int magazine = 24;  // rounds before he must reload
+  float reload_time = 2.5f;
   float damage = 10;    // a shot that hits
   float spread = 3.5f;  // degrees of deviation at close range, standing target
   float spread_per_metre = 0.2f;
@@ -44,21 +66,34 @@ class EnemyBrain : public fl::Component {
   float settled_spread = 0.35f;   // share of the spread left after `settle_time` of holding aim
   float settle_time = 3;
   float strafe_time = 0.9f;     // seconds of one sideways step, give or take a third
-  float cover_range = 6;        // metres around him searched for cover
-  float cover_time = 1.5f;      // seconds he stays behind it
-  int bursts_before_cover = 3;  // in the open; 0 never seeks cover unless hurt
-  float eye_height = 1.6f;      // above the object's position
-  float radius = 0.35f;         // for walking into walls
+  float cover_range = 8;        // metres around him searched for cover
+  float cover_time = 1.5f;      // seconds he stays hidden before he peeks
+  int bursts_before_cover = 3;  // in the open; 0 never seeks cover unless shot at or reloading
+  float retreat_health = 0.3f;  // share of his starting hit points
+  float search_time = 20;
+  float flank_after = 8;  // seconds the player holds one spot before one of the squad goes round
+  float eye_height = 1.6f;  // above the object's position
+  float radius = 0.35f;     // for walking into walls
   fl::Ref<fl::AudioSource> fire_sound;
   std::string footsteps = "footstep_dirt";  // the ground's clips, see Footsteps
 
   State state() const { return state_; }
+  // Holding his gun on the player: standing to fight or peeking out of cover.
+  bool aiming() const;
   int shots_fired = 0;  // the soldier's clips recoil on each
-  // Turns toward the attack and chases from now on.
+  // Where his last shot went, and whether it was one that misses on purpose.
+  fl::Vec3 last_shot_direction() const { return last_shot_direction_; }
+  bool last_shot_warned() const { return last_shot_warned_; }
+  // Whether the player has had him in view (in sight, within the view's cone) in this fight.
+  bool seen_by_player() const { return seen_by_player_; }
+  // Shot at from `from`: he knows where the player is and fights.
   void alert(const fl::Vec3& from);
   void stop();
-  // A shot fired at `position`: every living soldier within his hearing range of it is alerted.
-  static void hear_shot(const fl::Vec3& position);
+  // A shot from `from` that flew to `to`: every living soldier within his hearing range of `from`
+  // hears it; a player's shot passing close to a soldier puts him under fire.
+  static void hear_shot(const fl::Vec3& from, const fl::Vec3& to, bool by_player);
+  // An explosion, heard twice as far as a shot.
+  static void hear_explosion(const fl::Vec3& at);
   // Degrees of deviation of his next shot, as things stand.
   float current_spread() const;
 
@@ -69,50 +104,101 @@ class EnemyBrain : public fl::Component {
   void on_frame() override;
 
  private:
-  bool sees_player(const fl::Vec3& eye, const fl::Vec3& target) const;
-  void track_player(const fl::Vec3& player_position, bool seen);
-  void attack(const fl::Vec3& eye, const fl::Vec3& target);
-  void shoot(const fl::Vec3& eye, const fl::Vec3& target);
-  void chase(const fl::Vec3& player_feet);
-  // Sideways, across the line to the player, at part of his speed: each step is checked once
-  // against the navigation mesh, and turned the other way where it would leave it.
-  void strafe(const fl::Vec3& player_feet);
-  // A spot within `cover_range` that stands on the mesh and breaks his line of sight to the player.
-  std::optional<fl::Vec3> find_cover(const fl::Vec3& player_chest);
-  void take_cover(const fl::Vec3& spot);
-  // Walks to the cover spot and hides there; false once cover is over (or the player found him).
-  bool stay_in_cover(bool seen);
-  void leave_cover();
-  // Walks along the planned path to `goal`, at most `speed` × frame time; false when he did not
-  // get anywhere.
-  bool walk_to(const fl::Vec3& goal, float speed);
-  const fl::NavMesh* navigation();
-  // The next point to walk to on the way to `goal`: a corner of the planned path, or the goal.
-  fl::Vec3 waypoint(const fl::Vec3& at, const fl::Vec3& goal);
+  enum class CoverPhase { Going, Hiding, Peeking, Returning };
+
+  // Senses (enemy_brain.cpp).
+  void sense(const PlayerController& player, double now, float dt);
+  bool looks_at_player(const PlayerController& player, const fl::Vec3& eye, const fl::Vec3& chest);
+  void heard(const fl::Vec3& at, double now);
+  void saw_fall(const fl::Vec3& at, double now);
+  void learn_from_squad(double now);
+  static void send_search_party(double now);
+  // Calm states (enemy_brain.cpp).
+  void go_to(State state, double now);
+  void idle(double now);
+  void patrol(double now);
+  void alerted(double now);
+  void investigate(double now);
+  void search(double now);
+  // Walks from one place to the next within `reach` of his post, looking about at each for
+  // `pause` seconds, give or take.
+  void wander(double now, float reach, double pause);
+  void look_about(double now, float around_degrees);
+  void face(const fl::Vec3& point);
+  bool fighting() const;
+  void start_fight(double now);
+
+  // Fighting states (enemy_fight.cpp).
+  void engage(const PlayerController& player, double now);
+  void hold_without_sight(const PlayerController& player, double now);
+  void cover(const PlayerController& player, double now);
+  void flank(const PlayerController& player, double now);
+  void retreat(const PlayerController& player, double now);
+  bool seek_cover(const PlayerController& player, CoverLean lean, double now);
+  bool start_flank(const PlayerController& player, double now);
+  void leave_cover(double now);
+  // Fires when his turn, his aim and his reaction allow; whether a burst ended.
+  bool fire_at(const PlayerController& player, double now);
+  void shoot(const fl::Vec3& eye, const fl::Vec3& target, const PlayerController& player);
+  void strafe(const PlayerController& player, double now);
+  bool reload(double now);
+  bool player_reloading(const PlayerController& player) const;
+  Threat threat_of(const PlayerController& player) const;
+  std::vector<fl::Vec3> spots_taken() const;
 
   State state_ = State::Idle;
   Difficulty difficulty_;
-  double next_shot_ = 0;
-  int rounds_left_ = 0;     // of the current burst
-  float aim_held_ = 0;      // seconds the player has been in sight without a break
-  float player_speed_ = 0;  // smoothed, m/s
+  Squad* squad_ = nullptr;  // his parent's, which outlives him
+  RouteWalker legs_;
+  VoiceCalls voice_;
+  double state_since_ = 0;
+
+  // What he knows.
+  bool seen_ = false;           // the player in sight at the last look
+  double next_look_ = 0;
+  float aim_held_ = 0;          // seconds the player has been in sight without a break
+  float player_speed_ = 0;      // smoothed, m/s
   fl::Vec3 last_player_{};
   bool tracking_ = false;
-  const fl::NavMesh* navigation_ = nullptr;  // the level's, which outlives its soldiers
-  bool navigation_asked_ = false;
+  Sighting contact_;            // where the player was, seen by him or told
+  Sighting lead_;               // where he is going to look (a noise, a fall, a report)
+  double lead_taken_ = -1e9;    // the time of the lead he acted on last
+  double under_fire_ = -1e9;    // when a shot of the player's last passed close or hit
+  float start_hit_points_ = -1;
   float last_hit_points_ = -1;  // of his EnemyHealth, to notice being hurt
-  bool hurt_ = false;           // since he last took cover
+  bool retreated_ = false;
+  bool seen_by_player_ = false;
+
+  // Posts, patrols, searches.
+  fl::Vec3 post_{};
+  fl::Quat post_facing_{};
+  float patrol_reach_ = 0;  // his patrol's radius: wider once he has searched somewhere
+  std::optional<fl::Vec3> stop_;  // the patrol's or search's next place
+  double pause_until_ = 0;
+  double next_glance_ = 0;
+
+  // The fight.
+  int rounds_ = 0;             // left in the magazine
+  double reloaded_at_ = 0;     // while reloading: when the magazine is full again
+  bool reloading_ = false;
+  int rounds_left_ = 0;        // of the current burst
+  double next_shot_ = 0;
   int bursts_in_open_ = 0;
-  double next_cover_search_ = 0;
-  fl::Vec3 cover_spot_{};
-  double cover_until_ = 0;  // while walking there: when he gives up; once there: when he comes out
-  bool in_cover_ = false;   // there, hiding
-  float strafe_side_ = 1;   // +1 to his right, -1 to his left, 0 standing
+  int bursts_this_fight_ = 0;
+  bool warning_burst_ = false;
+  fl::Vec3 last_shot_direction_{0, 0, 1};
+  bool last_shot_warned_ = false;
+  float strafe_side_ = 1;  // +1 to his right, -1 to his left, 0 standing
   double strafe_until_ = 0;
-  std::vector<fl::Vec3> path_;  // corners still ahead, nearest first
-  fl::Vec3 path_goal_{};
-  double replan_at_ = 0;
-  Footsteps steps_;
+  CoverSpot cover_spot_;
+  CoverPhase cover_phase_ = CoverPhase::Going;
+  double phase_until_ = 0;
+  int peeks_ = 0;
+  int peek_bursts_ = 0;
+  double next_cover_search_ = 0;
+  double next_flank_try_ = 0;
+  fl::Vec3 flank_spot_{};
+  fl::Vec3 flank_from_{};
 };
 
 }  // namespace fw

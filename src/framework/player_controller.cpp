@@ -135,6 +135,15 @@ fl::Vec3 PlayerController::eye_position() const {
   return camera ? camera->transform.position() : transform().position() + fl::Vec3{0, height * 0.9f, 0};
 }
 
+bool PlayerController::in_view(const fl::Vec3& point) const {
+  constexpr float kViewCone = 50;  // degrees off the middle of a wide screen's view
+  fl::Vec3 eye = eye_position();
+  fl::Vec3 ahead = camera ? camera->transform.forward() : transform().forward();
+  fl::Vec3 to = point - eye;
+  float length = to.length();
+  return length < 1e-4f || fl::dot(ahead, to / length) >= std::cos(kViewCone / kRadToDeg);
+}
+
 void PlayerController::report_health() {
   if (health_readout) health_readout->set_health(static_cast<int>(std::lround(hit_points)));
 }

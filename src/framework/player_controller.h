@@ -49,6 +49,8 @@ class PlayerController : public fl::Component, public Damageable {
   // Points the view at `target`: the body turns, the camera pitches.
   void look_at(const fl::Vec3& target);
   fl::Vec3 eye_position() const;
+  // Whether `point` lies in the cone his view covers (not whether anything hides it).
+  bool in_view(const fl::Vec3& point) const;
 
   static void describe(fl::TypeBuilder<PlayerController>& t);
 

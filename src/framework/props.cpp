@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/lookup.h"
 #include "framework/player_controller.h"
@@ -53,6 +54,7 @@ void Mine::explode() {
   if (exploded_) return;
   exploded_ = true;
   fl::Vec3 centre = transform().position();
+  EnemyBrain::hear_explosion(centre);
   if (PlayerController* player = PlayerController::current())
     if (auto effects = player->object().get_components_in_children<WeaponEffects>(); !effects.empty())
       effects.front()->explosion_at(centre, &object());

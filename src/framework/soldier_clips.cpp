@@ -50,7 +50,7 @@ void SoldierClips::on_late_frame() {
     once_left_ -= dt;
     return;
   }
-  if (brain && brain->state() == EnemyBrain::State::Attack) {
+  if (brain && brain->aiming()) {
     clips_->Play("aim");
   } else if (speed > 0.2f) {
     clips_->Play(speed >= run_speed ? "run" : "walk");

@@ -1,6 +1,6 @@
 #pragma once
 // SoldierClips: plays the clips of a soldier's model (the ClipPlayer among its children) from what
-// the soldier does: idle while it stands, walk or run while it moves, aim while it attacks, fire
+// the soldier does: idle while it stands, walk or run while it moves, aim while it holds the player in its sights, fire
 // as it shoots, hit when a shot lands, die when it dies. The soldier's colliders still tip over when it dies
 // (EnemyHealth); the model stays upright and falls by its own clip, then lies as a body.
 #include "engine/core/component_type.h"

@@ -21,12 +21,12 @@ void SoldierGunEffects::on_late_frame() {
   WeaponEffects* effects = player ? player->object().get_component<WeaponEffects>() : nullptr;
   if (!effects || fired < 0) return;
   fl::Vec3 from = transform().transform_point(muzzle);
-  fl::Vec3 chest = player->transform().position() + fl::Vec3{0, 1.2f, 0};
-  if (fl::distance(from, chest) > kSeenWithin) return;
-  fl::Vec3 dir = (chest - from).normalized();
+  if (fl::distance(from, player->transform().position()) > kSeenWithin) return;
+  fl::Vec3 dir = brain->last_shot_direction();
   float reach = brain->attack_range * 1.5f;
   for (int i = 0; i < fired; ++i) {
-    bool tracer = (shots_seen_ - i) % 3 == 0;
+    // Rounds meant to miss all show, so the player sees where they come from.
+    bool tracer = brain->last_shot_warned() || (shots_seen_ - i) % 3 == 0;
     fl::Vec3 end = from + dir * reach;
     // Only a tracer needs to know where the round stops.
     if (tracer)

@@ -1,7 +1,7 @@
 #pragma once
 // SoldierGunEffects: beside a soldier's EnemyBrain, shows each of its shots as the player's
-// shared WeaponEffects draw them: a muzzle flash at the rifle and, every third round of a burst,
-// a tracer towards the player.
+// shared WeaponEffects draw them: a muzzle flash at the rifle and, every third round of a burst
+// and every round of a burst meant to miss, a tracer along the round's path.
 #include "engine/core/component_type.h"
 
 namespace fw {

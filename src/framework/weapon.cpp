@@ -79,8 +79,8 @@ bool Weapon::fire() {
   fl::SceneObject* aim = aim_object();
   fl::SceneObject* owner = shooter();
   fl::Vec3 origin = aim->transform.position(), dir = aim->transform.forward();
-  EnemyBrain::hear_shot(origin);
   auto target = app().physics().raycast(origin, dir, range, hit_mask, owner);
+  EnemyBrain::hear_shot(origin, target ? target->point : origin + dir * range, owner->get_component<PlayerController>() != nullptr);
   auto* player = owner->get_component<PlayerController>();
   auto* effects = owner->get_component<WeaponEffects>();
   if (player && !casing.empty()) start_routine(drop_casing());

@@ -189,7 +189,7 @@ TEST_F(CombatTest, AnAlertedSoldierShootsThePlayerWhoHeCanSee) {
   brain.sight_range = 25;
   brain.spread = brain.spread_per_metre = 0;  // dead aim: how often he hits is the aim tests' business
   run_for(3.5);
-  EXPECT_EQ(get<EnemyBrain>("Soldier").state(), EnemyBrain::State::Attack);
+  EXPECT_EQ(get<EnemyBrain>("Soldier").state(), EnemyBrain::State::Engage);
   EXPECT_LE(player().hit_points, 80);
   EXPECT_EQ(get<HealthReadout>("Player").value(), static_cast<int>(player().hit_points));
 }
@@ -206,7 +206,7 @@ TEST_F(CombatTest, ASoldierBehindAWallStaysIdleUntilHit) {
   h.damage = 10;
   h.attacker_position = {0, 1.6f, 0};
   soldier().hit(h);
-  EXPECT_EQ(get<EnemyBrain>("Soldier").state(), EnemyBrain::State::Chase);
+  EXPECT_EQ(get<EnemyBrain>("Soldier").state(), EnemyBrain::State::Investigate);
   float z = object("Soldier")->transform.position().z;
   run_for(0.5);
   EXPECT_LT(object("Soldier")->transform.position().z, z);

@@ -92,7 +92,8 @@ TEST_F(EnemyAimTest, AShotAlertsTheSoldiersWithinHearingRangeOnly) {
   begin();
   run_for(0.5);
   ASSERT_TRUE(get<WeaponList>("Player/Camera/Weapons").current_weapon()->fire());
-  EXPECT_EQ(near().state(), EnemyBrain::State::Chase);
+  run_frames(1);
+  EXPECT_EQ(near().state(), EnemyBrain::State::Alerted);
   EXPECT_EQ(get<EnemyBrain>("Far").state(), EnemyBrain::State::Idle);
 }
 

@@ -1,14 +1,22 @@
+// How soldiers fight: stepping aside, cover and peeking, going round a player who holds a spot,
+// taking turns, and never a shot through a wall.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
+#include "framework/cover_search.h"
 #include "framework/enemy_brain.h"
 #include "framework/enemy_health.h"
 #include "framework/player_controller.h"
-#include "support/app_test.h"
+#include "framework/weapon.h"
+#include "framework/weapon_list.h"
+#include "soldier_test.h"
 
 namespace fw {
 namespace {
+
+using State = EnemyBrain::State;
 
 // The player at the origin; a soldier 12 m ahead in the open, with a wall 3 m to one side of him
 // that hides whoever stands behind it, and the floor's edge 1 m to the other.
@@ -19,30 +27,26 @@ constexpr const char* kYard = R"({"objects": [
   {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 12], "rotation": [0, 180, 0]}
 ]})";
 
-class EnemyTacticsTest : public fl::testing::AppTest {
+class EnemyTacticsTest : public testing::SoldierTest {
  protected:
-  void begin(int bursts_before_cover) {
-    add_scene("Yard", kYard);
-    start("Yard");
-    run_frames(1);
-    brain().bursts_before_cover = bursts_before_cover;
-    brain().alert({0, 1.6f, 0});
+  void begin(const char* scene = kYard, int bursts_before_cover = 0) {
+    SoldierTest::begin(scene);
+    for (auto& root : app->scenes().roots())
+      for (auto* brain : root->get_components_in_children<EnemyBrain>()) brain->bursts_before_cover = bursts_before_cover;
   }
-  EnemyBrain& brain() { return get<EnemyBrain>("Soldier"); }
-  fl::Vec3 at() { return object("Soldier")->transform.position(); }
-  // Runs until the soldier is in `state`, for at most `seconds`; whether he got there.
-  bool run_until(EnemyBrain::State state, float seconds) {
-    for (int frame = 0; frame < seconds * 60; ++frame) {
-      if (brain().state() == state) return true;
-      run_frames(1);
-    }
-    return brain().state() == state;
+  Threat threat() { return {player().eye_position(), player().transform().position() + fl::Vec3{0, 1.08f, 0}}; }
+  // A round from the player's gun past the soldier at `metres` to his side.
+  void shoot_past(const char* name, float metres) {
+    fl::Vec3 target = at(name) + fl::Vec3{metres, 1.2f, 0};
+    player().look_at(target);
+    run_for(0.3);
+    ASSERT_TRUE(get<WeaponList>("Player/Camera/Weapons").current_weapon()->fire());
   }
 };
 
 TEST_F(EnemyTacticsTest, BetweenBurstsHeStepsSidewaysFacingThePlayerAndNeverOffTheGround) {
-  begin(0);
-  ASSERT_TRUE(run_until(EnemyBrain::State::Attack, 2));
+  begin();
+  ASSERT_TRUE(run_until(State::Engage, 2));
   float lowest_x = at().x, highest_x = at().x;
   int shots = brain().shots_fired;
   for (int frame = 0; frame < 8 * 60; ++frame) {
@@ -58,26 +62,52 @@ TEST_F(EnemyTacticsTest, BetweenBurstsHeStepsSidewaysFacingThePlayerAndNeverOffT
   EXPECT_NEAR(std::hypot(at().x, at().z), 12, 1.5f) << "sideways, not at the player";
 }
 
-TEST_F(EnemyTacticsTest, HurtHeTakesCoverBehindTheWallAndComesOutToFightAgain) {
-  begin(0);
-  ASSERT_TRUE(run_until(EnemyBrain::State::Attack, 2));
-  Hit h;
-  h.damage = 10;
-  h.attacker_position = {0, 1.6f, 0};
-  get<EnemyHealth>("Soldier").hit(h);
-  ASSERT_TRUE(run_until(EnemyBrain::State::Cover, brain().fire_interval + 0.5f));
-  int shots = brain().shots_fired;
-  run_for(2.5);  // walks there, then hides
-  EXPECT_GT(at().x, 2) << "behind the wall, at " << at().x << ", " << at().z;
+TEST_F(EnemyTacticsTest, UnderFireFromTheFrontHeRunsToCoverThatHidesHimThenShootsFromBesideIt) {
+  begin();
+  ASSERT_TRUE(run_until(State::Engage, 2));
+  shoot_past("Soldier", 1.5f);
+  ASSERT_TRUE(run_until(State::Cover, 1));
+  ASSERT_TRUE(run_until([&] { return hides(at(), brain().eye_height, threat()); }, 4)) << "never got behind the wall";
   EXPECT_GT(at().z, 10.25f) << "behind the wall, at " << at().x << ", " << at().z;
-  ASSERT_TRUE(run_until(EnemyBrain::State::Attack, brain().cover_time + 4));
-  EXPECT_EQ(brain().shots_fired, shots) << "no shots from cover";
+  fl::Vec3 hidden = at();
+  int shots = brain().shots_fired;
+  ASSERT_TRUE(run_until([&] { return brain().shots_fired > shots; }, brain().cover_time + 4)) << "never peeked out";
+  EXPECT_EQ(brain().state(), State::Cover);
+  EXPECT_FALSE(hides(at(), brain().eye_height, threat())) << "shot from where he is hidden";
+  EXPECT_LT(fl::distance(at(), hidden), 1.5f) << "a step aside, not out in the open";
+  EXPECT_TRUE(run_until([&] { return fl::distance(at(), hidden) < 0.4f; }, 6)) << "never went back behind the wall";
 }
 
 TEST_F(EnemyTacticsTest, AfterHisBurstsInTheOpenHeSeeksCoverUnhurt) {
-  begin(2);
-  ASSERT_TRUE(run_until(EnemyBrain::State::Cover, brain().reaction_time + 2 * brain().fire_interval + 0.5f));
+  begin(kYard, 2);
+  ASSERT_TRUE(run_until(State::Cover, brain().reaction_time + 2 * brain().fire_interval + 0.5f));
   EXPECT_EQ(brain().shots_fired, 2 * brain().burst_rounds);
+}
+
+TEST_F(EnemyTacticsTest, AnEmptyMagazineIsReloadedBehindCover) {
+  std::string one_burst = kYard;
+  one_burst.replace(one_burst.rfind("0]}"), 3, R"(0], "override": {".": {"EnemyBrain": {"magazine": 2}}}})");
+  begin(one_burst.c_str());
+  ASSERT_TRUE(run_until([&] { return brain().shots_fired == 2; }, 3));
+  ASSERT_TRUE(run_until(State::Cover, 1));
+  run_for(2.5);
+  EXPECT_TRUE(hides(at(), brain().eye_height, threat()));
+  EXPECT_EQ(brain().shots_fired, 2) << "no shot before the reload";
+  EXPECT_TRUE(run_until([&] { return brain().shots_fired > 2; }, brain().reload_time + 4)) << "never fired again";
+}
+
+TEST_F(EnemyTacticsTest, BadlyHurtHeFallsBackToCoverFartherOff) {
+  begin();
+  ASSERT_TRUE(run_until(State::Engage, 2));
+  float before = std::hypot(at().x, at().z);
+  Hit h;
+  h.damage = 75;
+  h.attacker_position = player().eye_position();
+  get<EnemyHealth>("Soldier").hit(h);
+  ASSERT_TRUE(run_until(State::Retreat, 2));
+  run_for(4);
+  EXPECT_GT(std::hypot(at().x, at().z), before + 0.5f);
+  EXPECT_TRUE(hides(at(), brain().eye_height, threat()));
 }
 
 // Four soldiers in a row 10 m off, all seeing the player at once.
@@ -91,21 +121,76 @@ constexpr const char* kFiringLine = R"({"objects": [
 ]})";
 
 TEST_F(EnemyTacticsTest, ACrowdTakesTurnsToOpenFireAndEveryoneGetsHisTurn) {
-  add_scene("Line", kFiringLine);
-  start("Line");
-  run_frames(1);
+  begin(kFiringLine);
   auto soldiers = {"S1", "S2", "S3", "S4"};
   auto opened_fire = [&] {
     int n = 0;
     for (const char* s : soldiers) n += get<EnemyBrain>(s).shots_fired > 0;
     return n;
   };
-  get<PlayerController>("Player").set_hit_points(1e6f);
   const EnemyBrain& first = get<EnemyBrain>("S1");
-  run_for(first.reaction_time + first.burst_rounds * first.burst_gap + 0.1);
+  run_for(first.reaction_time + first.burst_rounds * first.burst_gap + 0.2);
   EXPECT_EQ(opened_fire(), 2) << "two open fire, the others wait their turn";
   run_for(2 * first.fire_interval);
   EXPECT_EQ(opened_fire(), 4);
+}
+
+// The player holds the middle of a walled courtyard with a gate to the west and one to the south;
+// two soldiers of one squad start north-west of it, out of sight.
+constexpr const char* kCourtyard = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [80, 1, 80], "center": [0, -0.5, 0]}]},
+  {"name": "North", "position": [0, 1.5, 6], "components": [{"type": "BoxCollider", "size": [12.4, 3, 0.4]}]},
+  {"name": "East", "position": [6, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.4, 3, 12.4]}]},
+  {"name": "WestA", "position": [-6, 1.5, 3.75], "components": [{"type": "BoxCollider", "size": [0.4, 3, 4.5]}]},
+  {"name": "WestB", "position": [-6, 1.5, -3.75], "components": [{"type": "BoxCollider", "size": [0.4, 3, 4.5]}]},
+  {"name": "SouthA", "position": [3.75, 1.5, -6], "components": [{"type": "BoxCollider", "size": [4.5, 3, 0.4]}]},
+  {"name": "SouthB", "position": [-3.75, 1.5, -6], "components": [{"type": "BoxCollider", "size": [4.5, 3, 0.4]}]},
+  {"name": "Player", "template": "templates/player.json"},
+  {"name": "Squad", "children": [
+    {"name": "A", "template": "templates/soldier.json", "position": [-14, 0, 12], "rotation": [0, 135, 0]},
+    {"name": "B", "template": "templates/soldier.json", "position": [-16, 0, 12], "rotation": [0, 135, 0]}
+  ]}
+]})";
+
+TEST_F(EnemyTacticsTest, TwoSoldiersFacingAPlayerWhoHoldsASpotTakeDifferentRoutes) {
+  begin(kCourtyard);
+  player().look_at({-10, 1.6f, 0});
+  for (const char* s : {"Squad/A", "Squad/B"}) brain(s).alert(player().eye_position());
+  bool south[2] = {false, false}, west_gate[2] = {false, false};
+  bool flanked = false;
+  for (int frame = 0; frame < 40 * 60; ++frame) {
+    run_frames(1);
+    for (int i = 0; i < 2; ++i) {
+      fl::Vec3 p = at(i == 0 ? "Squad/A" : "Squad/B");
+      south[i] |= p.z < -7;
+      west_gate[i] |= p.x < -4 && p.x > -8 && std::abs(p.z) < 1.5f;
+      flanked |= brain(i == 0 ? "Squad/A" : "Squad/B").state() == State::Flank;
+    }
+  }
+  EXPECT_TRUE(flanked) << "nobody went round";
+  EXPECT_NE(south[0], south[1]) << "one came round by the south, the other held the west";
+  EXPECT_TRUE(west_gate[0] || west_gate[1]) << "nobody came to the west gate";
+}
+
+// A soldier who knows where the player is but cannot move, with a wall between them.
+constexpr const char* kWall = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+  {"name": "Wall", "position": [4, 1.5, 5], "components": [{"type": "BoxCollider", "size": [4, 3, 0.4]}]},
+  {"name": "Player", "template": "templates/player.json"},
+  {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 10], "rotation": [0, 180, 0],
+   "override": {".": {"EnemyBrain": {"move_speed": 0, "spread": 0, "spread_per_metre": 0}}}}
+]})";
+
+TEST_F(EnemyTacticsTest, NoShotGoesThroughAWall) {
+  begin(kWall);
+  player().set_hit_points(100);
+  ASSERT_TRUE(run_until([&] { return brain().shots_fired > 0; }, 3));
+  // Mid-burst the player steps behind the wall: the rest of the burst finds the wall.
+  player().teleport({4, 0, 3});
+  float health = player().hit_points;
+  brain().alert(player().eye_position());
+  run_for(10);
+  EXPECT_FLOAT_EQ(player().hit_points, health);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
   run_frames(1);
   auto& brain = get<EnemyBrain>("Soldier");
   brain.alert({0, 1.6f, 0});
-  for (int frame = 0; frame < 12 * 60 && brain.state() != EnemyBrain::State::Attack; ++frame) run_frames(1);
-  ASSERT_EQ(brain.state(), EnemyBrain::State::Attack) << "never came round to shoot";
+  for (int frame = 0; frame < 12 * 60 && brain.state() != EnemyBrain::State::Engage; ++frame) run_frames(1);
+  ASSERT_EQ(brain.state(), EnemyBrain::State::Engage) << "never came round to shoot";
   fl::Vec3 at = object("Soldier")->transform.position();
   EXPECT_TRUE(std::abs(at.x) > 6 || at.z < 4.5f) << "stuck behind the building at " << at.x << ", " << at.z;
 }

@@ -5,7 +5,6 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,9 +16,6 @@ constexpr float kCellSize = 0.4f;    // metres across a voxel: the walker's radi
 constexpr float kCellHeight = 0.2f;  // metres up a voxel
 constexpr int kMaxPathPolygons = 256;
 constexpr float kSearchExtents[3] = {4, 4, 4};
-constexpr float kUnderExtents[3] = {0.2f, 1, 0.2f};  // the polygon a walker stands on
-constexpr float kAvoidStep = 0.5f;                    // metres between the points of a route looked under
-constexpr unsigned char kAvoidedArea = 1;             // any area but Recast's walkable one
 
 template <typename T, void (*Free)(T*)>
 struct Owned {
@@ -52,7 +48,6 @@ struct NavMesh::Detail {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
-  dtQueryFilter avoiding;  // kAvoidedArea costs more
   ~Detail() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
@@ -163,45 +158,15 @@ std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
 }
 
 std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {
-  return path(from, to, detail_->filter);
-}
-
-std::vector<Vec3> NavMesh::find_path_avoiding(const Vec3& from, const Vec3& to, const std::vector<Vec3>& avoid,
-                                              float penalty) const {
-  // The polygons under the route are marked for this one search, then given back their area.
-  auto& q = *detail_->query;
-  std::vector<std::pair<dtPolyRef, unsigned char>> marked;
-  auto mark = [&](const Vec3& p) {
-    dtPolyRef ref = 0;
-    Vec3 at;
-    q.findNearestPoly(&p.x, kUnderExtents, &detail_->filter, &ref, &at.x);
-    if (!ref || std::any_of(marked.begin(), marked.end(), [&](auto& m) { return m.first == ref; })) return;
-    unsigned char area = 0;
-    detail_->mesh->getPolyArea(ref, &area);
-    marked.emplace_back(ref, area);
-    detail_->mesh->setPolyArea(ref, kAvoidedArea);
-  };
-  for (size_t i = 0; i + 1 < avoid.size(); ++i) {
-    float span = distance(avoid[i], avoid[i + 1]);
-    for (float d = 0; d < span; d += kAvoidStep) mark(avoid[i] + (avoid[i + 1] - avoid[i]) * (d / span));
-  }
-  if (!avoid.empty()) mark(avoid.back());
-  detail_->avoiding.setAreaCost(kAvoidedArea, std::max(1.0f, penalty));
-  auto out = path(from, to, detail_->avoiding);
-  for (auto& [ref, area] : marked) detail_->mesh->setPolyArea(ref, area);
-  return out;
-}
-
-std::vector<Vec3> NavMesh::path(const Vec3& from, const Vec3& to, const dtQueryFilter& filter) const {
   auto& q = *detail_->query;
   dtPolyRef start = 0, end = 0;
   Vec3 a, b;
-  q.findNearestPoly(&from.x, kSearchExtents, &filter, &start, &a.x);
-  q.findNearestPoly(&to.x, kSearchExtents, &filter, &end, &b.x);
+  q.findNearestPoly(&from.x, kSearchExtents, &detail_->filter, &start, &a.x);
+  q.findNearestPoly(&to.x, kSearchExtents, &detail_->filter, &end, &b.x);
   if (!start || !end) return {};
   dtPolyRef polys[kMaxPathPolygons];
   int npolys = 0;
-  q.findPath(start, end, &a.x, &b.x, &filter, polys, &npolys, kMaxPathPolygons);
+  q.findPath(start, end, &a.x, &b.x, &detail_->filter, polys, &npolys, kMaxPathPolygons);
   if (npolys == 0) return {};
   std::vector<Vec3> corners(kMaxPathPolygons);
   int ncorners = 0;

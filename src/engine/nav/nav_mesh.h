@@ -9,8 +9,6 @@
 
 #include "engine/core/math.h"
 
-class dtQueryFilter;
-
 namespace fl {
 
 struct NavWalker {
@@ -41,10 +39,6 @@ class NavMesh {
   // Corner points from the mesh point nearest `from` to the one nearest `to`, both ends included;
   // empty when either end is off the mesh. A partial path ends where the mesh comes closest.
   std::vector<Vec3> find_path(const Vec3& from, const Vec3& to) const;
-  // As find_path, but the ground under `avoid` (another walker's corners) costs `penalty` times
-  // its length, so the path takes another way where one is not much longer.
-  std::vector<Vec3> find_path_avoiding(const Vec3& from, const Vec3& to, const std::vector<Vec3>& avoid,
-                                       float penalty) const;
   // The point of the mesh nearest `p` within a few metres, if any.
   std::optional<Vec3> nearest(const Vec3& p) const;
   int polygon_count() const;
@@ -54,7 +48,6 @@ class NavMesh {
  private:
   struct Detail;
   explicit NavMesh(std::unique_ptr<Detail> detail);
-  std::vector<Vec3> path(const Vec3& from, const Vec3& to, const dtQueryFilter& filter) const;
   std::unique_ptr<Detail> detail_;
 };
 

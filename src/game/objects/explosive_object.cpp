@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/enemy_brain.h"
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_effects.h"
@@ -91,6 +92,7 @@ fl::Routine ExplosiveObject::Detonate() {
 void ExplosiveObject::blast() {
   auto& physics = app().physics();
   fl::Vec3 centre = transform().position();
+  fw::EnemyBrain::hear_explosion(centre);
   auto inside = physics.overlap_sphere(centre, radius, blastMask, false);
   // Handles survive a target that a handler destroys.
   std::vector<fl::Ref<fl::Collider>> targets;

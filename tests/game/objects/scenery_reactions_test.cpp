@@ -29,13 +29,13 @@ TEST_F(SceneryReactionsTest, ThoseStandingAboutCowerWhileShotsAreNearAndWalkersW
   auto& clips = get<fl::ClipPlayer>("Bystander/Model");
   auto& bystander = get<CowerAtGunfire>("Bystander");
   run_for(0.5);
-  fw::EnemyBrain::hear_shot({40, 0, 0});  // out of range
+  fw::EnemyBrain::hear_shot({40, 0, 0}, {40, 0, 10}, true);  // out of range
   run_for(0.1);
   EXPECT_FALSE(bystander.cowering());
   float before = x("Walker");
 
   for (int i = 0; i < 6; ++i) {  // a fight close by, a shot every half second
-    fw::EnemyBrain::hear_shot({10, 0, 5});
+    fw::EnemyBrain::hear_shot({10, 0, 5}, {10, 0, 15}, true);
     run_for(0.5);
     EXPECT_TRUE(bystander.cowering()) << i;
     EXPECT_EQ(clips.clip, "cower");
