@@ -14,6 +14,7 @@
 #include "framework/gunfire.h"
 #include "framework/level_navigation.h"
 #include "framework/player_controller.h"
+#include "framework/visibility.h"
 
 namespace fw {
 
@@ -271,11 +272,14 @@ void EnemyBrain::sense(const PlayerController& player, double now, float dt) {
 
 bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3& eye, const fl::Vec3& chest) {
   float range = fl::distance(eye, chest);
-  if (range > sight_range) return false;
+  bool in_range = range <= sight_range * visibility(player.transform().position());
+  bool seen_by_him = range <= kPlayerSight * visibility(transform().position()) && player.in_view(eye);
+  if (!in_range && !seen_by_him) return false;
   // The target is inside the player's body, so nothing past it can be the first hit.
   auto hit = app().physics().raycast(eye, chest - eye, range, fl::default_raycast_layers(), &object());
   if (!hit || !belongs_to(hit->collider->object(), player.object())) return false;
-  if (player.in_view(eye)) seen_by_player_ = true;
+  if (seen_by_him) seen_by_player_ = true;
+  if (!in_range) return false;
   if (fighting()) return true;
   fl::Vec3 to = chest - eye;
   fl::Vec3 flat = fl::Vec3{to.x, 0, to.z}.normalized();
@@ -348,6 +352,7 @@ void EnemyBrain::search(double now) {
     post_ = transform().position();
     post_facing_ = transform().rotation();
     patrol_reach_ = std::max(patrol_reach_, kSearchedPatrol);
+    seen_by_player_ = false;  // long enough ago to be forgotten
     return go_to(State::Patrol, now);
   }
   wander(now, kSearchRadius, kSearchPause);
@@ -358,9 +363,6 @@ void EnemyBrain::start_fight(double now) {
   go_to(State::Engage, now);
   bursts_this_fight_ = 0;
   bursts_in_open_ = 0;
-  seen_by_player_ = false;
-  PlayerController* player = PlayerController::current();
-  if (player && player->in_view(transform().position() + fl::Vec3{0, eye_height, 0})) seen_by_player_ = true;
   if (news) voice_.call(Call::Contact, transform().position() + fl::Vec3{0, eye_height, 0}, *squad_, now);
 }
 

@@ -84,7 +84,8 @@ class EnemyBrain : public fl::Component {
   // Where his last shot went, and whether it was one that misses on purpose.
   fl::Vec3 last_shot_direction() const { return last_shot_direction_; }
   bool last_shot_warned() const { return last_shot_warned_; }
-  // Whether the player has had him in view (in sight, within the view's cone) in this fight.
+  // Whether the player has had him in view (in sight, within the view's cone, near enough for the
+  // light) since he last went back to patrolling.
   bool seen_by_player() const { return seen_by_player_; }
   // Shot at from `from`: he knows where the player is and fights.
   void alert(const fl::Vec3& from);

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/character_motion.h"
 #include "framework/combat_hud.h"
+#include "framework/death_report.h"
 #include "framework/health_readout.h"
 #include "framework/screen_fader.h"
 #include "framework/touch_controls.h"
@@ -38,7 +39,10 @@ FL_CLASS_RESET(PlayerController) { g_current = nullptr; }
 
 PlayerController* PlayerController::current() { return g_current.get(); }
 
-void PlayerController::on_create() { g_current = object().ref<PlayerController>(); }
+void PlayerController::on_create() {
+  g_current = object().ref<PlayerController>();
+  forget_death();
+}
 
 void PlayerController::on_first_frame() {
   report_health();
@@ -95,7 +99,11 @@ void PlayerController::move(float dt) {
   transform().set_position(at);
 }
 
-void PlayerController::hit(const Hit& h) { apply_damage(h.damage, h.is_explosion ? nullptr : h.attacker, false); }
+void PlayerController::hit(const Hit& h) {
+  bool was_alive = !dead_;
+  apply_damage(h.damage, h.is_explosion ? nullptr : h.attacker, false);
+  if (was_alive && dead_) record_death(report_death(h, *this));
+}
 
 void PlayerController::apply_damage(float amount, fl::SceneObject* attacker, bool) {
   if (dead_) return;

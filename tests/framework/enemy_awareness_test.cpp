@@ -126,6 +126,33 @@ TEST_P(WarningBurstTest, OnEasyAndNormalTheFirstBurstAtAPlayerWhoHasNotSeenTheSo
 INSTANTIATE_TEST_SUITE_P(Difficulties, WarningBurstTest,
                          ::testing::Values(WarningCase{0, true}, WarningCase{1, true}, WarningCase{2, false}));
 
+// A soldier 20 m ahead of the player, each facing the other, by day or by night.
+std::string facing_at(const char* time_of_day) {
+  return std::string(R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [120, 1, 120], "center": [0, -0.5, 0]}]},
+  {"name": "Sky", "components": [{"type": "WorldLighting", "time_of_day": ")") + time_of_day + R"("}]},
+  {"name": "Player", "template": "templates/player.json"},
+  {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 20], "rotation": [0, 180, 0],
+   "override": {".": {"EnemyBrain": {"move_speed": 0}}}}
+]})";
+}
+
+struct LightCase {
+  const char* time_of_day;
+  bool seen;
+};
+class DarknessTest : public EnemyAwarenessTest, public ::testing::WithParamInterface<LightCase> {};
+
+TEST_P(DarknessTest, InTheDarkNeitherSideSeesTheOtherAsFar) {
+  std::string scene = facing_at(GetParam().time_of_day);
+  begin(scene.c_str());
+  run_for(1);
+  EXPECT_EQ(brain("Soldier").state() == State::Engage, GetParam().seen) << "the soldier's sight";
+  EXPECT_EQ(brain("Soldier").seen_by_player(), GetParam().seen) << "the player's";
+}
+INSTANTIATE_TEST_SUITE_P(TimesOfDay, DarknessTest,
+                         ::testing::Values(LightCase{"day", true}, LightCase{"night", false}));
+
 // The same fight twice, and once with another seed: where every soldier stands and what is left of
 // the player after 20 s.
 std::string fight_trace(uint64_t seed) {

@@ -6,6 +6,7 @@
 
 #include "engine/app/application.h"
 #include "engine/ui/widgets.h"
+#include "framework/death_report.h"
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_handling.h"
 #include "game/services/ads_manager.h"
@@ -31,6 +32,7 @@ void level_end::describe(fl::TypeBuilder<level_end>& t) {
   t.field("t_soldiers", &level_end::t_soldiers);
   t.field("t_levelScore", &level_end::t_levelScore);
   t.field("t_totalLevelScore", &level_end::t_totalLevelScore);
+  t.field("t_fail_reason", &level_end::t_fail_reason);
   t.op("unlock", &level_end::unlock);
   t.op("next", &level_end::next);
   t.op("retry", &level_end::retry);
@@ -49,6 +51,7 @@ void level_end::on_first_frame() {
     i_total = wallet::balance(prefs());
     level_complete->set_active(false);
     level_fail->set_active(true);
+    if (t_fail_reason) t_fail_reason->text = fw::death_line(fw::last_death());
     return;
   }
   const int n = prefs().get(keys::SelectLevel);

@@ -1,7 +1,7 @@
 #pragma once
-// The level result: shows success or failure from the mission-wide counters, pays the reward
-// into the coin balance, records the highest level and opens the next mode. After a success a
-// rewarded video pays the level's coins once more.
+// The level result: shows success or failure from the mission-wide counters (a failure with the
+// line of what killed the player), pays the reward into the coin balance, records the highest
+// level and opens the next mode. After a success a rewarded video pays the level's coins once more.
 #include "engine/core/component_type.h"
 #include "engine/ui/widgets.h"
 
@@ -29,6 +29,7 @@ class level_end : public fl::Component {
   fl::Ref<fl::Text> t_soldiers;
   fl::Ref<fl::Text> t_levelScore;
   fl::Ref<fl::Text> t_totalLevelScore;
+  fl::Ref<fl::Text> t_fail_reason;  // on the failure panel: how the player was killed, when known
 
   void unlock();
   void next();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/widgets.h"
+#include "framework/death_report.h"
 #include "game/frontend/main_ui.h"
 #include "game/mission/level_handling.h"
 #include "game/state/keys.h"
@@ -22,12 +23,13 @@ constexpr const char* kResultScene = R"({"objects": [
       {"name": "Soldiers", "components": [{"type": "Text"}]},
       {"name": "Bonus", "components": [{"type": "Text"}]},
       {"name": "Total", "components": [{"type": "Text"}]}]},
-    {"name": "Fail", "active": false},
+    {"name": "Fail", "active": false, "children": [{"name": "Reason", "components": [{"type": "Text"}]}]},
     {"name": "Coins", "components": [{"type": "Text"}]}]},
   {"name": "Result", "components": [{"type": "level_end",
     "level_complete": "Canvas/Complete", "level_fail": "Canvas/Fail", "total_cash": "Canvas/Coins",
     "t_head_shot": "Canvas/Complete/HeadShots", "t_soldiers": "Canvas/Complete/Soldiers",
-    "t_levelScore": "Canvas/Complete/Bonus", "t_totalLevelScore": "Canvas/Complete/Total"}]}
+    "t_levelScore": "Canvas/Complete/Bonus", "t_totalLevelScore": "Canvas/Complete/Total",
+    "t_fail_reason": "Canvas/Fail/Reason"}]}
 ]})";
 
 class LevelEndTest : public fl::testing::AppTest {
@@ -83,9 +85,16 @@ TEST_F(LevelEndTest, FailureShowsAndSavesTheUnchangedBalance) {
   lh::i_score = 200;
   prefs().set(keys::TotalCash, 640);
   prefs().set(keys::HighestLevelM(1), 2);
+  fw::DeathReport killed;
+  killed.cause = fw::DeathReport::Cause::Shot;
+  killed.side = fw::DeathReport::Side::Left;
+  killed.distance = 32;
+  killed.by_soldier = true;
+  fw::record_death(killed);
   show_result(false, 1, 3);
   EXPECT_FALSE(active("Canvas/Complete"));
   EXPECT_TRUE(active("Canvas/Fail"));
+  EXPECT_EQ(text("Canvas/Fail/Reason"), "Shot from your left at 32 m by a soldier you had not seen");
   EXPECT_EQ(text("Canvas/Coins"), "640");
   EXPECT_EQ(prefs().get(keys::TotalCash), 640);
   EXPECT_EQ(prefs().get(keys::HighestLevelM(1)), 2) << "a failed level records nothing";
