@@ -131,6 +131,7 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.music_volume = load_float(store, settings_keys::MusicVolume, 0, 1);
   s.effects_volume = load_float(store, settings_keys::EffectsVolume, 0, 1);
   s.interface_volume = load_float(store, settings_keys::InterfaceVolume, 0, 1);
+  s.hrtf = load_choice(store, settings_keys::Hrtf, static_cast<int>(std::size(kHrtfModes)));
   s.window_mode = store.has(settings_keys::WindowMode) || !store.has(settings_keys::SavedFullscreen)
                       ? load_choice(store, settings_keys::WindowMode, static_cast<int>(std::size(kWindowModes)))
                       : (load_flag(store, settings_keys::SavedFullscreen) ? 1 : 0);
@@ -215,6 +216,7 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::MusicVolume, music_volume);
   store.set(settings_keys::EffectsVolume, effects_volume);
   store.set(settings_keys::InterfaceVolume, interface_volume);
+  store.set(settings_keys::Hrtf, hrtf);
   store.set(settings_keys::WindowMode, window_mode);
   store.set(settings_keys::Vsync, vsync ? 1 : 0);
   store.set(settings_keys::Brightness, brightness);

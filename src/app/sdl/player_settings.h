@@ -12,6 +12,7 @@ namespace fl {
 
 class AudioSystem;
 class PreferenceStore;
+enum class HrtfMode;
 struct LookSettings;
 
 namespace settings_keys {
@@ -25,6 +26,7 @@ inline const PrefKey<float> MasterVolume{"fireline.master_volume", 1};  // 0..1,
 inline const PrefKey<float> MusicVolume{"fireline.music_volume", 1};
 inline const PrefKey<float> EffectsVolume{"fireline.effects_volume", 1};
 inline const PrefKey<float> InterfaceVolume{"fireline.interface_volume", 1};
+inline const PrefKey<int> Hrtf{"fireline.hrtf", 1};  // head-related filtering: see kHrtfModes
 inline const PrefKey<int> WindowMode{"fireline.window_mode", 0};  // 0 windowed, 1 fullscreen, 2 borderless
 // Saved by earlier versions (0/1); read only while no window mode is saved.
 inline const PrefKey<int> SavedFullscreen{"fireline.fullscreen", 0};
@@ -65,6 +67,8 @@ struct PlayerSettings {
   static constexpr float kMinCrosshairSize = 0.5f, kMaxCrosshairSize = 2;
   static constexpr int kFrameCaps[] = {0, 60, 120, 144, 240};
   static constexpr const char* kWindowModes[] = {"Windowed", "Fullscreen", "Borderless"};
+  // In the order of HrtfMode; "Auto" leaves it to the device (on for headphones).
+  static constexpr const char* kHrtfModes[] = {"Off", "Auto", "On"};
   static constexpr const char* kCrosshairStyles[] = {"Cross", "Dot", "Cross and dot", "Circle", "None"};
   static constexpr const char* kCrosshairColors[] = {"White", "Green", "Yellow", "Cyan", "Red", "Magenta"};
   static constexpr int kMinWindowSide = 320, kMaxWindowSide = 16384, kMaxWindowOffset = 65536;
@@ -82,6 +86,7 @@ struct PlayerSettings {
   float music_volume = settings_keys::MusicVolume.fallback;
   float effects_volume = settings_keys::EffectsVolume.fallback;
   float interface_volume = settings_keys::InterfaceVolume.fallback;
+  int hrtf = settings_keys::Hrtf.fallback;  // an index of kHrtfModes
   int window_mode = settings_keys::WindowMode.fallback;  // an index of kWindowModes
   bool vsync = settings_keys::Vsync.fallback == 1;
   float brightness = settings_keys::Brightness.fallback;
@@ -105,6 +110,7 @@ struct PlayerSettings {
   // Brings every value into its range.
   void clamp();
   void apply_volumes(AudioSystem& audio) const;
+  HrtfMode hrtf_mode() const { return static_cast<HrtfMode>(hrtf); }
   LookSettings look() const;
   // What each binding drives, for SdlInput.
   std::vector<KeyBinding> key_bindings() const;

@@ -36,7 +36,7 @@ std::vector<Row> page_rows(Page page) {
       return {Row::Resolution,  Row::WindowMode, Row::Vsync,  Row::FrameCap,
               Row::FieldOfView, Row::Brightness, Row::Quality};
     case Page::Audio:
-      return {Row::Volume, Row::MusicVolume, Row::EffectsVolume, Row::InterfaceVolume, Row::Music};
+      return {Row::Volume, Row::MusicVolume, Row::EffectsVolume, Row::InterfaceVolume, Row::Music, Row::Hrtf};
     case Page::Gameplay:
       return {Row::Difficulty, Row::CrosshairStyle, Row::CrosshairColor, Row::CrosshairSize, Row::ShowFps};
     case Page::Count:
@@ -64,6 +64,7 @@ constexpr std::pair<Row, const char*> kLabels[] = {
     {Row::EffectsVolume, "Effects volume"},
     {Row::InterfaceVolume, "Interface volume"},
     {Row::Music, "Music"},
+    {Row::Hrtf, "HRTF (headphones)"},
     {Row::Difficulty, "Difficulty"},
     {Row::CrosshairStyle, "Crosshair"},
     {Row::CrosshairColor, "Crosshair colour"},
@@ -141,6 +142,8 @@ Choice choice_of(Row row) {
   switch (row) {
     case Row::WindowMode:
       return {&PlayerSettings::window_mode, PlayerSettings::kWindowModes, 3};
+    case Row::Hrtf:
+      return {&PlayerSettings::hrtf, PlayerSettings::kHrtfModes, 3, false};
     case Row::Difficulty:
       return {&PlayerSettings::difficulty, kDifficulties, 3, false};
     case Row::CrosshairStyle:

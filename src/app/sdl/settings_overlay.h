@@ -25,7 +25,7 @@ class SettingsOverlay {
     Pages, Sensitivity, Invert, Smoothing, ControllerSensitivity, DeadZone,  // controls
     Action, ResetKeys,                                                       // keys
     Resolution, WindowMode, Vsync, FrameCap, FieldOfView, Brightness, Quality,  // video
-    Volume, MusicVolume, EffectsVolume, InterfaceVolume, Music,              // audio
+    Volume, MusicVolume, EffectsVolume, InterfaceVolume, Music, Hrtf,        // audio
     Difficulty, CrosshairStyle, CrosshairColor, CrosshairSize, ShowFps,      // gameplay
     Close
   };

@@ -133,6 +133,7 @@ void WindowedGame::settings_changed() {
   if (settings_.quality != applied_.quality) renderer_.use_quality(settings_.quality);
   if (settings_.bindings != applied_.bindings) input_.set_bindings(settings_.key_bindings());
   if (settings_.music_on != applied_.music_on) set_music(settings_.music_on);
+  if (settings_.hrtf != applied_.hrtf) app_.audio().set_hrtf(settings_.hrtf_mode());
   applied_ = settings_;
 }
 

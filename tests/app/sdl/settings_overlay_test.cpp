@@ -157,6 +157,13 @@ TEST(SettingsOverlayTest, ChoicesStopOrGoRound) {
   o.go_to(Page::Gameplay, Row::Difficulty);
   o.press(SDL_SCANCODE_LEFT), o.press(SDL_SCANCODE_LEFT);
   EXPECT_EQ(o.s.difficulty, 0) << "easy is the bottom";
+  o.go_to(Page::Audio, Row::Hrtf);
+  EXPECT_EQ(o.s.hrtf, 1) << "auto by default";
+  EXPECT_TRUE(o.press(SDL_SCANCODE_RIGHT));
+  EXPECT_EQ(o.s.hrtf, 2);
+  EXPECT_FALSE(o.press(SDL_SCANCODE_RIGHT)) << "on is the end";
+  o.press(SDL_SCANCODE_LEFT), o.press(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(o.s.hrtf, 0);
 }
 
 // The resolution row walks the window's list; a size of the player's own steps onto it.

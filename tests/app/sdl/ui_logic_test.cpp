@@ -53,6 +53,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.field_of_view = 85;
   s.master_volume = 0.3f;
   s.music_volume = 0.2f, s.effects_volume = 0.6f, s.interface_volume = 0.1f;
+  s.hrtf = 2;
   s.window_mode = 2;
   s.vsync = false;
   s.brightness = 1.25f;
@@ -77,6 +78,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_FLOAT_EQ(back.music_volume, 0.2f);
   EXPECT_FLOAT_EQ(back.effects_volume, 0.6f);
   EXPECT_FLOAT_EQ(back.interface_volume, 0.1f);
+  EXPECT_EQ(back.hrtf, 2);
   EXPECT_EQ(back.window_mode, 2);
   EXPECT_FALSE(back.vsync);
   EXPECT_FLOAT_EQ(back.brightness, 1.25f);
