@@ -18,6 +18,10 @@ const std::vector<ObjectTemplate>& object_templates() {
       {"sandbags", "templates/pieces/sandbags.json", "Sandbags1"},
       {"tree", "templates/pieces/tree.json", "Tree1"},
       {"rock", "templates/pieces/rock.json", "Rock1"},
+      {"generator", "templates/pieces/generator.json", "Generator1"},
+      {"radio", "templates/pieces/radio.json", "Radio1"},
+      {"flag", "templates/pieces/flag.json", "Flag1"},
+      {"forklift", "templates/pieces/forklift.json", "Forklift1"},
   };
   return templates;
 }

@@ -41,9 +41,9 @@ Application::Application(AppConfig config) : root_(std::move(config.root)), rand
   physics_ = std::make_unique<PhysicsWorld>();
   // Sound is stopped and answered by the level itself, on the default layer; characters and the
   // other things with layers of their own let it by.
-  audio_->set_walls([physics = physics_.get()](const Vec3& from, const Vec3& direction,
-                                               float max_distance) -> std::optional<float> {
-    auto hit = physics->raycast(from, direction, max_distance, LayerMask::of({0}));
+  audio_->set_walls([physics = physics_.get()](const Vec3& from, const Vec3& direction, float max_distance,
+                                               const SceneObject* ignore) -> std::optional<float> {
+    auto hit = physics->raycast(from, direction, max_distance, LayerMask::of({0}), ignore);
     return hit ? std::optional<float>(hit->distance) : std::nullopt;
   });
   world_ = std::make_unique<World>(scheduler_);

@@ -14,13 +14,13 @@ constexpr int kAround = 8;    // rays around the listener, 45 degrees apart
 
 Room classify_room(const SoundRay& walls, const Vec3& at) {
   if (!walls) return Room::outdoors;
-  std::optional<float> roof = walls(at, {0, 1, 0}, kReach);
+  std::optional<float> roof = walls(at, {0, 1, 0}, kReach, nullptr);
   if (!roof) return Room::outdoors;
   std::array<float, kAround> wall{};
   int open = 0;
   for (int i = 0; i < kAround; ++i) {
     float angle = static_cast<float>(i) * 2 * 3.14159265f / kAround;
-    std::optional<float> hit = walls(at, {std::sin(angle), 0, std::cos(angle)}, kReach);
+    std::optional<float> hit = walls(at, {std::sin(angle), 0, std::cos(angle)}, kReach, nullptr);
     wall[i] = hit ? *hit : kReach;
     open += !hit;
   }
@@ -33,12 +33,12 @@ Room classify_room(const SoundRay& walls, const Vec3& at) {
   return Room::warehouse;
 }
 
-bool wall_between(const SoundRay& walls, const Vec3& from, const Vec3& to) {
+bool wall_between(const SoundRay& walls, const Vec3& from, const Vec3& to, const SceneObject* maker) {
   constexpr float kClearAtSource = 0.3f;
   Vec3 d = to - from;
   float length = d.length();
   if (!walls || length <= 2 * kClearAtSource) return false;
-  return walls(from, d / length, length - kClearAtSource).has_value();
+  return walls(from, d / length, length - kClearAtSource, maker).has_value();
 }
 
 void ListenerPlace::update(const SoundRay& walls, const Vec3& at, double seconds) {

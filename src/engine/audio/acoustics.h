@@ -10,9 +10,13 @@
 
 namespace fl {
 
+class SceneObject;
+
 // How far a ray from `from` goes before it meets a wall; nothing when it meets none within
-// `max_distance`. `direction` is of unit length.
-using SoundRay = std::function<std::optional<float>(const Vec3& from, const Vec3& direction, float max_distance)>;
+// `max_distance`. `direction` is of unit length; the colliders of `ignore` (and below it) are not
+// walls.
+using SoundRay = std::function<std::optional<float>(const Vec3& from, const Vec3& direction, float max_distance,
+                                                    const SceneObject* ignore)>;
 
 enum class Room { outdoors, small_room, hall, warehouse };
 constexpr int kRooms = 4;
@@ -23,8 +27,8 @@ using RoomMix = std::array<float, kRooms>;  // a weight for each Room, summing t
 // warehouse.
 Room classify_room(const SoundRay& walls, const Vec3& at);
 // Whether a wall stands between the two points (what stands right at `to`, the floor under a
-// footstep, does not count).
-bool wall_between(const SoundRay& walls, const Vec3& from, const Vec3& to);
+// footstep, does not count, nor does `maker`, the thing whose sound comes from `to`).
+bool wall_between(const SoundRay& walls, const Vec3& from, const Vec3& to, const SceneObject* maker = nullptr);
 
 // The listener's room, looked for a few times a second, and the reverb's blend easing towards it.
 class ListenerPlace {

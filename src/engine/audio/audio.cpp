@@ -131,11 +131,12 @@ double AudioSystem::play(int voice, const std::string& name, AudioGroup group, c
   double seconds = take.seconds / pitch;
   if (!backend_) return seconds;
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  Voice& v = voices_[voice] = Voice{group, position, options.loop ? kNever : now_ + seconds};
+  Voice& v = voices_[voice] = Voice{group, position, Ref<SceneObject>(options.maker, options.maker),
+                                    options.loop ? kNever : now_ + seconds};
   backend_->play(voice, {&take, volume, pitch, options.loop, group, options.min_distance, options.max_distance,
                          position});
   // A sound that starts behind a wall is muffled from its first moment.
-  if (group == AudioGroup::effects && wall_between(walls_, ear_, position)) v.muffle = 1;
+  if (group == AudioGroup::effects && wall_between(walls_, ear_, position, options.maker)) v.muffle = 1;
   if (group == AudioGroup::ambience) v.muffle = listener_.indoors();
   send_filter(voice, v);
   return seconds;
@@ -186,7 +187,7 @@ void AudioSystem::hear_voices(const Vec3& listener, double seconds) {
       continue;
     }
     if (v.group == AudioGroup::effects) {
-      float target = wall_between(walls_, listener, v.position) ? 1.0f : 0.0f;
+      float target = wall_between(walls_, listener, v.position, v.maker.get()) ? 1.0f : 0.0f;
       v.muffle = v.muffle < target ? std::min(target, v.muffle + step) : std::max(target, v.muffle - step);
     } else if (v.group == AudioGroup::ambience) {
       v.muffle = listener_.indoors();
@@ -252,7 +253,7 @@ void AudioSource::play() {
   if (!voice_) voice_ = audio.new_voice();
   fade_rate_ = 0;
   const AudioGroup* g = group_named(group);
-  SoundOptions options{volume, pitch, loop, min_distance, max_distance, pitch_variation, volume_variation};
+  SoundOptions options{volume, pitch, loop, min_distance, max_distance, pitch_variation, volume_variation, &object()};
   length_ = audio.play(voice_, clip, g ? *g : AudioGroup::effects, object().transform.position(), options);
   started_at_ = clock().real_time();
   playing_ = true;

@@ -22,6 +22,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 
 namespace fl {
 
@@ -44,6 +45,7 @@ struct SoundOptions {
   bool loop = false;
   float min_distance = 1, max_distance = 100;  // effects: full volume within, no quieter beyond
   float pitch_variation = 0, volume_variation = 0;
+  SceneObject* maker = nullptr;  // what makes the sound: its own colliders never muffle it
 };
 
 // What a backend is told when a voice starts.
@@ -138,6 +140,7 @@ class AudioSystem {
   struct Voice {
     AudioGroup group = AudioGroup::effects;
     Vec3 position;
+    Ref<SceneObject> maker;
     double ends_at = 0;  // of the system's own time; never for a loop
     float muffle = 0;    // how far behind a wall, eased
     float filtered = 0;  // the muffle last sent to the backend

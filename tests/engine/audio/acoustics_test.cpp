@@ -13,7 +13,7 @@ namespace {
 // The inside of an axis-aligned box (a room), seen from within it; `open_sides` walls left out
 // (east, west, north, south in that order); no roof when `roof` is false.
 SoundRay box(Vec3 size, bool roof = true, int open_sides = 0) {
-  return [=](const Vec3& from, const Vec3& d, float max) -> std::optional<float> {
+  return [=](const Vec3& from, const Vec3& d, float max, const SceneObject*) -> std::optional<float> {
     const float inf = std::numeric_limits<float>::infinity();
     float best = inf;
     auto plane = [&](float at, float origin, float dir, bool present) {
@@ -53,7 +53,7 @@ TEST(AcousticsTest, TheRoomIsToldByItsRoofAndWalls) {
 }
 
 TEST(AcousticsTest, AWallBetweenCountsButTheGroundUnderASoundDoesNot) {
-  SoundRay walls = [](const Vec3& from, const Vec3& d, float max) -> std::optional<float> {
+  SoundRay walls = [](const Vec3& from, const Vec3& d, float max, const SceneObject*) -> std::optional<float> {
     // The ground at y 0 and a wall across z 5.
     std::optional<float> hit;
     if (d.y < -1e-6f) hit = -from.y / d.y;

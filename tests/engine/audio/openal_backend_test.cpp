@@ -40,6 +40,8 @@ class LoopbackTest : public fl::testing::AppTest {
       {"name": "Music", "components": [{"type": "AudioSource", "clip": "mission_music", "group": "music", "loop": true}]},
       {"name": "Missing", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]},
       {"name": "Knock", "components": [{"type": "AudioSource", "clip": "impact_wood_1"}]},
+      {"name": "Boxed", "active": false, "position": [0, 1.6, -6], "components": [
+        {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "AudioSource", "clip": "explosion_1"}]},
       {"name": "Wall", "active": false, "position": [0, 0, 3],
        "components": [{"type": "BoxCollider", "size": [20, 6, 0.3]}]},
       {"name": "Room", "position": [50, 0, 0], "children": [
@@ -211,8 +213,8 @@ TEST_F(LoopbackTest, TheReverbFollowsTheListenerIntoARoomAndOut) {
 
 TEST_F(LoopbackTest, AnEffectBehindAWallIsMuffled) {
   ear = {0, 1.6f, 0};
-  auto heard = [&] {
-    effect_at({0, 1.6f, 6}).play();
+  auto heard = [&](Vec3 at = {0, 1.6f, 6}) {
+    effect_at(at).play();
     Heard h = listen(1.7);
     get<AudioSource>("Effect").stop();
     return h;
@@ -225,6 +227,11 @@ TEST_F(LoopbackTest, AnEffectBehindAWallIsMuffled) {
   object("Wall")->set_active(false);
   Heard clear = heard();
   EXPECT_NEAR(clear.total() / open.total(), 1, 0.05);
+  // A thing's own colliders are no wall to its sound (a generator's housing, a drum going up).
+  Heard free = heard({0, 1.6f, -6});
+  object("Boxed")->set_active(true);
+  get<AudioSource>("Boxed").play();
+  EXPECT_NEAR(listen(1.7).total() / free.total(), 1, 0.05);
 }
 
 TEST_F(LoopbackTest, HeadRelatedFilteringIsASetting) {
