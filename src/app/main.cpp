@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
   shot->add_option("--size", shot_size, "Picture size WxH (default 1280x720)");
   std::string shot_settings;
   shot->add_option("--settings", shot_settings, "Show the settings screen open on this page")
-      ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay"}));
+      ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay", "accessibility"}));
 
   auto* edit = cli.add_subcommand("edit", "Open a scene or a level of your own in the level editor (a new name makes a level)");
   std::string edit_scene;

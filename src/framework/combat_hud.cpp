@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/widgets.h"
+#include "framework/marker_set.h"
 #include "framework/player_controller.h"
 
 namespace fw {
@@ -13,20 +14,25 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kMarkerSeconds = 0.3f, kKillMarkerSeconds = 0.5f, kHurtSeconds = 0.6f, kIndicatorSeconds = 1.5f;
 
-struct MarkerLook {
+struct HitMarkerLook {
   fl::Color color;
   float size;  // pixels across
+  const char* picture;
 };
-MarkerLook look_of(HitKind kind) {
+// Told apart by colour and size; in the colour-blind-safe set also by shape.
+HitMarkerLook look_of(HitKind kind, MarkerSet set) {
+  const bool safe = set == MarkerSet::ColourSafe;
   switch (kind) {
     case HitKind::head:
-      return {{1, 0.72f, 0.15f, 1}, 40};
+      return safe ? HitMarkerLook{safe_colours::yellow, 44, "pictures/hit_marker_head"}
+                  : HitMarkerLook{{1, 0.72f, 0.15f, 1}, 40, "pictures/hit_marker"};
     case HitKind::kill:
-      return {{1, 0.18f, 0.12f, 1}, 48};
+      return safe ? HitMarkerLook{safe_colours::vermillion, 48, "pictures/hit_marker_kill"}
+                  : HitMarkerLook{{1, 0.18f, 0.12f, 1}, 48, "pictures/hit_marker"};
     case HitKind::body:
       break;
   }
-  return {{1, 1, 1, 1}, 32};
+  return {safe_colours::white, 32, "pictures/hit_marker"};
 }
 
 void set_alpha(fl::Image* image, float alpha) {
@@ -72,8 +78,9 @@ void CombatHud::show_hit(HitKind kind) {
   last_hit_ = kind;
   marker_left_ = kind == HitKind::kill ? kKillMarkerSeconds : kMarkerSeconds;
   if (fl::Image* marker = hit_marker.get()) {
-    MarkerLook look = look_of(kind);
+    HitMarkerLook look = look_of(kind, marker_set(prefs()));
     marker->color = look.color;
+    marker->picture = look.picture;
     centre_on(marker->object(), 0, 0, look.size / 2);
   }
 }

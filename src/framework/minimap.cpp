@@ -16,7 +16,7 @@ void MapSystem::on_frame() {
     if (marker.object().is_destroyed()) continue;
     fl::Vec3 offset = inverse.rotate(marker.transform().position() - eye.position());
     offset.y = 0;
-    if (offset.length() <= range) blips_.push_back({marker.color, offset});
+    if (offset.length() <= range) blips_.push_back({marker.color, offset, marker.marker_kind()});
   }
 }
 
@@ -25,7 +25,13 @@ void MapSystem::on_disable() { blips_.clear(); }
 void MapSystem::describe(fl::TypeBuilder<MapSystem>& t) { t.field("range", &MapSystem::range); }
 FL_REGISTER_COMPONENT(MapSystem)
 
-void MapMarker::describe(fl::TypeBuilder<MapMarker>& t) { t.field("color", &MapMarker::color); }
+void MapMarker::describe(fl::TypeBuilder<MapMarker>& t) {
+  t.field("color", &MapMarker::color);
+  t.field("kind", &MapMarker::kind);
+  t.check([](const MapMarker& m) {
+    return m.kind == "enemy" || m.kind == "objective" ? std::string() : "kind: \"" + m.kind + "\" is neither \"enemy\" nor \"objective\"";
+  });
+}
 FL_REGISTER_COMPONENT(MapMarker)
 
 }  // namespace fw

@@ -1,9 +1,11 @@
 #pragma once
 // Minimap: a MapSystem draws the MapMarkers around the player while it is enabled; a MapMarker
 // sits on a child object of what it marks. Destroying the marker's object takes it off the map.
+#include <string>
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "framework/marker_set.h"
 
 namespace fw {
 
@@ -18,6 +20,7 @@ class MapSystem : public fl::Component {
   struct Blip {
     fl::Color color;
     fl::Vec3 offset;
+    MarkerKind kind;
   };
   const std::vector<Blip>& blips() const { return blips_; }
 
@@ -34,6 +37,8 @@ class MapSystem : public fl::Component {
 class MapMarker : public fl::Component {
  public:
   fl::Color color{1, 0, 0, 1};
+  std::string kind = "objective";  // or "enemy": which shape it takes among colour-blind-safe markers
+  MarkerKind marker_kind() const { return kind == "enemy" ? MarkerKind::Enemy : MarkerKind::Objective; }
   static void describe(fl::TypeBuilder<MapMarker>& t);
 };
 

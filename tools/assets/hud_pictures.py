@@ -4,7 +4,10 @@
 Writes assets/pictures/hit_marker.png (four ticks around the crosshair, with a dark rim so they
 read on bright walls), damage_vignette.png (edges that fade in towards the border, stretched over
 the screen) and damage_indicator.png (a pointed arc, set on a ring around the crosshair and
-turned towards whoever fired). Pure functions of the pixel grid: the same bytes every run.
+turned towards whoever fired). For the colour-blind-safe marker set, where each kind has a shape
+of its own: hit_marker_head.png (the ticks in a ring), hit_marker_kill.png (the ticks round a
+diamond), marker_enemy.png (a triangle) and marker_objective.png (a diamond) for the minimap.
+Pure functions of the pixel grid: the same bytes every run.
 """
 
 import sys
@@ -43,6 +46,51 @@ def hit_marker(size=64):
     return picture
 
 
+def with_rim(core, rim):
+    """White where `core` is, a dark rim around it where only `rim` is."""
+    picture = np.zeros(core.shape + (4,))
+    picture[..., 0:3] = core[..., None]
+    picture[..., 3] = np.maximum(core, 0.6 * rim)
+    return picture
+
+
+def shape(inside, size):
+    """A filled shape from its signed distance (negative inside), with a rim."""
+    px = 2.0 / size
+    return with_rim(1 - smooth(-px, px, inside), 1 - smooth(0.08 - px, 0.08 + px, inside))
+
+
+def hit_marker_head(size=64):
+    x, y = grid(size)
+    ticks = hit_marker(size)
+    px = 2.0 / size
+    ring = np.abs(np.sqrt(x * x + y * y) - 0.82)
+    core = np.maximum(ticks[..., 0], 1 - smooth(0.05, 0.05 + 1.5 * px, ring))
+    rim = np.maximum(ticks[..., 3] / 0.6, 1 - smooth(0.1, 0.1 + 1.5 * px, ring))
+    return with_rim(core, np.clip(rim, 0, 1))
+
+
+def hit_marker_kill(size=64):
+    x, y = grid(size)
+    ticks = hit_marker(size)
+    diamond = shape(np.abs(x) + np.abs(y) - 0.2, size)
+    core = np.maximum(ticks[..., 0], diamond[..., 0])
+    return with_rim(core, np.clip(np.maximum(ticks[..., 3], diamond[..., 3]) / 0.6, 0, 1))
+
+
+def marker_enemy(size=32):
+    """A triangle pointing up."""
+    x, y = grid(size)
+    y = -y
+    edge = np.maximum(-y - 0.6, (np.sqrt(3) * np.abs(x) + y) / 2 - 0.38)
+    return shape(edge, size)
+
+
+def marker_objective(size=32):
+    x, y = grid(size)
+    return shape((np.abs(x) + np.abs(y)) / np.sqrt(2) - 0.55, size)
+
+
 def damage_vignette(size=256):
     x, y = grid(size)
     r = np.sqrt(x * x + y * y) / np.sqrt(2)
@@ -66,7 +114,9 @@ def damage_indicator(size=64):
 def main():
     PICTURES.mkdir(parents=True, exist_ok=True)
     for name, draw in (("hit_marker", hit_marker), ("damage_vignette", damage_vignette),
-                       ("damage_indicator", damage_indicator)):
+                       ("damage_indicator", damage_indicator), ("hit_marker_head", hit_marker_head),
+                       ("hit_marker_kill", hit_marker_kill), ("marker_enemy", marker_enemy),
+                       ("marker_objective", marker_objective)):
         p.save(PICTURES / f"{name}.png", draw(), levels=64)
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/ui_renderer.h"
 #include "engine/ui/widgets.h"
 #include "framework/minimap.h"
@@ -55,7 +56,7 @@ std::string objective_line(const playUI& hud) {
 void draw_desktop_hud(UiRenderer& ui, int width, int height, const HudOptions& options) {
   const playUI* hud = playUI::Instance.get();
   if (!hud || !hud->active_and_enabled()) return;
-  float s = height / 720.0f, w = static_cast<float>(width), h = static_cast<float>(height);
+  float s = height / 720.0f * options.ui_scale, w = static_cast<float>(width), h = static_cast<float>(height);
   auto size = [s](float px) { return std::max(8, static_cast<int>(px * s)); };
   ui.draw_text("[" + options.health_box_key + "] HEALTH BOXES " + std::to_string(hud->i_heath_box), size(20),
                {kMargin * s, h - 100 * s, 420 * s, h - 70 * s}, kHudText, TextAlign::Left);
@@ -67,19 +68,24 @@ void draw_desktop_hud(UiRenderer& ui, int width, int height, const HudOptions& o
 
 }  // namespace
 
+bool player_has_view(const SceneManager& scenes) {
+  Camera* cam = active_camera(scenes);
+  return cam && belongs_to_player(cam->object());
+}
+
 std::vector<UiElement> game_layout(const SceneManager& scenes, float width, float height, const HudOptions& hud) {
-  auto elements = layout_ui(scenes, width, height);
+  auto elements = layout_ui(scenes, width, height, hud.ui_scale);
   std::erase_if(elements, [&](const UiElement& e) { return is_touch_control(e) || (is_minimap(e) && !hud.minimap_shown); });
-  float s = height / 720;
+  float s = height / 720 * hud.ui_scale;
   for (auto& e : elements)
     if (is_minimap(e)) e.rect = {width - (kMargin + kMinimapSide) * s, height - (kMargin + kMinimapSide) * s,
                                  width - kMargin * s, height - kMargin * s};
   return elements;
 }
 
-FrameView game_view() {
+FrameView game_view(const HudOptions& hud) {
   FrameView view;
-  view.after_widget = draw_minimap;
+  view.after_widget = [markers = hud.marker_set](UiRenderer& ui, const UiElement& e) { draw_minimap(ui, e, markers); };
   return view;
 }
 
@@ -91,12 +97,12 @@ void draw_game_frame(Renderer& renderer, const SceneManager& scenes, const std::
   renderer.ui().end();
 }
 
-void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height) {
-  draw_game_frame(renderer, scenes, game_layout(scenes, static_cast<float>(width), static_cast<float>(height)),
-                  width, height, game_view());
+void draw_game(Renderer& renderer, const SceneManager& scenes, int width, int height, const HudOptions& hud) {
+  draw_game_frame(renderer, scenes, game_layout(scenes, static_cast<float>(width), static_cast<float>(height), hud),
+                  width, height, game_view(hud), hud);
 }
 
-void draw_minimap(UiRenderer& ui, const UiElement& e) {
+void draw_minimap(UiRenderer& ui, const UiElement& e, fw::MarkerSet markers) {
   auto* map = e.object->get_component<fw::MapSystem>();
   if (!map || !map->active_and_enabled() || map->range <= 0) return;
   const PixelRect& r = e.rect;
@@ -106,7 +112,11 @@ void draw_minimap(UiRenderer& ui, const UiElement& e) {
   for (auto& blip : map->blips()) {
     float x = cx + blip.offset.x / map->range * half, y = cy + blip.offset.z / map->range * half;
     if (!r.contains(x, y)) continue;
-    ui.draw_rect({x - dot, y - dot, x + dot, y + dot}, blip.color);
+    fw::MarkerLook look = fw::map_marker_look(markers, blip.kind, blip.color);
+    if (look.picture.empty())
+      ui.draw_rect({x - dot, y - dot, x + dot, y + dot}, look.color);
+    else
+      ui.draw_picture(look.picture, {x - 2 * dot, y - 2 * dot, x + 2 * dot, y + 2 * dot}, look.color);
   }
   ui.draw_rect({cx - dot, cy - dot, cx + dot, cy + dot}, {1, 1, 1, 1});
   ui.draw_rect({cx - dot / 2, cy + dot, cx + dot / 2, cy + 2.5f * dot}, {1, 1, 1, 1});

@@ -9,6 +9,8 @@
 #include "engine/input/sdl/sdl_input.h"
 #include "engine/store/preference_store.h"
 #include "framework/difficulty.h"
+#include "framework/marker_set.h"
+#include "framework/sound_captions.h"
 
 namespace fl {
 
@@ -145,6 +147,11 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.crosshair_color = load_choice(store, settings_keys::CrosshairColor, static_cast<int>(std::size(kCrosshairColors)));
   s.crosshair_size = load_float(store, settings_keys::CrosshairSize, kMinCrosshairSize, kMaxCrosshairSize);
   s.show_fps = load_flag(store, settings_keys::ShowFps);
+  s.ui_scale = load_float(store, settings_keys::UiScale, kMinUiScale, kMaxUiScale);
+  s.aim_mode = load_choice(store, settings_keys::AimMode, 2);
+  s.run_mode = load_choice(store, settings_keys::RunMode, 2);
+  s.marker_set = load_choice(store, fw::MarkerSetKey, 2);
+  s.captions = load_flag(store, fw::CaptionsKey);
   s.window_width = load_int(store, settings_keys::WindowWidth, kMinWindowSide, kMaxWindowSide);
   s.window_height = load_int(store, settings_keys::WindowHeight, kMinWindowSide, kMaxWindowSide);
   s.window_x = load_int(store, settings_keys::WindowX, -kMaxWindowOffset, kMaxWindowOffset);
@@ -159,6 +166,7 @@ void PlayerSettings::clamp() {
   controller_dead_zone = std::clamp(controller_dead_zone, kMinDeadZone, kMaxDeadZone);
   brightness = std::clamp(brightness, kMinBrightness, kMaxBrightness);
   crosshair_size = std::clamp(crosshair_size, kMinCrosshairSize, kMaxCrosshairSize);
+  ui_scale = std::clamp(ui_scale, kMinUiScale, kMaxUiScale);
   field_of_view = std::clamp(field_of_view, kMinFieldOfView, kMaxFieldOfView);
   master_volume = std::clamp(master_volume, 0.0f, 1.0f);
   music_volume = std::clamp(music_volume, 0.0f, 1.0f);
@@ -229,6 +237,11 @@ void PlayerSettings::save(PreferenceStore& store) const {
   store.set(settings_keys::CrosshairColor, crosshair_color);
   store.set(settings_keys::CrosshairSize, crosshair_size);
   store.set(settings_keys::ShowFps, show_fps ? 1 : 0);
+  store.set(settings_keys::UiScale, ui_scale);
+  store.set(settings_keys::AimMode, aim_mode);
+  store.set(settings_keys::RunMode, run_mode);
+  store.set(fw::MarkerSetKey, marker_set);
+  store.set(fw::CaptionsKey, captions ? 1 : 0);
   if (window_width > 0) {
     store.set(settings_keys::WindowWidth, window_width);
     store.set(settings_keys::WindowHeight, window_height);

@@ -42,6 +42,9 @@ inline const PrefKey<int> CrosshairStyle{"fireline.crosshair_style", 0};  // see
 inline const PrefKey<int> CrosshairColor{"fireline.crosshair_color", 0};  // see kCrosshairColors
 inline const PrefKey<float> CrosshairSize{"fireline.crosshair_size", 1};
 inline const PrefKey<int> ShowFps{"fireline.show_fps", 0};  // 0/1
+inline const PrefKey<float> UiScale{"fireline.ui_scale", 1};   // the HUD over the world, 0.75..1.5
+inline const PrefKey<int> AimMode{"fireline.aim_mode", 0};     // 0 hold the key, 1 toggle
+inline const PrefKey<int> RunMode{"fireline.run_mode", 0};     // 0 hold the key, 1 toggle
 // The window as the player last left it (in screen points); 0 wide: never saved. In windowed
 // mode its size is the resolution; fullscreen takes the display's mode nearest to it.
 inline const PrefKey<int> WindowWidth{"fireline.window_width", 0};
@@ -65,6 +68,9 @@ struct PlayerSettings {
   static constexpr float kMinFieldOfView = 70, kMaxFieldOfView = 120;
   static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
   static constexpr float kMinCrosshairSize = 0.5f, kMaxCrosshairSize = 2;
+  static constexpr float kMinUiScale = 0.75f, kMaxUiScale = 1.5f;
+  static constexpr const char* kKeyModes[] = {"Hold", "Toggle"};
+  static constexpr const char* kMarkerSets[] = {"Standard", "Colour-blind safe"};
   static constexpr int kFrameCaps[] = {0, 60, 120, 144, 240};
   static constexpr const char* kWindowModes[] = {"Windowed", "Fullscreen", "Borderless"};
   // In the order of HrtfMode; "Auto" leaves it to the device (on for headphones).
@@ -98,6 +104,11 @@ struct PlayerSettings {
   int crosshair_color = settings_keys::CrosshairColor.fallback;
   float crosshair_size = settings_keys::CrosshairSize.fallback;
   bool show_fps = settings_keys::ShowFps.fallback == 1;
+  float ui_scale = settings_keys::UiScale.fallback;
+  int aim_mode = settings_keys::AimMode.fallback;  // an index of kKeyModes
+  int run_mode = settings_keys::RunMode.fallback;
+  int marker_set = 0;     // the framework's saved marker set, an index of kMarkerSets
+  bool captions = false;  // the framework's saved captions switch
   int window_width = 0, window_height = 0, window_x = 0, window_y = 0;  // width 0: the default window
   // The game's own music switch (its "Sound" key), which the front end reads and writes itself.
   bool music_on = false;

@@ -17,7 +17,7 @@ namespace {
 using Row = SettingsOverlay::Row;
 using Page = SettingsOverlay::Page;
 
-const char* const kPageNames[] = {"Controls", "Keys", "Video", "Audio", "Gameplay"};
+const char* const kPageNames[] = {"Controls", "Keys", "Video", "Audio", "Gameplay", "Accessibility"};
 const char* const kQualities[] = {"Low", "Medium", "High"};
 const char* const kDifficulties[] = {"Easy", "Normal", "Hard"};
 
@@ -39,6 +39,8 @@ std::vector<Row> page_rows(Page page) {
       return {Row::Volume, Row::MusicVolume, Row::EffectsVolume, Row::InterfaceVolume, Row::Music, Row::Hrtf};
     case Page::Gameplay:
       return {Row::Difficulty, Row::CrosshairStyle, Row::CrosshairColor, Row::CrosshairSize, Row::ShowFps};
+    case Page::Accessibility:
+      return {Row::UiScale, Row::AimMode, Row::RunMode, Row::Markers, Row::Captions};
     case Page::Count:
       break;
   }
@@ -70,6 +72,11 @@ constexpr std::pair<Row, const char*> kLabels[] = {
     {Row::CrosshairColor, "Crosshair colour"},
     {Row::CrosshairSize, "Crosshair size"},
     {Row::ShowFps, "FPS counter"},
+    {Row::UiScale, "HUD scale"},
+    {Row::AimMode, "Aim"},
+    {Row::RunMode, "Run"},
+    {Row::Markers, "Markers"},
+    {Row::Captions, "Sound captions"},
     {Row::Close, "Close"},
 };
 
@@ -108,6 +115,8 @@ Slider slider_of(Row row) {
       return {&PlayerSettings::interface_volume, 0.1f, 100, "{:.0f}%"};
     case Row::CrosshairSize:
       return {&PlayerSettings::crosshair_size, 0.25f, 100, "{:.0f}%"};
+    case Row::UiScale:
+      return {&PlayerSettings::ui_scale, 0.05f, 100, "{:.0f}%"};
     default:
       return {};
   }
@@ -125,6 +134,8 @@ bool PlayerSettings::*flag_of(Row row) {
       return &PlayerSettings::music_on;
     case Row::ShowFps:
       return &PlayerSettings::show_fps;
+    case Row::Captions:
+      return &PlayerSettings::captions;
     default:
       return nullptr;
   }
@@ -152,6 +163,12 @@ Choice choice_of(Row row) {
     case Row::CrosshairColor:
       return {&PlayerSettings::crosshair_color, PlayerSettings::kCrosshairColors,
               static_cast<int>(std::size(PlayerSettings::kCrosshairColors))};
+    case Row::AimMode:
+      return {&PlayerSettings::aim_mode, PlayerSettings::kKeyModes, 2};
+    case Row::RunMode:
+      return {&PlayerSettings::run_mode, PlayerSettings::kKeyModes, 2};
+    case Row::Markers:
+      return {&PlayerSettings::marker_set, PlayerSettings::kMarkerSets, 2};
     default:
       return {};
   }

@@ -20,13 +20,14 @@ class UiRenderer;
 
 class SettingsOverlay {
  public:
-  enum class Page { Controls, Keys, Video, Audio, Gameplay, Count };
+  enum class Page { Controls, Keys, Video, Audio, Gameplay, Accessibility, Count };
   enum class Row {
     Pages, Sensitivity, Invert, Smoothing, ControllerSensitivity, DeadZone,  // controls
     Action, ResetKeys,                                                       // keys
     Resolution, WindowMode, Vsync, FrameCap, FieldOfView, Brightness, Quality,  // video
     Volume, MusicVolume, EffectsVolume, InterfaceVolume, Music, Hrtf,        // audio
     Difficulty, CrosshairStyle, CrosshairColor, CrosshairSize, ShowFps,      // gameplay
+    UiScale, AimMode, RunMode, Markers, Captions,                            // accessibility
     Close
   };
   struct RowRef {
@@ -38,7 +39,8 @@ class SettingsOverlay {
   // Opens on the first page, the page row chosen.
   void set_open(bool open);
   Page page() const { return page_; }
-  // Turns to the page of that name ("controls", "keys", "video", "audio", "gameplay"); false when none is.
+  // Turns to the page of that name ("controls", "keys", "video", "audio", "gameplay",
+  // "accessibility"); false when none is.
   bool show_page(const std::string& name);
   // The rows of the page shown, top to bottom (the page row first, Close last).
   std::vector<RowRef> rows() const;

@@ -78,7 +78,10 @@ int run_screenshot(const ScreenshotOptions& options) {
   PlayerSettings settings = PlayerSettings::load(app->prefs());
   renderer.use_quality(settings.quality);
   OffscreenTarget target(w, h);
-  draw_game(renderer, app->scenes(), w, h);
+  HudOptions hud;
+  hud.marker_set = static_cast<fw::MarkerSet>(settings.marker_set);
+  if (player_has_view(app->scenes())) hud.ui_scale = settings.ui_scale;
+  draw_game(renderer, app->scenes(), w, h, hud);
   if (!options.settings_page.empty()) {
     settings.window_width = w, settings.window_height = h;
     SettingsOverlay overlay;

@@ -98,18 +98,12 @@ int WindowedGame::run(const std::string& first_scene) {
   return 0;
 }
 
-// Whether the view is the player's own: then the mouse can be taken for looking.
-bool WindowedGame::player_has_view() const {
-  Camera* cam = active_camera(app_.scenes());
-  return cam && belongs_to_player(cam->object());
-}
-
 // The mouse is captured while the player plays: a click on the world takes it (see
 // poll_events), Escape, a pause (game speed 0) or leaving the mission gives it back, and
 // resuming from a pause takes it again.
 void WindowedGame::update_capture() {
   float speed = app_.clock().game_speed();
-  bool playing = speed > 0 && player_has_view();
+  bool playing = speed > 0 && player_has_view(app_.scenes());
   if (input_.captured() && !playing) input_.set_captured(false);
   if (!input_.captured() && playing && last_speed_ <= 0) input_.set_captured(true);
   last_speed_ = speed;
@@ -117,7 +111,10 @@ void WindowedGame::update_capture() {
 
 void WindowedGame::apply_settings() {
   input_.set_look(settings_.look());
+  app_.input().set_latching(Key::MouseRight, settings_.aim_mode == 1);
+  app_.input().set_latching(Key::Shift, settings_.run_mode == 1);
   hud_.health_box_key = settings_.binding_name_of(Key::H);
+  hud_.marker_set = static_cast<fw::MarkerSet>(settings_.marker_set);
   settings_.apply_volumes(app_.audio());
 }
 
@@ -262,7 +259,7 @@ void WindowedGame::pointer_button(bool down) {
   if (down) {
     pointer_.down(elements_, pointer_x_, pointer_y_);
     bool on_world = !element_at(elements_, pointer_x_, pointer_y_);
-    if (on_world && player_has_view() && app_.clock().game_speed() > 0) input_.set_captured(true);
+    if (on_world && player_has_view(app_.scenes()) && app_.clock().game_speed() > 0) input_.set_captured(true);
     return;
   }
   pointer_.up(elements_, pointer_x_, pointer_y_);
@@ -327,6 +324,7 @@ void WindowedGame::navigate(const SDL_Event& e) {
 }
 
 void WindowedGame::lay_out() {
+  hud_.ui_scale = player_has_view(app_.scenes()) ? settings_.ui_scale : 1;
   elements_ =
       game_layout(app_.scenes(), static_cast<float>(window_.width()), static_cast<float>(window_.height()), hud_);
 }
@@ -335,7 +333,7 @@ void WindowedGame::render() {
   int w = window_.width(), h = window_.height();
   lay_out();  // afresh: the frame may have loaded another scene since the last picture
   focus_.follow_defaults(elements_);
-  FrameView view = game_view();
+  FrameView view = game_view(hud_);
   view.player_field_of_view = settings_.vertical_field_of_view(static_cast<float>(w), static_cast<float>(h));
   view.brightness = settings_.brightness;
   view.crosshair = {static_cast<CrosshairStyle>(settings_.crosshair_style), kCrosshairColors[settings_.crosshair_color],

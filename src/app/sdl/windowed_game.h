@@ -42,7 +42,6 @@ class WindowedGame {
   double frame_budget() const { return settings_.frame_cap > 0 ? 1.0 / settings_.frame_cap : 0; }
 
  private:
-  bool player_has_view() const;
   void update_capture();
   void apply_settings();
   void settings_changed();

@@ -129,6 +129,9 @@ double AudioSystem::play(int voice, const std::string& name, AudioGroup group, c
     pitch *= 1 + chance_.uniform(-options.pitch_variation, options.pitch_variation);
   if (options.volume_variation > 0) volume *= 1 - chance_.uniform(0, options.volume_variation);
   double seconds = take.seconds / pitch;
+  const bool placed = group == AudioGroup::effects;
+  for (auto& [id, observer] : observers_)
+    observer({name, group, placed ? position : Vec3{}, volume, options.min_distance, options.max_distance});
   if (!backend_) return seconds;
   constexpr double kNever = std::numeric_limits<double>::infinity();
   Voice& v = voices_[voice] = Voice{group, position, Ref<SceneObject>(options.maker, options.maker),
@@ -155,6 +158,21 @@ void AudioSystem::set_position(int voice, const Vec3& position) {
   if (it == voices_.end() || it->second.group != AudioGroup::effects) return;
   it->second.position = position;
   backend_->set_position(voice, position);
+}
+
+int AudioSystem::observe(std::function<void(const PlayedSound&)> observer) {
+  observers_.emplace_back(next_observer_, std::move(observer));
+  return next_observer_++;
+}
+
+void AudioSystem::forget(int observer) {
+  std::erase_if(observers_, [&](const auto& o) { return o.first == observer; });
+}
+
+float gain_at(const PlayedSound& sound, const Vec3& listener) {
+  if (sound.group != AudioGroup::effects) return sound.volume;
+  float d = std::clamp(distance(sound.position, listener), sound.min_distance, sound.max_distance);
+  return sound.volume * sound.min_distance / d;
 }
 
 void AudioSystem::play_once(const std::string& name, AudioGroup group, const Vec3& position,

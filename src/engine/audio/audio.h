@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/acoustics.h"
@@ -65,6 +67,21 @@ struct AudioMix {
   std::array<float, kVolumeGroups> groups{1, 1, 1};
   float group(AudioGroup g) const { return groups[static_cast<int>(g == AudioGroup::ambience ? AudioGroup::effects : g)]; }
 };
+
+// A sound that has just started, as those who listen in are told of it (whatever the backend, even
+// when the game is silent). Music and interface sounds have no place.
+struct PlayedSound {
+  std::string_view clip;
+  AudioGroup group = AudioGroup::effects;
+  Vec3 position;
+  float volume = 1;
+  float min_distance = 1, max_distance = 100;
+};
+
+// How loud `sound` reaches a listener at `listener`, as a share of its own volume times that
+// volume: effects fall off with the inverse of the distance from `min_distance` on and no
+// further beyond `max_distance`, the backend's falloff; music and the interface do not fall off.
+float gain_at(const PlayedSound& sound, const Vec3& listener);
 
 // Head-related filtering for headphones: never, when the device says it is headphones, always.
 enum class HrtfMode { off, automatic, on };
@@ -136,6 +153,11 @@ class AudioSystem {
   Room room() const { return listener_.room(); }
   const RoomMix& room_mix() const { return listener_.mix(); }
 
+  // Tells `observer` of every sound that starts from now on, until forget() with what this returns.
+  // An observer must not start sounds itself.
+  int observe(std::function<void(const PlayedSound&)> observer);
+  void forget(int observer);
+
  private:
   struct Voice {
     AudioGroup group = AudioGroup::effects;
@@ -164,6 +186,8 @@ class AudioSystem {
   float global_volume_ = 1, master_volume_ = 1;
   std::array<float, kVolumeGroups> group_volumes_{1, 1, 1};
   int next_voice_ = 1;
+  std::vector<std::pair<int, std::function<void(const PlayedSound&)>>> observers_;
+  int next_observer_ = 1;
 };
 
 class AudioSource : public Component {

@@ -18,8 +18,29 @@ std::optional<Key> key_from_name(std::string_view name) {
 const char* key_name(Key key) { return kNames[static_cast<size_t>(key)]; }
 
 void Input::set_key(Key k, bool down) {
-  if (down && !held_[index(k)]) down_[index(k)] = true;
-  held_[index(k)] = down;
+  const size_t i = index(k);
+  if (latching_[i]) {
+    if (down && !pressed_[i]) {
+      held_[i] = !held_[i];
+      down_[i] = held_[i];
+    }
+    pressed_[i] = down;
+    return;
+  }
+  if (down && !held_[i]) down_[i] = true;
+  held_[i] = down;
+}
+
+void Input::set_latching(Key k, bool latching) {
+  const size_t i = index(k);
+  if (latching_[i] == latching) return;
+  latching_[i] = latching;
+  held_[i] = pressed_[i] = false;
+}
+
+void Input::drop_latches() {
+  for (size_t i = 0; i < latching_.size(); ++i)
+    if (latching_[i]) held_[i] = pressed_[i] = false;
 }
 
 void Input::end_frame() {

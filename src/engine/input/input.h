@@ -20,6 +20,10 @@ class Input {
   bool held(Key k) const { return held_[index(k)]; }
   bool went_down(Key k) const { return down_[index(k)]; }
   void set_key(Key k, bool down);
+  // A latching key (aim or run set to toggle) is held from one press until the next.
+  void set_latching(Key k, bool latching);
+  // Lets go of every latched key (the window lost the focus).
+  void drop_latches();
   // Look movement in degrees since the last frame (mouse or stick), and the wheel.
   float look_x = 0, look_y = 0;
   int wheel = 0;
@@ -29,6 +33,7 @@ class Input {
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
   std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{};
+  std::array<bool, static_cast<size_t>(Key::Count)> latching_{}, pressed_{};  // pressed_: the key itself
 };
 
 }  // namespace fl

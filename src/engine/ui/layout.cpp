@@ -35,21 +35,21 @@ void place(SceneObject& o, const PixelRect& parent, float scale, bool dimmed, st
     r.y1 = parent.y0 + ui->anchor_max.y * parent.height() + ui->offset_max.y * scale;
   }
   if (auto* b = o.get_component<Button>(); b && !b->pressable()) dimmed = true;
-  out.push_back({&o, r, dimmed});
+  out.push_back({&o, r, dimmed, scale});
   for (auto& child : o.children()) place(*child, r, scale, dimmed, out);
 }
 
 }  // namespace
 
-std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float height) {
+std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float height, float ui_scale) {
   std::vector<TopCanvas> canvases;
   for (auto& root : scenes.roots()) find_canvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.sort_order < b.sort_order; });
   std::vector<UiElement> out;
   PixelRect window{0, 0, width, height};
-  float scale = height / kReferenceHeight;
+  float scale = height / kReferenceHeight * ui_scale;
   for (auto& c : canvases) {
-    out.push_back({c.object, window, false});
+    out.push_back({c.object, window, false, scale});
     for (auto& child : c.object->children()) place(*child, window, scale, false, out);
   }
   return out;

@@ -25,10 +25,12 @@ struct UiElement {
   PixelRect rect;
   // Inside a button that cannot be pressed (not interactable or disabled): drawn greyed.
   bool dimmed;
+  float scale = 1;  // window pixels per reference pixel: offsets and text sizes grow with it
 };
 
 constexpr float kReferenceHeight = 720;
 
-std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float height);
+// `ui_scale` sizes everything beyond the window's own scale (the player's UI scale).
+std::vector<UiElement> layout_ui(const SceneManager& scenes, float width, float height, float ui_scale = 1);
 
 }  // namespace fl

@@ -22,6 +22,7 @@ void Text::describe(TypeBuilder<Text>& t) {
   t.field("font_size", &Text::font_size);
   t.field("color", &Text::color);
   t.field("align", &Text::align);
+  t.field("backing", &Text::backing);
 }
 FL_REGISTER_COMPONENT(Text)
 

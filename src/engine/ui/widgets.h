@@ -29,6 +29,8 @@ class Text : public Component {
   int font_size = 24;
   Color color{1, 1, 1, 1};
   std::string align = "center";  // left, center, right
+  // A plate drawn behind the words (transparent: none), so text over the world reads on any ground.
+  Color backing{0, 0, 0, 0};
   static void describe(TypeBuilder<Text>& t);
 };
 

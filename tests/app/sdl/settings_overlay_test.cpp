@@ -75,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayStep{"interface floor", Page::Audio, Row::InterfaceVolume, SDL_SCANCODE_LEFT, 30,
                                   &PlayerSettings::interface_volume, 0},
                       OverlayStep{"crosshair size ceiling", Page::Gameplay, Row::CrosshairSize, SDL_SCANCODE_RIGHT, 9,
-                                  &PlayerSettings::crosshair_size, PlayerSettings::kMaxCrosshairSize}));
+                                  &PlayerSettings::crosshair_size, PlayerSettings::kMaxCrosshairSize},
+                      OverlayStep{"HUD scale up", Page::Accessibility, Row::UiScale, SDL_SCANCODE_RIGHT, 5,
+                                  &PlayerSettings::ui_scale, 1.25f},
+                      OverlayStep{"HUD scale ceiling", Page::Accessibility, Row::UiScale, SDL_SCANCODE_RIGHT, 30,
+                                  &PlayerSettings::ui_scale, PlayerSettings::kMaxUiScale},
+                      OverlayStep{"HUD scale floor", Page::Accessibility, Row::UiScale, SDL_SCANCODE_LEFT, 30,
+                                  &PlayerSettings::ui_scale, PlayerSettings::kMinUiScale}));
 
 TEST(SettingsOverlayTest, TogglesReportAChangeAndEscapeCloses) {
   Overlay o;
@@ -126,11 +132,12 @@ TEST(SettingsOverlayTest, TheQualityRowStartsFromTheAutomaticOneAndWarnsWhenItRa
 TEST(SettingsOverlayTest, PagesTurnRoundFromTheTopRowAndWithTab) {
   Overlay o;
   std::vector<Page> seen;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     o.press(SDL_SCANCODE_RIGHT);
     seen.push_back(o.overlay.page());
   }
-  EXPECT_EQ(seen, (std::vector<Page>{Page::Keys, Page::Video, Page::Audio, Page::Gameplay, Page::Controls}));
+  EXPECT_EQ(seen, (std::vector<Page>{Page::Keys, Page::Video, Page::Audio, Page::Gameplay, Page::Accessibility,
+                                     Page::Controls}));
   o.press(SDL_SCANCODE_TAB);
   EXPECT_EQ(o.overlay.page(), Page::Keys);
   EXPECT_EQ(o.overlay.rows().size(), control_actions().size() + 3) << "the page row, every action, reset, close";

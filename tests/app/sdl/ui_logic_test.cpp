@@ -64,6 +64,7 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   s.difficulty = 2;
   s.crosshair_style = 3, s.crosshair_color = 4, s.crosshair_size = 1.5f;
   s.show_fps = true;
+  s.ui_scale = 1.25f, s.aim_mode = 1, s.run_mode = 1, s.marker_set = 1, s.captions = true;
   s.bindings[5] = Binding::mouse(SDL_BUTTON_MIDDLE);
   s.bindings[9] = Binding::wheel(1);
   s.bindings[10] = Binding{};
@@ -90,6 +91,9 @@ TEST_F(SettingsTest, SavedSettingsComeBack) {
   EXPECT_EQ(std::vector<int>({back.crosshair_style, back.crosshair_color}), std::vector<int>({3, 4}));
   EXPECT_FLOAT_EQ(back.crosshair_size, 1.5f);
   EXPECT_TRUE(back.show_fps);
+  EXPECT_FLOAT_EQ(back.ui_scale, 1.25f);
+  EXPECT_EQ(std::vector<int>({back.aim_mode, back.run_mode, back.marker_set}), std::vector<int>({1, 1, 1}));
+  EXPECT_TRUE(back.captions);
   EXPECT_EQ(back.bindings, s.bindings) << "a mouse button, the wheel and no binding at all";
   EXPECT_EQ(prefs().get(control_actions()[5].pref), "Mouse Middle");
   EXPECT_EQ(std::vector<int>({back.window_width, back.window_height, back.window_x, back.window_y}),

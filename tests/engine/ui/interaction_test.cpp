@@ -175,6 +175,21 @@ TEST_F(InteractionTest, TheFocusMovesToTheNearestReachableButtonInThatDirection)
   EXPECT_EQ(focused(), "none");
 }
 
+TEST_F(InteractionTest, TheUiScaleGrowsOffsetsAndTextsAboutTheirAnchors) {
+  auto rect_of = [](const std::vector<UiElement>& all, const std::string& path) {
+    for (auto& e : all)
+      if (e.object->path() == path) return std::pair{e.rect, e.scale};
+    return std::pair{PixelRect{}, 0.0f};
+  };
+  auto [at_one, one] = rect_of(layout_ui(app->scenes(), 1280, 720), "Canvas/ok");
+  auto [at_half_more, more] = rect_of(layout_ui(app->scenes(), 1280, 720, 1.5f), "Canvas/ok");
+  EXPECT_FLOAT_EQ(one, 1);
+  EXPECT_FLOAT_EQ(more, 1.5f);
+  EXPECT_FLOAT_EQ(at_one.width(), 200);
+  EXPECT_FLOAT_EQ(at_half_more.width(), 300);
+  EXPECT_FLOAT_EQ((at_half_more.x0 + at_half_more.x1) / 2, 640) << "still centred on its anchor";
+}
+
 TEST_F(InteractionTest, AQuestionsSafeAnswerTakesTheFocusEachTimeItComesUp) {
   add_scene("question", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "play", "components": [{"type": "UiRect", "offset_min": [-100, 200, 0], "offset_max": [100, 260, 0]}, {"type": "Image"}, {"type": "Button"}]},

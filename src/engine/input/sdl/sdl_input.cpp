@@ -114,6 +114,7 @@ void SdlInput::release_all() {
   keyboard_.fill(false);
   pad_.fill(false);
   for (size_t i = 0; i < keyboard_.size(); ++i) input_.set_key(static_cast<Key>(i), false);
+  input_.drop_latches();
   stick_x_ = stick_y_ = 0;
 }
 

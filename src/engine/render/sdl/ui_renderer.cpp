@@ -118,6 +118,9 @@ void UiRenderer::end() {
 
 void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, int fill_mode, float fill, float angle) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
+  if (notes_ && !tex && angle == 0 && c.a >= 0.5f)
+    for (auto& note : *notes_)
+      if (note.box.x0 >= r.x0 && note.box.x1 <= r.x1 && note.box.y0 >= r.y0 && note.box.y1 <= r.y1) note.covered = true;
   // Texture rows run from the top, so v = 0 is the upper edge.
   float v[36] = {r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y0, 1, 1, 1, 0, r.x1, r.y1, 1, 0, 1, 1,
                  r.x0, r.y0, 0, 1, 0, 0, r.x1, r.y1, 1, 0, 1, 1, r.x0, r.y1, 0, 0, 0, 1};
@@ -142,6 +145,10 @@ void UiRenderer::quad(const PixelRect& r, const Color& c, const Texture* tex, in
 }
 
 void UiRenderer::draw_rect(const PixelRect& r, const Color& c) { quad(r, c, nullptr, 0, 1); }
+
+void UiRenderer::draw_picture(const std::string& name, const PixelRect& r, const Color& c) {
+  if (const Texture* tex = picture(name)) quad(r, c, tex, 0, 1);
+}
 
 const UiRenderer::Texture* UiRenderer::picture(const std::string& name) {
   if (auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
@@ -194,7 +201,10 @@ const UiRenderer::Texture* UiRenderer::text_texture(const std::string& text, int
     std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
                 static_cast<std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
-  Texture t{upload_rgba(rgba->w, rgba->h, pixels.data()), rgba->w, rgba->h, frame_};
+  Texture t{upload_rgba(rgba->w, rgba->h, pixels.data()), rgba->w, rgba->h, frame_, rgba->w, 0};
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      if (pixels[(static_cast<size_t>(y) * rgba->w + x) * 4 + 3] > 0) t.ink_x0 = std::min(t.ink_x0, x), t.ink_x1 = std::max(t.ink_x1, x + 1);
   SDL_FreeSurface(rgba);
   return &(texts_[key] = t);
 }
@@ -224,7 +234,8 @@ int UiRenderer::fitted_size(const std::string& text, int size, int wrap, int hei
   return fitted;
 }
 
-void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align) {
+void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align,
+                           const Color& plate) {
   if (text.empty() || c.a <= 0) return;
   size = std::clamp(size, 4, 400);
   int wrap = std::max(1, static_cast<int>(std::lround(r.width())));
@@ -235,7 +246,13 @@ void UiRenderer::draw_text(const std::string& text, int size, const PixelRect& r
              : align == TextAlign::Right ? r.x1 - t->width
                                          : std::round((r.x0 + r.x1 - t->width) / 2);
   float y0 = std::round((r.y0 + r.y1 - t->height) / 2);
-  quad({x0, y0, x0 + t->width, y0 + t->height}, c, t, 0, 1);
+  PixelRect box{x0 + t->ink_x0, y0, x0 + std::max(t->ink_x0, t->ink_x1), y0 + t->height};
+  if (plate.a > 0) {
+    float pad_x = std::round(size * 0.35f), pad_y = std::round(size * 0.1f);
+    quad({box.x0 - pad_x, box.y0 - pad_y, box.x1 + pad_x, box.y1 + pad_y}, plate, nullptr, 0, 1);
+  }
+  if (notes_) notes_->push_back({text, box, c, drawing_inactive_, false});
+  if (!hide_texts_) quad({x0, y0, x0 + t->width, y0 + t->height}, c, t, 0, 1);
 }
 
 void UiRenderer::draw_crosshair(const CrosshairLook& look) {
@@ -322,8 +339,11 @@ void UiRenderer::draw_element(const UiElement& e, const ButtonStates& states) {
     draw_rect({kx - knob / 2, mid - knob, kx + knob / 2, mid + knob}, times({1, 1, 1, 1}, shade, alpha));
   }
   if (auto* text = o.get_component<Text>(); text && text->enabled()) {
-    int size = static_cast<int>(std::lround(text->font_size * height_ / kReferenceHeight));
-    draw_text(text->text, size, e.rect, times(text->color, shade, alpha), align_of(text->align));
+    int size = static_cast<int>(std::lround(text->font_size * e.scale));
+    drawing_inactive_ = e.dimmed;
+    draw_text(text->text, size, e.rect, times(text->color, shade, alpha), align_of(text->align),
+              times(text->backing, 1, alpha));
+    drawing_inactive_ = false;
   }
 }
 

@@ -29,6 +29,15 @@ struct CrosshairLook {
   float size = 1;  // times the usual
 };
 
+// A text as it was drawn, for a check of its contrast against what lies behind it.
+struct DrawnText {
+  std::string text;
+  PixelRect box;  // of the words themselves
+  Color color;
+  bool inactive = false;  // on a button that cannot be pressed
+  bool covered = false;   // a panel drawn later lies over it (a modal's backdrop)
+};
+
 // Buttons drawn in a state: under the pointer (brighter), held down (darker), focused (framed).
 struct ButtonStates {
   const Button* hovered = nullptr;
@@ -51,9 +60,16 @@ class UiRenderer {
   void draw_widgets(const std::vector<UiElement>& elements, const ButtonStates& states,
                     const std::function<void(UiRenderer&, const UiElement&)>& after = {});
   void draw_rect(const PixelRect& r, const Color& c);
+  // A picture of assets/ tinted by `c`; nothing when it is missing (logged once).
+  void draw_picture(const std::string& name, const PixelRect& r, const Color& c);
   // `size` is in window pixels; wraps within the rectangle's width between words, centred
-  // vertically, and drawn smaller when it would not fit the rectangle.
-  void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align);
+  // vertically, and drawn smaller when it would not fit the rectangle. A `plate` that is not
+  // transparent is drawn behind the words first.
+  void draw_text(const std::string& text, int size, const PixelRect& r, const Color& c, TextAlign align,
+                 const Color& plate = {0, 0, 0, 0});
+  // While `notes` is set every text drawn is noted there; with `hide` its words are left out (its
+  // plate is not), so a second picture shows what lies behind each text.
+  void note_texts(std::vector<DrawnText>* notes, bool hide) { notes_ = notes, hide_texts_ = hide; }
   void draw_crosshair(const CrosshairLook& look = {});
   // Multiplies what the target holds so far by `factor` (0..2): the player's brightness.
   void scale_brightness(float factor);
@@ -64,6 +80,7 @@ class UiRenderer {
     GLuint id = 0;
     int width = 0, height = 0;
     long last_used = 0;
+    int ink_x0 = 0, ink_x1 = 0;  // the columns a text's letters take (a wrapped text fills its wrap width)
   };
   // Which part of the rectangle an image fills: 0 all, 1 from the left, 2 from the bottom,
   // 3 clockwise from the top.
@@ -80,6 +97,9 @@ class UiRenderer {
   int width_ = 0, height_ = 0;
   long frame_ = 0;
   bool font_missing_ = false;
+  std::vector<DrawnText>* notes_ = nullptr;
+  bool hide_texts_ = false;
+  bool drawing_inactive_ = false;
   bool ttf_started_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::string, Texture> pictures_;
