@@ -33,6 +33,7 @@ class AccessibilityTest : public fl::testing::AppTest {
   SoundCaptions& captions() { return get<SoundCaptions>("Player/CombatHud/Captions"); }
   // A sound from `at`, as a soldier, a drum or a step would make it.
   void sound(const std::string& clip, const fl::Vec3& at) {
+    ASSERT_TRUE(app->audio().sound(clip)) << clip;
     app->audio().play_once(clip, fl::AudioGroup::effects, at);
     run_frames(1);
   }
@@ -61,8 +62,8 @@ TEST_F(AccessibilityTest, AnExplosionOutOfSightIsCaptionedWithTheWayItCameFrom) 
   ASSERT_EQ(captions().shown().size(), 1u);
   EXPECT_EQ(captions().shown()[0], "\u2199 Explosion, behind left");
   EXPECT_EQ(text("Player/CombatHud/Captions/line_1"), "\u2199 Explosion, behind left");
-  sound("shot_rifle", {20, 0, 0});
-  EXPECT_EQ(text("Player/CombatHud/Captions/line_1"), "\u2192 Gunfire, right");
+  sound("voice_contact", {20, 0, 0});
+  EXPECT_EQ(text("Player/CombatHud/Captions/line_1"), "\u2192 Soldier: \"Contact!\", right");
   EXPECT_EQ(text("Player/CombatHud/Captions/line_2"), "\u2199 Explosion, behind left");
   run_for(3.1);
   EXPECT_TRUE(captions().shown().empty()) << "a caption stays three seconds";
@@ -92,14 +93,14 @@ TEST_P(NotCaptioned, SoundsThatNeedNoWordsAreLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, NotCaptioned,
-                         ::testing::Values(Unsaid{"footsteps ahead, in sight", "footstep_dirt_1", {0, 0, 4}},
-                                           Unsaid{"footsteps far behind", "footstep_dirt_1", {0, 0, -30}},
-                                           Unsaid{"the player's own steps", "footstep_dirt_2", {0, 0, 0}},
-                                           Unsaid{"an impact", "impact_stone_1", {0, 0, -5}}));
+                         ::testing::Values(Unsaid{"footsteps ahead, in sight", "footstep_dirt", {0, 0, 4}},
+                                           Unsaid{"footsteps far behind", "footstep_dirt", {0, 0, -30}},
+                                           Unsaid{"the player's own steps", "footstep_dirt", {0, 0, 0}},
+                                           Unsaid{"an impact", "impact_concrete", {0, 0, -5}}));
 
 TEST_F(AccessibilityTest, FootstepsCloseBehindAreCaptionedAndNothingIsWithCaptionsOff) {
   prefs().set(CaptionsKey, 1);
-  sound("footstep_concrete_3", {1, 0, -4});
+  sound("footstep_concrete", {1, 0, -4});
   ASSERT_EQ(captions().shown().size(), 1u);
   EXPECT_EQ(captions().shown()[0], "\u2193 Footsteps close by, behind");
   prefs().set(CaptionsKey, 0);
