@@ -1,6 +1,9 @@
 // How long the renderer takes for a frame of a mission under way, at each quality, on whatever GL
 // the display gives (under Xvfb: Mesa's llvmpipe). Frames per second = 1 / time.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <string>
 
 #include "app/sdl/game_view.h"
 #include "engine/app/application.h"
@@ -38,5 +41,42 @@ void BM_DrawMission(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawMission)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A squad of 24 walking soldiers seen across open ground at `range(0)` metres, at Low: a frame's
+// stepping, skinning and drawing. Far away the renderer draws their lighter copies.
+void BM_DrawSoldiers(benchmark::State& state) {
+  std::unique_ptr<fl::Window> window;
+  try {
+    window = std::make_unique<fl::Window>("bench", 1280, 720, true);
+  } catch (const fl::WindowError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  std::string soldiers;
+  for (int i = 0; i < 24; ++i)
+    soldiers += fmt::format(R"(,{{"name": "Soldier{}", "position": [{}, 0, {}], "components": [
+      {{"type": "MeshRenderer", "model": "people/soldier"}}, {{"type": "ClipPlayer", "clip": "walk", "speed": {}}}]}})",
+                            i, (i % 8 - 3.5f) * 0.1f * static_cast<float>(state.range(0)), state.range(0) + 2 * (i / 8),
+                            0.9f + 0.01f * i);
+  fl::Application app;
+  app.scenes().library().add_inline("squad", R"({"objects": [
+    {"name": "Eye", "position": [0, 1.6, 0], "components": [{"type": "Camera"}]},
+    {"name": "Ground", "scale": [200, 0.1, 200], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "ground_grass"}]})" +
+                                                soldiers + "]}");
+  app.start("squad");
+  fl::Renderer renderer(app.host().assets_dir());
+  renderer.use_quality(0);
+  constexpr int w = 1280, h = 720;
+  fl::OffscreenTarget target(w, h);
+  auto elements = fl::game_layout(app.scenes(), w, h);
+  renderer.draw(app.scenes(), elements, w, h, fl::game_view());  // uploads the meshes and textures
+  glFinish();
+  for (auto _ : state) {
+    app.run_frames(1);
+    renderer.draw(app.scenes(), elements, w, h, fl::game_view());
+    glFinish();
+  }
+}
+BENCHMARK(BM_DrawSoldiers)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
