@@ -67,7 +67,7 @@ def paint_atlas():
 
 # ---------------------------------------------------------------- gun kinds
 # Each builder fills `g` (the weapon) and `m` (its magazine, if any) in grip coordinates and
-# returns the muzzle point, the magazine's origin (or None) and where the left hand holds.
+# returns the muzzle point, the magazine's origin (or None) and the right and left hands' holds.
 
 def barrel(g, y0, y1, z, r, tile=STEEL, sides=8):
     g.limb(v(0, y0, z), v(0, y1, z), r, r, tile, sides=sides)
@@ -81,6 +81,42 @@ def scope(g, y, z, length=0.24, r=0.02):
 
 
 GRIP_TILT = rx(-14)
+FINGER = 0.0095  # a gloved finger's radius
+
+
+class Hold:
+    """How a hand closes round what it holds: the middle of the held bar (a grip, a handguard),
+    the bar's axis (the index finger on its + end), the side the palm lies on, the bar's half
+    thickness towards the palm and across, and where the wrist is from the middle."""
+
+    def __init__(self, point, axis, palm, half, wrist):
+        self.point, self.axis, self.palm, self.wrist = point, axis.normalized(), palm.normalized(), wrist
+        self.radii = (half[0] + FINGER, half[1] + FINGER)
+
+
+def grip_hold(centre, tilt, half):
+    """The firing hand on a pistol grip: palm on its right side, the fingers round its front."""
+    return Hold(centre, tilt @ v(0, 0, 1), v(-1, 0.35, 0), half, v(-0.012, 0.055, -0.06))
+
+
+def support_under(point, half):
+    """The left hand under a bar along the barrel (handguard, pump): palm below, thumb on the left."""
+    return Hold(point, v(0, 1, 0), v(0.35, 0, -1), half, v(0.03, 0.06, -0.07))
+
+
+def support_upright(point, half):
+    """The left hand on an upright foregrip: palm on its left side, the fingers round its front."""
+    return Hold(point, v(0, 0, -1), v(1, 0, 0), half, v(0.03, 0.05, -0.07))
+
+
+def support_cupping(grip):
+    """A pistol's support hand, closed round the foot of the grip under the firing hand."""
+    return Hold(grip.point - grip.axis * 0.055 + v(0.004, -0.004, 0), -grip.axis, v(1, 0.2, 0), (0.022, 0.03),
+                v(0.05, 0.05, -0.05))
+
+
+PISTOL_GRIP = grip_hold(v(0, 0.012, -0.025), GRIP_TILT, (0.014, 0.0225))
+RIFLE_GRIP = grip_hold(v(0, 0.012, -0.035), GRIP_TILT, (0.014, 0.0225))
 
 
 def pistol_grip(g, tile, z=0.0):
@@ -88,6 +124,13 @@ def pistol_grip(g, tile, z=0.0):
     g.box((0.008, 0.05, 0.006), v(0, -0.035, z - 0.02), BLACK)  # trigger guard
     g.box((0.008, 0.006, 0.022), v(0, -0.058, z - 0.01), BLACK)
     g.box((0.005, 0.01, 0.02), v(0, -0.03, z - 0.005), STEEL)  # trigger
+
+
+def trigger_housing(g, bottom, tile):
+    """The lower receiver under a long gun's body, down to the grip and the trigger guard, the
+    trigger showing below it."""
+    top, low = bottom + 0.003, -0.002
+    g.box((0.036, 0.075, top - low), v(0, -0.022, (top + low) / 2), tile, bevel=0.003)
 
 
 def pistol(g, m, s):
@@ -107,8 +150,8 @@ def pistol(g, m, s):
           bevel=0.003, rotation=GRIP_TILT)
     if s.get("foregrip"):
         g.box((0.02, 0.025, 0.06), v(0, -0.11, -0.01), POLYMER, bevel=0.004)
-        return v(0, -0.155, 0.045), mag_at, v(0.0, -0.11, -0.03)
-    return v(0, -0.155, 0.045), mag_at, v(0.025, 0.0, -0.06)
+        return v(0, -0.155, 0.045), mag_at, PISTOL_GRIP, support_upright(v(0, -0.11, -0.01), (0.01, 0.0125))
+    return v(0, -0.155, 0.045), mag_at, PISTOL_GRIP, support_cupping(PISTOL_GRIP)
 
 
 def revolver(g, m, s):
@@ -121,7 +164,8 @@ def revolver(g, m, s):
     g.box((0.006, 0.04, 0.006), v(0, -0.01, -0.005), STEEL)  # trigger guard
     g.box((0.006, 0.006, 0.02), v(0, -0.03, 0.003), STEEL)
     g.box((0.005, 0.008, 0.016), v(0, -0.008, 0.004), STEEL)  # trigger
-    return v(0, -0.21, 0.048), None, v(0.025, 0.02, -0.06)
+    grip = grip_hold(v(0, 0.032, -0.022), rx(-20), (0.015, 0.025))
+    return v(0, -0.21, 0.048), None, grip, support_cupping(grip)
 
 
 def receiver_details(g, y_back, y_port, top, z):
@@ -170,6 +214,7 @@ def rifle(g, m, s):
         g.box((0.045, 0.3, 0.045), v(0, 0.22, 0.08), furniture, bevel=0.01)
         g.box((0.045, 0.12, 0.055), v(0, 0.3, 0.035), furniture, bevel=0.01)
     pistol_grip(g, POLYMER if furniture not in (WOOD, TAN, CAMO) else furniture)
+    trigger_housing(g, 0.06 - h / 2, body)
     if s.get("scope"):
         scope(g, -rl / 2 + 0.08, 0.06 + h / 2 + 0.045, length=s.get("scope_length", 0.24))
     elif s.get("carry_handle"):
@@ -197,14 +242,17 @@ def rifle(g, m, s):
                   rotation=rx(-angle))
             top = top + down * 0.062
     elif mag == "drum":
-        m.box((0.09, 0.11, 0.11), mag_at + v(0.02, 0, -0.06), s.get("mag_tile", OLIVE), bevel=0.01)
+        m.box((0.09, 0.11, 0.11), mag_at + v(0.02, 0, -0.05), s.get("mag_tile", OLIVE), bevel=0.01)
     elif mag == "belt_box":
         m.box((0.1, 0.12, 0.12), mag_at + v(0.03, 0.01, -0.07), OLIVE, bevel=0.012)
         m.box((0.05, 0.03, 0.03), mag_at + v(0.03, 0.01, 0.0), BRASS)
     else:
         mag_at = None
-    left = v(0.0, y_front - hl * 0.5, 0.0 if s.get("foregrip") else 0.02)
-    return muzzle, mag_at, left
+    if s.get("foregrip"):
+        left = support_upright(v(0, y_front - hl * 0.5, 0.0), (0.012, 0.015))
+    else:
+        left = support_under(v(0, y_front - hl * 0.5, 0.06), (0.028, h * 0.4))
+    return muzzle, mag_at, RIFLE_GRIP, left
 
 
 def shotgun(g, m, s):
@@ -220,8 +268,9 @@ def shotgun(g, m, s):
     g.box((0.046, 0.26, 0.1), v(0, 0.19, 0.04), furniture, bevel=0.012)
     g.box((0.048, 0.02, 0.12), v(0, 0.325, 0.035), POLYMER, bevel=0.004)
     pistol_grip(g, furniture)
+    trigger_housing(g, 0.025, body)
     g.ball(v(0, -0.655, 0.094), (0.005, 0.005, 0.006), BRASS, segments=(6, 4))
-    return v(0, -0.66, 0.075), None, v(0, -0.32, 0.01)
+    return v(0, -0.66, 0.075), None, RIFLE_GRIP, support_under(v(0, -0.32, 0.045), (0.027, 0.025))
 
 
 KINDS = {"pistol": pistol, "revolver": revolver, "rifle": rifle, "shotgun": shotgun}
@@ -280,16 +329,38 @@ SPECIAL_GUNS = {
 
 # ---------------------------------------------------------------- arms
 
-def arm(name, hold, elbow, material, thumb_side=1):
-    """A gloved fist closed around the point `hold`, its wrist behind and below, and a sleeve
-    running back to `elbow` (out of view). The node's origin is the wrist."""
+def arm(name, hold, place, elbow, material):
+    """A gloved hand closed round `hold` (in grip coordinates, the gun's grip at `place`): palm,
+    four curled fingers and a thumb, the glove's cuff, and a sleeve running back to `elbow` (out
+    of view). The node's origin is the wrist."""
     p = PartMesh()
-    wrist = hold + v(0, 0.05, -0.035)
-    p.box((0.05, 0.075, 0.085), hold + v(0, 0.005, -0.005), GLOVE, bevel=0.012)
-    p.box((0.046, 0.028, 0.065), hold + v(0, -0.035, -0.012), GLOVE, bevel=0.008)  # fingers
-    p.box((0.022, 0.045, 0.02), hold + v(0.022 * thumb_side, -0.02, 0.03), GLOVE, bevel=0.006)
-    p.limb(wrist, wrist + v(0, 0.05, -0.02), 0.04, 0.042, SLEEVE, sides=8)  # cuff
-    p.limb(wrist + v(0, 0.03, -0.01), elbow, 0.036, 0.048, SLEEVE, sides=8)
+    c, axis, rp, rf = place + hold.point, hold.axis, *hold.radii
+    palm = (hold.palm - axis * hold.palm.dot(axis)).normalized()
+    front = axis.cross(palm)  # where the fingers wrap to first
+
+    def around(degrees, along, out=0.0):
+        a = math.radians(degrees)
+        return c + axis * along + palm * ((rp + out) * math.cos(a)) + front * ((rf + out) * math.sin(a))
+
+    turn = Matrix((front, palm, axis)).transposed()  # box x across the palm, y out of it, z along the bar
+    heel = c + palm * (rp + 0.012) + front * -0.012 + axis * -0.004
+    p.box((0.07, 0.024, 0.088), heel, GLOVE, bevel=0.008, rotation=turn)
+    for along, reach, r in ((0.03, 215, FINGER), (0.009, 225, FINGER), (-0.012, 215, FINGER),
+                            (-0.032, 195, FINGER * 0.88)):
+        joints = [around(a, along) for a in (25, 95, 160, reach)]
+        for k in range(3):
+            p.limb(joints[k], joints[k + 1], r * (1 - 0.05 * k), r * (0.95 - 0.05 * k), GLOVE, sides=6)
+        p.ball(joints[0], (r * 1.1, r * 1.1, r * 1.1), GLOVE, segments=(6, 4))  # knuckle
+    # The thumb, from the heel of the hand round the back of the bar and along its far side.
+    thumb = [heel + axis * 0.03 + front * -0.02, around(-95, 0.04, 0.004), around(-165, 0.035, 0.002) + front * 0.012]
+    for k in range(2):
+        p.limb(thumb[k], thumb[k + 1], 0.011, 0.01, GLOVE, sides=6)
+    wrist = c + hold.wrist
+    toward_elbow = (elbow - wrist).normalized()
+    p.limb(heel, wrist, 0.026, 0.03, GLOVE, sides=8)
+    p.limb(wrist - toward_elbow * 0.01, wrist + toward_elbow * 0.05, 0.035, 0.038, GLOVE, sides=8)  # cuff
+    p.limb(wrist + toward_elbow * 0.045, wrist + toward_elbow * 0.065, 0.043, 0.043, SLEEVE, sides=8)  # hem
+    p.limb(wrist + toward_elbow * 0.05, elbow, 0.04, 0.05, SLEEVE, sides=8)
     return p.to_object(name, material, origin=wrist)
 
 
@@ -300,18 +371,51 @@ def pulse(t, a, b, c, d):
     return smooth((t - a) / (b - a)) * (1.0 - smooth((t - c) / (d - c)))
 
 
-def reload_pose(t, has_mag):
-    """The gun's offset (matrix about its grip), the magazine's drop, the left hand's offset."""
+def along_path(t, keys):
+    """Where something is at clip time `t` along places keyed as [(time, place)], easing from
+    each place to the next."""
+    if t <= keys[0][0]:
+        return keys[0][1]
+    for (t0, p0), (t1, p1) in zip(keys, keys[1:]):
+        if t <= t1:
+            return p0.lerp(p1, smooth((t - t0) / (t1 - t0)))
+    return keys[-1][1]
+
+
+BELT = v(0.08, 0.16, -0.32)  # where the left hand finds a fresh magazine, out of view
+SEATED, HELD_FROM, DROPPED = 0.66, 0.4, 0.22  # clip times of the magazine's way
+
+
+def reload_tilt(t):
+    """The gun's turn about its grip while reloading: up and over to show its side."""
     tilt = pulse(t, 0.0, 0.18, 0.78, 1.0)
-    gun = Matrix.Translation(v(0.05, -0.03, 0.02) * tilt) @ \
+    return Matrix.Translation(v(0.05, -0.03, 0.02) * tilt) @ \
         Euler((math.radians(-10 * tilt), math.radians(18 * tilt), math.radians(6 * tilt))).to_matrix().to_4x4()
-    if has_mag:
-        drop = smooth((t - 0.15) / 0.15) * (1.0 - smooth((t - 0.42) / 0.2))
-        reach = pulse(t, 0.18, 0.38, 0.62, 0.8)
-        hand_off = v(0.02, 0.08, -0.22) * reach + v(0, 0, 0.05) * pulse(t, 0.62, 0.68, 0.68, 0.74)
-        return gun, v(0, 0, -0.3) * drop, hand_off
-    reach = pulse(t, 0.15, 0.3, 0.4, 0.5) + pulse(t, 0.45, 0.55, 0.62, 0.75)
-    return gun, None, v(0.0, 0.1, -0.06) * reach
+
+
+def reload_hand(t, seat):
+    """The left hand's offset: with a magazine (`seat`: the offset that puts the hand on the
+    seated magazine) down to the belt, back with a fresh one, a push to seat it and back to the
+    gun; without one, two reaches under the gun to load it round by round."""
+    if seat is None:
+        return v(0.0, 0.1, -0.06) * (pulse(t, 0.15, 0.3, 0.4, 0.5) + pulse(t, 0.45, 0.55, 0.62, 0.75))
+    zero = v(0, 0, 0)
+    return along_path(t, [(0.12, zero), (0.26, BELT), (HELD_FROM, BELT), (0.58, seat + v(0, 0, -0.07)),
+                          (SEATED, seat), (0.7, seat), (0.86, zero)])
+
+
+def magazine_place(t, seat, move, gun_rest, mag_rest, mag_world):
+    """The magazine's local matrix: it slides out of the gun and falls away, then a fresh one
+    rides in the left hand until it is seated."""
+    if t < DROPPED:
+        return Matrix.Translation(v(0, 0, -0.07) * smooth((t - 0.14) / (DROPPED - 0.14))) @ mag_rest
+    if t < HELD_FROM:
+        fall = t - DROPPED
+        return Matrix.Translation(v(0, 0.02 * fall, -0.07 - 3.0 * fall * fall)) @ mag_rest @ rx(-60 * fall).to_4x4()
+    if t < SEATED:
+        held = Matrix.Translation(reload_hand(t, seat) - seat) @ move @ mag_world
+        return (move @ gun_rest).inverted() @ held
+    return mag_rest
 
 
 def raise_pose(t):
@@ -319,9 +423,10 @@ def raise_pose(t):
     return Matrix.Translation(v(-0.02, 0.06, -0.22) * k) @ rx(-40 * k).to_4x4()
 
 
-def animate(gun, mag, arm_l, arm_r, grip_world):
+def animate(gun, mag, arm_l, arm_r, grip_world, seat):
     rest = {o: o.matrix_world.copy() for o in (gun, arm_l, arm_r)}
     mag_rest = mag.matrix_basis.copy() if mag else None
+    mag_world = mag.matrix_world.copy() if mag else None
     about_grip = lambda m: Matrix.Translation(grip_world) @ m @ Matrix.Translation(-grip_world)
     for clip, length in (("reload", 1.0), ("raise", 0.3)):
         actions = {}
@@ -330,15 +435,15 @@ def animate(gun, mag, arm_l, arm_r, grip_world):
         for f in range(round(length * blend.FPS) + 1):
             t = f / blend.FPS
             if clip == "reload":
-                offset, drop, hand_off = reload_pose(t, mag is not None)
+                move, hand_off = about_grip(reload_tilt(t)), reload_hand(t, seat)
             else:
-                offset, drop, hand_off = raise_pose(t), None, v(0, 0, 0)
-            move = about_grip(offset)
+                move, hand_off = about_grip(raise_pose(t)), v(0, 0, 0)
             blend.key_transform(gun, f, move @ rest[gun])
             blend.key_transform(arm_r, f, move @ rest[arm_r])
             blend.key_transform(arm_l, f, Matrix.Translation(hand_off) @ move @ rest[arm_l])
             if mag:
-                blend.key_transform(mag, f, Matrix.Translation(drop or v(0, 0, 0)) @ mag_rest)
+                place = magazine_place(t, seat, move, rest[gun], mag_rest, mag_world) if clip == "reload" else mag_rest
+                blend.key_transform(mag, f, place)
         for o, action in actions.items():
             blend.push_clip(o, clip, action)
     for o, m in rest.items():
@@ -352,7 +457,7 @@ def build_gun(stem, spec, make_materials):
     materials = make_materials()
     body_mat = materials["gun_gold" if spec["finish"] == GOLD else "gun_metal"]
     g, m = PartMesh(), PartMesh()
-    muzzle, mag_at, left = KINDS[spec["kind"]](g, m, spec)
+    muzzle, mag_at, hold_r, hold_l = KINDS[spec["kind"]](g, m, spec)
     grip_world = HOLD[spec["hold"]]
     gun = g.to_object("gun", body_mat)
     gun.location = grip_world
@@ -361,16 +466,23 @@ def build_gun(stem, spec, make_materials):
         mag = m.to_object("magazine", body_mat, parent=gun, origin=mag_at)
     else:
         m.bm.free()
+    bpy.context.view_layer.update()
+    loose = blend.loose_parts([o for o in (gun, mag) if o])
+    if loose:
+        raise RuntimeError(f"{stem}: parts float free of the gun at {[tuple(round(x, 3) for x in c) for c in loose]}")
     tip = bpy.data.objects.new("muzzle", None)
     bpy.context.scene.collection.objects.link(tip)
     tip.parent, tip.location = gun, muzzle
     tip.empty_display_size = 0.02
-    hold_r = grip_world + v(0, 0.012, -0.03)
-    arm_r = arm("arm.R", hold_r, hold_r + v(-0.08, 0.34, -0.3), materials["gun_arms"])
-    hold_l = grip_world + left
-    arm_l = arm("arm.L", hold_l, hold_l + v(0.2, 0.4, -0.28), materials["gun_arms"], thumb_side=-1)
+    right, left = grip_world + hold_r.point, grip_world + hold_l.point
+    arm_r = arm("arm.R", hold_r, grip_world, right + v(-0.08, 0.34, -0.3), materials["gun_arms"])
+    arm_l = arm("arm.L", hold_l, grip_world, left + v(0.2, 0.4, -0.28), materials["gun_arms"])
     bpy.context.view_layer.update()
-    animate(gun, mag, arm_l, arm_r, grip_world)
+    seat = None
+    if mag:
+        corners = [mag.matrix_world @ Vector(c) for c in mag.bound_box]
+        seat = sum(corners, Vector()) / len(corners) - left
+    animate(gun, mag, arm_l, arm_r, grip_world, seat)
     parts = [o for o in (gun, mag, tip, arm_l, arm_r) if o]
     tris = blend.export_glb(MODELS / "guns" / f"{stem}.glb", parts)
     # Shop picture: the gun alone, its right side, barrel to the right.

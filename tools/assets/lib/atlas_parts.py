@@ -20,12 +20,6 @@ def tile_rect(tile):
     return (col * step + m, 1.0 - (row + 1) * step + m, (col + 1) * step - m, 1.0 - row * step - m)
 
 
-def unique(items):
-    """Items without repeats, in first-seen order (sets of bmesh elements order by address,
-    which would change the output from run to run)."""
-    return list(dict.fromkeys(items))
-
-
 class PartMesh:
     """One object's geometry, grown part by part. Each part lands in one atlas tile and, for
     skinned meshes, is bound whole to one bone. A `coarse` mesh is the same build made lighter
@@ -40,7 +34,7 @@ class PartMesh:
         self.groups = []
 
     def _finish(self, verts, tile, frame, bone, projection):
-        faces = unique(f for v in verts for f in v.link_faces)
+        faces = blend.unique(f for v in verts for f in v.link_faces)
         bmesh.ops.recalc_face_normals(self.bm, faces=faces)
         inv = frame.inverted()
         local = {v: inv @ v.co for v in verts}
@@ -84,10 +78,10 @@ class PartMesh:
         bevel = 0.0 if self.coarse else bevel
         verts = bmesh.ops.create_cube(self.bm, size=1.0, matrix=m)["verts"]
         if bevel > 0:
-            edges = unique(e for v in verts for e in v.link_edges)
+            edges = blend.unique(e for v in verts for e in v.link_edges)
             geom = bmesh.ops.bevel(self.bm, geom=edges + list(verts), offset=bevel, segments=1,
                                    affect="EDGES", profile=0.5)
-            verts = [v for v in unique([v for f in geom["faces"] for v in f.verts] + verts)
+            verts = [v for v in blend.unique([v for f in geom["faces"] for v in f.verts] + verts)
                      if v.is_valid]
         return self._finish(verts, tile, frame, bone, "box")
 

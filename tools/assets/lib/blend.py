@@ -150,6 +150,71 @@ def export_glb(path, objects=None):
     return triangles(objects)
 
 
+def _pieces(obj):
+    """The runs of faces of an object joined by shared edges, in world space: (corners, tree)."""
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.transform(obj.matrix_world)
+    pieces, seen = [], set()
+    for face in bm.faces:
+        if face in seen:
+            continue
+        group, todo = [], [face]
+        seen.add(face)
+        while todo:
+            f = todo.pop()
+            group.append(f)
+            for e in f.edges:
+                for g in e.link_faces:
+                    if g not in seen:
+                        seen.add(g)
+                        todo.append(g)
+        verts = unique(v for f in group for v in f.verts)
+        index = {v: i for i, v in enumerate(verts)}
+        corners = [v.co.copy() for v in verts]
+        pieces.append((corners, BVHTree.FromPolygons(corners, [[index[v] for v in f.verts] for f in group])))
+    bm.free()
+    return pieces
+
+
+def unique(items):
+    """Items without repeats, in first-seen order (sets of bmesh elements order by address,
+    which would change the output from run to run)."""
+    return list(dict.fromkeys(items))
+
+
+def loose_parts(objects, gap=0.0015):
+    """The pieces of the drawn meshes (runs of faces joined by edges) that neither touch nor cut
+    into the largest piece, directly or through other pieces: parts left floating in the air.
+    Returns the middle of each."""
+    bpy.context.view_layer.update()
+    pieces = [p for obj in drawn(objects) for p in _pieces(obj)]
+    boxes = [(Vector([min(c[i] for c in corners) for i in range(3)]), Vector([max(c[i] for c in corners) for i in range(3)]))
+             for corners, _ in pieces]
+    group = list(range(len(pieces)))
+
+    def root(i):
+        while group[i] != i:
+            group[i] = group[group[i]]
+            i = group[i]
+        return i
+
+    def near(a, b):
+        if any(boxes[a][0][k] > boxes[b][1][k] + gap or boxes[b][0][k] > boxes[a][1][k] + gap for k in range(3)):
+            return False
+        (corners_a, tree_a), (corners_b, tree_b) = pieces[a], pieces[b]
+        return (bool(tree_a.overlap(tree_b)) or any(tree_b.find_nearest(c, gap)[0] is not None for c in corners_a)
+                or any(tree_a.find_nearest(c, gap)[0] is not None for c in corners_b))
+
+    for a in range(len(pieces)):
+        for b in range(a + 1, len(pieces)):
+            if root(a) != root(b) and near(a, b):
+                group[root(a)] = root(b)
+    volume = [(hi - lo).x * (hi - lo).y * (hi - lo).z for lo, hi in boxes]
+    body = root(max(range(len(pieces)), key=volume.__getitem__))
+    return [(boxes[i][0] + boxes[i][1]) / 2 for i in range(len(pieces)) if root(i) != body]
+
+
 # ---------------------------------------------------------------- ambient occlusion
 
 AO_ATTRIBUTE = "ambient_occlusion"  # exported as the glTF attribute COLOR_0
