@@ -38,6 +38,10 @@ Material parse(const std::string& name, const nlohmann::json& j, const std::file
     if (!j["repeat_metres"].is_number() || j["repeat_metres"] <= 0) fail("\"repeat_metres\" must be above 0");
     m.repeat_metres = j["repeat_metres"];
   }
+  if (j.contains("glow")) {
+    if (!j["glow"].is_number() || j["glow"] < 0) fail("\"glow\" must be 0 or more");
+    m.glow = j["glow"];
+  }
   if (j.contains("tint")) {
     const auto& t = j["tint"];
     if (!t.is_array() || t.size() < 3 || t.size() > 4 || !std::all_of(t.begin(), t.end(), [](auto& v) { return v.is_number(); }))

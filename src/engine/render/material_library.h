@@ -36,6 +36,8 @@ struct Material {
   float roughness = 0.8f;
   Color tint{1, 1, 1, 1};
   float repeat_metres = 4;  // one repeat of the texture on surfaces laid out in world space
+  // The light it gives of itself after dark (a lamp's glass, a lit window), times its colour.
+  float glow = 0;
 };
 
 class MaterialLibrary {

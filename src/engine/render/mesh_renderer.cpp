@@ -23,11 +23,13 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("color", &MeshRenderer::color);
   t.field("model", &MeshRenderer::model);
   t.field("material", &MeshRenderer::material);
+  t.field("lit_windows", &MeshRenderer::lit_windows);
   t.field("variants", &MeshRenderer::variants);
   t.check([](const MeshRenderer& r) -> std::string {
     try {
       const MaterialLibrary& materials = MaterialLibrary::shipped();
       if (!r.material.empty()) materials.get(r.material);
+      if (r.lit_windows) materials.get("window_lit");
       std::vector<std::string> models = r.variants;
       if (!r.model.empty()) models.push_back(r.model);
       for (auto& name : models)

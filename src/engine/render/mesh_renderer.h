@@ -23,6 +23,9 @@ class MeshRenderer : public Component, public MeshSource {
   // checked when the scene loads.
   std::string model;
   std::string material;
+  // After dark the model's windows (its surfaces of material "glass") are lit from inside: drawn
+  // with the material "window_lit". For houses; a truck's windscreen stays dark.
+  bool lit_windows = false;
   // Models to choose from: the object takes one by its place in the scene (its path) as it is
   // created, as its `model`. Objects stamped from one template (soldiers) then do not all look
   // alike, and each looks the same every time.

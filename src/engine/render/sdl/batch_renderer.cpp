@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/render/material_library.h"
+#include "engine/render/world_light.h"
 
 namespace fl {
 
@@ -34,6 +35,7 @@ BatchRenderer::~BatchRenderer() {
 }
 
 void BatchRenderer::set_frame(const FrameLight& frame) {
+  lamps_lit_ = frame.world.lamps_lit;
   lit_.set_frame(frame);
   plain_.set_frame(frame);
 }
@@ -98,7 +100,8 @@ void BatchRenderer::draw(const std::vector<Batch>& batches, Pass pass, const Mat
     if (d.translucent) glEnable(GL_BLEND);
     if (!depth_only) {
       const Material* m = b.material;
-      program.set_surface(b.world_uv, 1 / (m ? m->repeat_metres : 4.0f), m ? m->roughness : 0.8f, eye);
+      float glow = m && lamps_lit_ ? m->glow : 0.0f;
+      program.set_surface(b.world_uv, 1 / (m ? m->repeat_metres : 4.0f), m ? m->roughness : 0.8f, glow, eye);
       glActiveTexture(GL_TEXTURE0 + SceneProgram::kBaseUnit);
       glBindTexture(GL_TEXTURE_2D, d.base.id);
       if (!q.plain) {

@@ -40,6 +40,7 @@ class BatchRenderer {
  private:
   SceneProgram lit_{SceneProgram::Kind::Lit}, plain_{SceneProgram::Kind::Plain}, depth_{SceneProgram::Kind::DepthOnly};
   TextureCache textures_;
+  bool lamps_lit_ = false;  // this frame's: whether glowing surfaces glow
   // Each pass uploads its instances once, into the next of these: a buffer the driver may still be
   // drawing from is never written (software GL would wait for it).
   std::array<GLuint, 4> instance_buffers_{};  // a frame has up to four passes

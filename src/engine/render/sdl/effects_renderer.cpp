@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/data/scene_manager.h"
-#include "engine/render/lights.h"
 #include "engine/render/particles.h"
 #include "engine/render/sdl/gl_program.h"
 #include "engine/render/sdl/shaders.h"
@@ -39,38 +38,10 @@ EffectsRenderer::~EffectsRenderer() {
   glDeleteProgram(program_);
 }
 
-void EffectsRenderer::collect(const SceneManager& scenes, const Vec3& eye, const WorldLight& world) {
+void EffectsRenderer::collect(const SceneManager& scenes) {
   systems_.clear();
-  struct Lit {
-    float distance;
-    const PointLight* light;
-  };
-  std::array<Lit, LightSet::kMax> nearest{};
-  int found = 0;
-  for (auto& h : scenes.live_components()) {
-    if (auto* ps = dynamic_cast<ParticleSystem*>(h.get())) {
-      if (ps->active_and_enabled() && !ps->particles().empty()) systems_.push_back(ps);
-    } else if (auto* light = dynamic_cast<PointLight*>(h.get()); light && light->shining(world)) {
-      // Kept in order of distance; the farthest falls off the end.
-      Lit lit{distance(eye, light->object().transform.position()), light};
-      int at = found;
-      while (at > 0 && nearest[at - 1].distance > lit.distance) --at;
-      if (at >= LightSet::kMax) continue;
-      for (int i = std::min(found, LightSet::kMax - 1); i > at; --i) nearest[i] = nearest[i - 1];
-      nearest[at] = lit;
-      found = std::min(found + 1, LightSet::kMax);
-    }
-  }
-  lights_.count = found;
-  for (int i = 0; i < found; ++i) {
-    const PointLight& l = *nearest[i].light;
-    Vec3 p = l.object().transform.position();
-    lights_.position[i * 3] = p.x, lights_.position[i * 3 + 1] = p.y, lights_.position[i * 3 + 2] = p.z;
-    lights_.color[i * 3] = l.color.r * l.intensity;
-    lights_.color[i * 3 + 1] = l.color.g * l.intensity;
-    lights_.color[i * 3 + 2] = l.color.b * l.intensity;
-    lights_.range[i] = l.range;
-  }
+  for (ParticleSystem& ps : scenes.live<ParticleSystem>())
+    if (ps.active_and_enabled() && !ps.particles().empty()) systems_.push_back(&ps);
 }
 
 void EffectsRenderer::append(const ParticleSystem& system, const Vec3& eye, const Vec3& right, const Vec3& up) {

@@ -4,6 +4,12 @@
 
 namespace fl {
 
+namespace {
+
+constexpr int kManyLights = 64;
+
+}  // namespace
+
 std::string gl_renderer_name() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return name ? name : "";
@@ -23,15 +29,15 @@ QualityFeatures features(Quality q, const std::string& gl_renderer) {
   const bool soft = software_gl(gl_renderer);
   switch (q) {
     case Quality::Low:
-      return {1024, 1, false, 0, {1, 1, false}, true};
+      return {1024, 1, false, 0, {1, 1, false}, true, 8};
     case Quality::Medium:
-      if (soft) return {2048, 1, true, 0, {0, 1, false}, true};
-      return {2048, 4, true, 2, {0, 4, true}, false};
+      if (soft) return {2048, 1, true, 0, {0, 1, false}, true, kManyLights};
+      return {2048, 4, true, 2, {0, 4, true}, false, kManyLights};
     case Quality::High:
       break;
   }
-  if (soft) return {2048, 4, true, 0, {0, 1, true}, false};
-  return {2048, 9, true, 4, {0, 8, true}, false};
+  if (soft) return {2048, 4, true, 0, {0, 1, true}, false, kManyLights};
+  return {2048, 9, true, 4, {0, 8, true}, false, kManyLights};
 }
 
 }  // namespace fl

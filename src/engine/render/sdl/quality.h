@@ -23,6 +23,7 @@ struct QualityFeatures {
   int msaa_samples;
   TextureSampling textures;
   bool plain;  // lit at the corners, one shadow-map tap a pixel, no normal maps or highlights
+  int point_lights;  // the most drawn at once, nearest the eye first
   bool operator==(const QualityFeatures&) const = default;
 };
 // What `quality` draws with on `gl_renderer`. Software GL pays for every pixel and takes a slow

@@ -109,7 +109,7 @@ const Material* SceneBatches::material_of(const ModelPrimitive& primitive) {
   }
 }
 
-void SceneBatches::collect(const SceneManager& scenes) {
+void SceneBatches::collect(const SceneManager& scenes, const WorldLight& light) {
   batches_.clear();
   batch_of_.clear();
   ++frame_;
@@ -155,7 +155,8 @@ void SceneBatches::collect(const SceneManager& scenes) {
       const ModelNode& node = model->nodes[i];
       if (node.mesh < 0 || node.collision || !drawn_at(node, far)) continue;
       for (auto& prim : model->meshes[node.mesh]) {
-        const Material* material = material_of(prim);
+        bool lit_window = mr.lit_windows && light.lamps_lit && prim.material == "glass";
+        const Material* material = lit_window ? material_of("window_lit") : material_of(prim);
         if (node.skinned && !joints.empty()) {
           add(skinned_.posed(mr, prim, joints, move.pose_changed, frame_), material, false, player, move.moving, world,
               tint);

@@ -24,6 +24,7 @@ class SceneManager;
 class MaterialLibrary;
 class MeshRenderer;
 struct Material;
+struct WorldLight;
 
 // One draw: a mesh with one material, at one or more places.
 struct Batch {
@@ -50,9 +51,9 @@ class SceneBatches {
   SceneBatches(const SceneBatches&) = delete;
   SceneBatches& operator=(const SceneBatches&) = delete;
 
-  // Once a frame: the batches of what is on now. Unknown meshes, models and materials are logged
-  // once each and left out.
-  void collect(const SceneManager& scenes);
+  // Once a frame: the batches of what is on now, lit by `light`. Unknown meshes, models and
+  // materials are logged once each and left out.
+  void collect(const SceneManager& scenes, const WorldLight& light);
   const std::vector<Batch>& batches() const { return batches_; }
 
  private:

@@ -1,7 +1,7 @@
 #include "engine/render/sdl/scene_program.h"
 
-#include "engine/render/sdl/effects_renderer.h"
 #include "engine/render/sdl/gl_program.h"
+#include "engine/render/sdl/light_grid.h"
 #include "engine/render/sdl/shaders.h"
 #include "engine/render/world_light.h"
 
@@ -36,14 +36,16 @@ SceneProgram::SceneProgram(Kind kind) : kind_(kind) {
   shadow_taps_ = at("u_shadow_taps");
   shadow_texel_ = at("u_shadow_texel");
   shadow_on_ = at("u_shadow_on");
-  light_count_ = at("u_light_count");
-  light_position_ = at("u_light_position");
-  light_color_ = at("u_light_color");
-  light_range_ = at("u_light_range");
+  glow_ = at("u_glow");
+  grid_origin_ = at("u_grid_origin");
+  grid_cell_ = at("u_grid_cell");
+  grid_size_ = at("u_grid_size");
   glUseProgram(id_);
   glUniform1i(at("u_base"), kBaseUnit);
   glUniform1i(at("u_normal_map"), kNormalUnit);
   glUniform1i(at("u_shadow"), kShadowUnit);
+  glUniform1i(at("u_lights"), LightGrid::kLightsUnit);
+  glUniform1i(at("u_light_lists"), LightGrid::kListsUnit);
 }
 
 SceneProgram::~SceneProgram() { glDeleteProgram(id_); }
@@ -68,14 +70,14 @@ void SceneProgram::set_frame(const FrameLight& f) const {
   auto fog = [plain = kind_ == Kind::Plain](float c) { return plain ? c * c : srgb_to_linear(c); };
   glUniform3f(fog_color_, fog(w.horizon.r), fog(w.horizon.g), fog(w.horizon.b));
   glUniform2f(fog_range_, w.fog_start, w.fog_end);
-  glUniform1i(light_count_, f.lights.count);
-  glUniform3fv(light_position_, LightSet::kMax, f.lights.position.data());
-  glUniform3fv(light_color_, LightSet::kMax, f.lights.color.data());
-  glUniform1fv(light_range_, LightSet::kMax, f.lights.range.data());
+  glUniform2f(grid_origin_, f.lights.origin_x(), f.lights.origin_z());
+  glUniform1f(grid_cell_, f.lights.cell());
+  glUniform2i(grid_size_, f.lights.columns(), f.lights.rows());
 }
 
-void SceneProgram::set_surface(bool world_uv, float uv_scale, float roughness, const Vec3& eye) const {
+void SceneProgram::set_surface(bool world_uv, float uv_scale, float roughness, float glow, const Vec3& eye) const {
   glUniform1i(world_uv_, world_uv);
+  glUniform1f(glow_, glow);
   glUniform1f(uv_scale_, uv_scale);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform1f(roughness_, roughness);

@@ -8,13 +8,13 @@
 
 namespace fl {
 
-struct LightSet;
+class LightGrid;
 struct WorldLight;
 
 // What every lit draw of a frame shares.
 struct FrameLight {
   const WorldLight& world;
-  const LightSet& lights;
+  const LightGrid& lights;
   GLuint shadow_texture;  // 0 without shadows
   int shadow_taps;
   float shadow_texel;  // one texel of the sun's picture, in its 0..1 coordinates
@@ -35,16 +35,17 @@ class SceneProgram {
   // Uses the program for a pass seen through `view_projection`.
   void use(const Mat4& view_projection) const;
   void set_frame(const FrameLight& frame) const;
-  // One batch's surface: world-space uvs repeating every 1/`uv_scale` metres or the mesh's own.
-  void set_surface(bool world_uv, float uv_scale, float roughness, const Vec3& eye) const;
+  // One batch's surface: world-space uvs repeating every 1/`uv_scale` metres or the mesh's own;
+  // `glow`, the light it gives of itself.
+  void set_surface(bool world_uv, float uv_scale, float roughness, float glow, const Vec3& eye) const;
 
  private:
   Kind kind_;
   GLuint id_ = 0;
   GLint view_projection_ = -1, shadow_matrix_ = -1, world_uv_ = -1, uv_scale_ = -1, roughness_ = -1, to_sun_ = -1,
         sun_ = -1, sky_ambient_ = -1, ground_ambient_ = -1, fog_color_ = -1, fog_range_ = -1, eye_ = -1,
-        shadow_taps_ = -1, shadow_texel_ = -1, shadow_on_ = -1, light_count_ = -1, light_position_ = -1,
-        light_color_ = -1, light_range_ = -1;
+        shadow_taps_ = -1, shadow_texel_ = -1, shadow_on_ = -1, glow_ = -1, grid_origin_ = -1, grid_cell_ = -1,
+        grid_size_ = -1;
 };
 
 }  // namespace fl

@@ -33,8 +33,9 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   QualityFeatures q = features(quality_, driver_);
   WorldLight light = current_light(scenes);
 
-  batches_.collect(scenes);
-  effects_.collect(scenes, eye_pos, light);
+  batches_.collect(scenes, light);
+  effects_.collect(scenes);
+  lights_.collect(scenes, light, frustum_of(view_projection), eye_pos, q.point_lights);
   glEnable(GL_DEPTH_TEST);
   shadows_.draw(batches_.batches(), drawer_, q, light, eye_pos, view_projection);
 
@@ -45,7 +46,8 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   float texel = shadows_.size() > 0 ? 1.0f / shadows_.size() : 0.0f;
-  drawer_.set_frame({light, effects_.lights(), shadows_.texture(), q.shadow_taps, texel, shadows_.matrix()});
+  drawer_.set_frame({light, lights_, shadows_.texture(), q.shadow_taps, texel, shadows_.matrix()});
+  lights_.bind();
   glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   drawer_.draw(batches_.batches(), Pass::Scene, view_projection, eye_pos, q);

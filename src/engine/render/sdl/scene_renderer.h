@@ -9,6 +9,7 @@
 
 #include "engine/render/sdl/batch_renderer.h"
 #include "engine/render/sdl/effects_renderer.h"
+#include "engine/render/sdl/light_grid.h"
 #include "engine/render/sdl/multisample_target.h"
 #include "engine/render/sdl/quality.h"
 #include "engine/render/sdl/scene_batches.h"
@@ -35,6 +36,8 @@ class SceneRenderer {
   // Clears the target and draws the scene. `player_field_of_view` > 0 replaces the field of view
   // of the player's own camera (a setting); other cameras keep theirs.
   void draw(const SceneManager& scenes, int width, int height, float player_field_of_view);
+  // The point lights the last frame drew with.
+  const LightGrid& lights() const { return lights_; }
 
  private:
   Quality quality_ = Quality::High;
@@ -44,6 +47,7 @@ class SceneRenderer {
   SunShadows shadows_;
   SkyRenderer sky_;
   EffectsRenderer effects_;
+  LightGrid lights_;
   MultisampleTarget target_;
 };
 

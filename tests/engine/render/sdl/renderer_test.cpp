@@ -22,6 +22,7 @@
 #include "support/sdl/display.h"
 #include "support/sdl/picture_check.h"
 #include "support/app_test.h"
+#include "renderer_fixture.h"
 
 namespace fl::testing {
 namespace {
@@ -53,28 +54,6 @@ const char* kWidgets = R"({"objects": [
     {"name": "cover", "components": [{"type": "Image", "color": [1, 1, 0, 1]}]}]}
 ]})";
 
-class RendererTest : public AppTest {
- protected:
-  void SetUp() override {
-    std::string why;
-    window_ = open_hidden_window(why);
-    if (!window_) GTEST_SKIP() << why;
-    renderer_ = std::make_unique<Renderer>(app->host().assets_dir());
-  }
-  void TearDown() override {
-    renderer_.reset();
-    window_.reset();
-  }
-  // As the game draws a frame (minimap and desktop HUD included).
-  RgbaImage draw(int width, int height) {
-    OffscreenTarget target(width, height);
-    draw_game(*renderer_, app->scenes(), width, height);
-    return Renderer::read_pixels(width, height);
-  }
-
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
-};
 
 // Log lines that contain `part`.
 int logged(const std::string& part) {
@@ -190,17 +169,6 @@ TEST_F(RendererTest, TheCrosshairTakesThePlayersLookAndBrightnessScalesTheWorldO
   EXPECT_NEAR(bright.r, std::min(255, box.r * 3 / 2), 4);
 }
 
-// Where a world point lands in a picture of the scene's "eye" camera (x from the left, y up).
-std::pair<float, float> on_screen(const SceneObject& eye, const Vec3& p, int width, int height) {
-  float fov = eye.get_component<Camera>()->field_of_view;
-  Mat4 vp = perspective(fov, static_cast<float>(width) / height, 0.05f, 600) *
-            view_from(eye.transform.position(), eye.transform.rotation());
-  float clip[4];
-  for (int r = 0; r < 4; ++r) clip[r] = vp(r, 0) * p.x + vp(r, 1) * p.y + vp(r, 2) * p.z + vp(r, 3);
-  return {(clip[0] / clip[3] * 0.5f + 0.5f) * width, (clip[1] / clip[3] * 0.5f + 0.5f) * height};
-}
-
-int brightness(const Rgb& c) { return c.r + c.g + c.b; }
 
 const char* kColumnOnTheGround = R"({"objects": [
   {"name": "eye", "position": [0, 30, 0], "components": [{"type": "Camera", "field_of_view": 40}]},

@@ -44,7 +44,7 @@ void main() {
   float ndl = max(dot(n, u_to_sun), 0.0);
   float shade = ndl > 0.0 ? sunlight(geometric * facing) : 1.0;
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + u_sun * ndl * shade + point_lights(n));
+  vec3 lit = base.rgb * (ambient + u_sun * ndl * shade + point_lights(n) + u_glow);
   float shininess = 2.0 / max(pow(u_roughness, 4.0), 0.002) - 2.0;
   vec3 h = normalize(u_to_sun + normalize(to_eye));
   float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;

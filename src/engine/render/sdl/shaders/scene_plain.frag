@@ -15,6 +15,6 @@ void main() {
   vec4 base = vec4(stored.rgb * stored.rgb, stored.a) * v_tint;
   float shade = u_shadow_on ? texture(u_shadow, v_shadow) : 1.0;
   vec3 light = v_ambient + u_sun * (v_sun * shade);
-  if (u_light_count > 0) light += point_lights(normalize(v_normal));
+  light += point_lights(normalize(v_normal)) + u_glow;
   out_color = vec4(sqrt(clamp(fogged(base.rgb * light), 0.0, 1.0)), base.a);
 }
