@@ -91,6 +91,24 @@ std::string look_at(Application& app, const Args& a) {
   return "";
 }
 
+// Turns the view about the upright axis by DEGREES (to the right when above 0), as the mouse does.
+std::string turn(Application&, const Args& a) {
+  std::string error;
+  fw::PlayerController* player = player_or(error);
+  if (!player) return error;
+  g_looked_at.clear();
+  float degrees = 0;
+  parse_float(a[0], degrees);
+  Vec3 forward = player->camera ? player->camera->transform.forward() : player->transform().forward();
+  player->look_at(player->eye_position() + Quat::axis_angle({0, 1, 0}, degrees).rotate(forward) * 10);
+  return "";
+}
+
+std::string check_degrees(const Args& a) {
+  float degrees;
+  return parse_float(a[0], degrees) ? "" : "expected degrees, got " + quoted(a[0]);
+}
+
 void keep_looking(Application& app) {
   auto* player = fw::PlayerController::current();
   SceneObject* o = g_looked_at.empty() ? nullptr : app.scenes().find_path(g_looked_at, true);
@@ -269,6 +287,7 @@ FL_CLASS_RESET(ScriptAim) { g_looked_at.clear(); }
 
 FL_SCRIPT_COMMAND(move_to, {"move-to", 1, 1, "move-to PATH|X,Y,Z", check_vec3_or_path, move_to})
 FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH", no_check, look_at})
+FL_SCRIPT_COMMAND(turn, {"turn", 1, 1, "turn DEGREES", check_degrees, turn})
 FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_count, fire})
 FL_SCRIPT_COMMAND(hunt, {"hunt", 1, 2, "hunt PATH [N]", check_path_and_count, hunt})
 FL_SCRIPT_COMMAND(reload, {"reload", 0, 0, "reload", no_check, reload})

@@ -148,13 +148,18 @@ fl::ScriptOptions demo_options(bool verbose, std::uint64_t seed) {
   return options;
 }
 
-int run_demo(bool verbose, bool windowed, std::uint64_t seed) {
-  fl::ScriptOptions options = demo_options(verbose, seed);
+// A script played where it can be watched and heard: in a window at 60 frames a second, with sound.
+void watch_when(bool windowed, fl::ScriptOptions& options) {
 #ifdef FIRELINE_HAS_WINDOW
   if (windowed) options.attach = [](fl::Application& app) { return fl::watch(app); };
 #else
-  if (windowed) std::cout << "This build has no window support: playing the demo headless.\n";
+  if (windowed) std::cout << "This build has no window support: playing headless.\n";
 #endif
+}
+
+int run_demo(bool verbose, bool windowed, std::uint64_t seed) {
+  fl::ScriptOptions options = demo_options(verbose, seed);
+  watch_when(windowed, options);
   return fl::run_script(options, std::cout);
 }
 
@@ -285,6 +290,8 @@ int main(int argc, char** argv) {
   script->add_option("--data-dir", script_options.data_dir, "Folder of the saved game for this run");
   script->add_flag("--temp-data-dir", script_options.temp_data_dir, "Use a fresh temporary data folder, removed afterwards");
   script->add_option("--scenes", script_options.scene_folders, "Another folder of scene files to search after scenes/");
+  bool script_windowed = false;
+  script->add_flag("--windowed", script_windowed, "Show the run in a window, with sound");
 
   auto* validate = cli.add_subcommand("validate", "Check every shipped scene file, or the scene files given");
   std::vector<std::string> validate_files;
@@ -351,6 +358,7 @@ int main(int argc, char** argv) {
       }
       if (script_options.data_dir.empty()) script_options.data_dir = data_dir;
       script_options.verbose = verbose;
+      watch_when(script_windowed, script_options);
       return fl::run_script(script_options, std::cout);
     }
     if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed, script_options.seed);

@@ -74,7 +74,7 @@ def loops():
         ("emit_forklift", "emitter", world.forklift),
         ("emit_radio", "emitter", people.radio_chatter),
     ]
-    table += [(name, "ambience_layer", lambda rng, m=make, t=seconds: m(rng, t))
+    table += [(name, "ambience", lambda rng, m=make, t=seconds: m(rng, t))
               for name, (seconds, make) in ambience.BEDS.items()]
     return table
 

@@ -23,13 +23,12 @@ LOUDNESS = {
     "impact": ("momentary", -25.0),
     "feedback": ("momentary", -26.0),
     "mechanics": ("momentary", -26.0),
-    "footsteps": ("momentary", -30.0),
+    "footsteps": ("momentary", -28.0),
     "casing": ("momentary", -33.0),
     "interface": ("momentary", -37.0),
     "music": ("integrated", -28.0),
     "emitter": ("integrated", -27.0),
-    "ambience": ("integrated", -36.0),
-    "ambience_layer": ("integrated", -42.0),
+    "ambience": ("integrated", -45.0),
 }
 
 

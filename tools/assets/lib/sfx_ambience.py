@@ -34,8 +34,8 @@ class Bed:
 
     def noise(self, rng, low, high, spread=0.6):
         """Band noise over both sides, partly the same on each (how wide it sounds)."""
-        common = s.bandpass(rng.standard_normal(self.n), low, high, order=1)
-        sides = [s.bandpass(rng.standard_normal(self.n), low, high, order=1) for _ in range(2)]
+        common = s.bandpass(rng.standard_normal(self.n), low, high)
+        sides = [s.bandpass(rng.standard_normal(self.n), low, high) for _ in range(2)]
         return np.stack([(1 - spread) * common + spread * side for side in sides])
 
 
