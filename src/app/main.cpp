@@ -310,6 +310,9 @@ int main(int argc, char** argv) {
   std::string shot_settings;
   shot->add_option("--settings", shot_settings, "Show the settings screen open on this page")
       ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay", "accessibility"}));
+  std::string shot_texts;
+  shot->add_option("--texts", shot_texts,
+                   "Also write the texts drawn (words, box, colour) to this JSON file, and the picture without them beside it");
 
   auto* edit = cli.add_subcommand("edit", "Open a scene or a level of your own in the level editor (a new name makes a level)");
   std::string edit_scene;
@@ -430,6 +433,7 @@ int main(int argc, char** argv) {
       shot_options.frames = shot_frames;
       shot_options.script = shot_script;
       shot_options.settings_page = shot_settings;
+      shot_options.texts_json = shot_texts;
       if (!shot_size.empty() && !parse_size(shot_size, shot_options.width, shot_options.height)) {
         std::cerr << "fireline screenshot: --size " << shot_size << ": expected WxH, each 16..4096 (1280x720)\n";
         return 2;

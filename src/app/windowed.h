@@ -60,11 +60,17 @@ struct ScreenshotOptions {
   int frames = 30;
   std::string script;  // steps to play after the scene starts, before the frames
   std::string settings_page;  // "video", ...: the settings screen drawn over the scene
+  // Also the texts drawn (words, box, colour) as JSON, and the same picture without them beside it
+  // (bare_picture_of): for a check of their contrast against what lies behind them.
+  std::string texts_json;
   int width = 1280, height = 720;
   std::string data_dir;  // empty: the default one, or a store of its own for a script
   uint64_t seed = Random::kDefaultSeed;
   bool verbose = false;
 };
+
+// NAME.bare.png beside NAME.json.
+std::string bare_picture_of(const std::string& texts_json);
 
 // Starts the scene, plays the script's steps (if any), runs `frames` frames of 1/60 s and writes
 // the picture to `out_png`, with the settings screen over it when a page is named. A script step

@@ -18,7 +18,8 @@ namespace fl {
 namespace {
 
 constexpr float kMinimapSide = 150, kMargin = 20;  // at 1280×720
-const Color kHudText{1, 1, 1, 1}, kHudKey{0.96f, 0.58f, 0.12f, 1};
+// Over the world every line stands on a plate, so it reads on sky and sand alike.
+const Color kHudText{1, 1, 1, 1}, kHudKey{1, 0.78f, 0.45f, 1}, kHudPlate{0, 0, 0, 0.72f};
 
 bool is_touch_control(const UiElement& e) {
   for (const SceneObject* o = e.object; o; o = o->parent())
@@ -59,11 +60,12 @@ void draw_desktop_hud(UiRenderer& ui, int width, int height, const HudOptions& o
   float s = height / 720.0f * options.ui_scale, w = static_cast<float>(width), h = static_cast<float>(height);
   auto size = [s](float px) { return std::max(8, static_cast<int>(px * s)); };
   ui.draw_text("[" + options.health_box_key + "] HEALTH BOXES " + std::to_string(hud->i_heath_box), size(20),
-               {kMargin * s, h - 100 * s, 420 * s, h - 70 * s}, kHudText, TextAlign::Left);
+               {kMargin * s, h - 100 * s, 420 * s, h - 70 * s}, kHudText, TextAlign::Left, kHudPlate);
   std::string objective = objective_line(*hud);
   if (!objective.empty())
-    ui.draw_text(objective, size(17), {260 * s, h - 110 * s, w - 200 * s, h - 72 * s}, kHudKey, TextAlign::Center);
-  ui.draw_text(gun_in_hand(), size(20), {w - 480 * s, 60 * s, w - 60 * s, 88 * s}, kHudText, TextAlign::Right);
+    ui.draw_text(objective, size(17), {260 * s, h - 110 * s, w - 200 * s, h - 72 * s}, kHudKey, TextAlign::Center,
+                 kHudPlate);
+  ui.draw_text(gun_in_hand(), size(20), {w - 480 * s, 60 * s, w - 60 * s, 88 * s}, kHudText, TextAlign::Right, kHudPlate);
 }
 
 }  // namespace

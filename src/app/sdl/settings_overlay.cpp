@@ -25,6 +25,11 @@ const char* const kDifficulties[] = {"Easy", "Normal", "Hard"};
 constexpr float kPanelWidth = 780, kRowHeight = 32, kRowPitch = 36, kTabHeight = 36, kTop = 700;
 constexpr float kHintHeight = 30;
 const Color kText{1, 1, 1, 1}, kValue{1, 0.9f, 0.5f, 1}, kConflict{1, 0.42f, 0.36f, 1}, kHint{0.75f, 0.8f, 0.88f, 1};
+const Color kOnAccent{0.08f, 0.09f, 0.11f, 1};  // words on the orange accent
+// The menus' own colours: the settings screen is one family with them.
+const Color kPanel{0.11f, 0.14f, 0.2f, 0.96f}, kRow{0.17f, 0.21f, 0.29f, 1}, kRowChosen{0.27f, 0.33f, 0.43f, 1},
+    kArrow{0.36f, 0.43f, 0.55f, 1}, kTab{0.22f, 0.27f, 0.36f, 1}, kAccent{0.96f, 0.56f, 0.12f, 1},
+    kKeyBox{0.11f, 0.14f, 0.2f, 1};
 
 std::vector<Row> page_rows(Page page) {
   switch (page) {
@@ -460,7 +465,7 @@ void SettingsOverlay::draw_row(UiRenderer& ui, const RowRef& ref, const RowLayou
                                const PlayerSettings& s) {
   float sc = scale();
   int text = static_cast<int>(std::lround(20 * sc));
-  ui.draw_rect(r.row, selected ? Color{0.30f, 0.36f, 0.45f, 1} : Color{0.20f, 0.23f, 0.28f, 1});
+  ui.draw_rect(r.row, selected ? kRowChosen : kRow);
   if (ref.row == Row::Close || ref.row == Row::ResetKeys) {
     ui.draw_text(label_of(ref.row), text, r.row, kText, TextAlign::Center);
     return;
@@ -476,13 +481,13 @@ void SettingsOverlay::draw_row(UiRenderer& ui, const RowRef& ref, const RowLayou
     ui.draw_text(name, text, {label.x0, label.y0, r.less.x1, label.y1}, conflicts.empty() ? kText : kConflict,
                  TextAlign::Left);
     PixelRect box{r.less.x1, r.row.y0 + 3 * sc, r.more.x1 - 4 * sc, r.row.y1 - 3 * sc};
-    ui.draw_rect(box, binding_action_ == ref.action ? Color{0.55f, 0.42f, 0.16f, 1} : Color{0.14f, 0.16f, 0.2f, 1});
+    ui.draw_rect(box, binding_action_ == ref.action ? Color{0.55f, 0.42f, 0.16f, 1} : kKeyBox);
     ui.draw_text(value_text(ref, s), text, box, conflicts.empty() ? kValue : kConflict, TextAlign::Center);
     return;
   }
   ui.draw_text(label_of(ref.row), text, label, kText, TextAlign::Left);
-  ui.draw_rect(r.less, {0.4f, 0.45f, 0.52f, 1});
-  ui.draw_rect(r.more, {0.4f, 0.45f, 0.52f, 1});
+  ui.draw_rect(r.less, kArrow);
+  ui.draw_rect(r.more, kArrow);
   ui.draw_text("<", text, r.less, kText, TextAlign::Center);
   ui.draw_text(">", text, r.more, kText, TextAlign::Center);
   bool slow = ref.row == Row::Quality && too_slow(s);
@@ -500,15 +505,15 @@ void SettingsOverlay::draw(UiRenderer& ui, const PlayerSettings& settings, int w
   float cx = width / 2.0f, top = tabs.front().y1 + 52 * s;
   float bottom = rects.back().row.y0 - kHintHeight * s - 8 * s;
   PixelRect panel{cx - kPanelWidth / 2 * s, bottom, cx + kPanelWidth / 2 * s, top};
-  ui.draw_rect(panel, {0.13f, 0.15f, 0.18f, 0.96f});
+  ui.draw_rect(panel, kPanel);
   ui.draw_text("Settings", static_cast<int>(std::lround(30 * s)),
                {panel.x0, tabs.front().y1 + 6 * s, panel.x1, top - 4 * s}, kText, TextAlign::Center);
   for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
     bool shown = static_cast<int>(page_) == i;
-    Color c = shown ? Color{0.96f, 0.56f, 0.12f, 1} : Color{0.24f, 0.28f, 0.34f, 1};
-    if (!shown && selected_ == 0) c = {0.30f, 0.36f, 0.45f, 1};
+    Color c = shown ? kAccent : selected_ == 0 ? kRowChosen : kTab;
     ui.draw_rect(tabs[i], c);
-    ui.draw_text(kPageNames[i], static_cast<int>(std::lround(20 * s)), tabs[i], kText, TextAlign::Center);
+    ui.draw_text(kPageNames[i], static_cast<int>(std::lround(20 * s)), tabs[i], shown ? kOnAccent : kText,
+                 TextAlign::Center);
   }
   for (size_t i = 1; i < refs.size(); ++i) draw_row(ui, refs[i], rects[i], static_cast<int>(i) == selected_, settings);
   std::string hint =

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "app/sdl/windowed_game.h"
 #include "engine/app/application.h"
 #include "engine/render/sdl/renderer.h"
+#include "engine/render/sdl/ui_renderer.h"
 #include "engine/render/sdl/window.h"
 
 namespace fl {
@@ -35,6 +38,29 @@ int run_play(Application& app, const PlayOptions& options) {
 void show_message_window(const std::string& title, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
+
+std::string bare_picture_of(const std::string& texts_json) {
+  std::filesystem::path p(texts_json);
+  return (p.parent_path() / (p.stem().string() + ".bare.png")).string();
+}
+
+namespace {
+
+bool write_texts(const std::string& file, const std::vector<DrawnText>& texts, int w, int h, std::string& error) {
+  nlohmann::json out = {{"width", w}, {"height", h}, {"texts", nlohmann::json::array()}};
+  for (const DrawnText& t : texts)
+    out["texts"].push_back({{"text", t.text},
+                            {"box", {t.box.x0, t.box.y0, t.box.x1, t.box.y1}},
+                            {"color", {t.color.r, t.color.g, t.color.b, t.color.a}},
+                            {"inactive", t.inactive},
+                            {"covered", t.covered}});
+  std::ofstream f(file);
+  f << out.dump(1) << "\n";
+  if (!f) error = "the file cannot be written";
+  return static_cast<bool>(f);
+}
+
+}  // namespace
 
 int run_screenshot(const ScreenshotOptions& options) {
   const int w = options.width, h = options.height;
@@ -81,21 +107,38 @@ int run_screenshot(const ScreenshotOptions& options) {
   HudOptions hud;
   hud.marker_set = static_cast<fw::MarkerSet>(settings.marker_set);
   if (player_has_view(app->scenes())) hud.ui_scale = settings.ui_scale;
-  draw_game(renderer, app->scenes(), w, h, hud);
+  SettingsOverlay overlay;
   if (!options.settings_page.empty()) {
     settings.window_width = w, settings.window_height = h;
-    SettingsOverlay overlay;
     overlay.set_automatic_quality(static_cast<int>(renderer.automatic_quality()));
     overlay.set_open(true);
     overlay.show_page(options.settings_page);
+  }
+  auto draw = [&] {
+    draw_game(renderer, app->scenes(), w, h, hud);
+    if (!overlay.is_open()) return;
     renderer.ui().begin(w, h);
     overlay.draw(renderer.ui(), settings, w, h);
     renderer.ui().end();
-  }
+  };
+  std::vector<DrawnText> texts;
+  renderer.ui().note_texts(options.texts_json.empty() ? nullptr : &texts, false);
+  draw();
   std::string error;
   if (!write_png(options.out_png, Renderer::read_pixels(w, h), error)) {
     std::cerr << "fireline screenshot: cannot write " << options.out_png << ": " << error << "\n";
     return 1;
+  }
+  if (!options.texts_json.empty()) {
+    // The same frame again without the words: what lies behind every text.
+    std::vector<DrawnText> again;
+    renderer.ui().note_texts(&again, true);
+    draw();
+    std::string bare = bare_picture_of(options.texts_json);
+    if (!write_png(bare, Renderer::read_pixels(w, h), error) || !write_texts(options.texts_json, texts, w, h, error)) {
+      std::cerr << "fireline screenshot: cannot write " << options.texts_json << ": " << error << "\n";
+      return 1;
+    }
   }
   std::cout << "wrote " << options.out_png << "\n";
   return 0;

@@ -29,7 +29,7 @@ Listeners& listeners() {
 
 const Color kClaimedTint{0.45f, 0.8f, 0.45f, 1};
 const Color kClaimableTint{1, 1, 1, 1};
-const Color kToComeTint{0.5f, 0.5f, 0.5f, 1};
+const Color kToComeTint{0.62f, 0.64f, 0.68f, 1};  // light enough for the day's dark words
 
 }  // namespace
 
