@@ -352,8 +352,8 @@ std::string run_autopilot(Application& app, const AutopilotOptions& options) {
     } else {
       strafe.step(*player);
     }
+    bool was_alive = !target->dead();  // before the shot: the shot that kills lands at once
     aim.at(app, *player, target->object(), mark);
-    bool was_alive = !target->dead();
     app.run_frame();
     if (was_alive && target->dead()) ++kills;
   }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/app_setup.h"
+#include "app/playtest/playtest_table.h"
 #include "app/script_runner.h"
 #include "app/store_error.h"
 #include "editor/player_levels.h"
@@ -293,6 +294,16 @@ int main(int argc, char** argv) {
   bool script_windowed = false;
   script->add_flag("--windowed", script_windowed, "Show the run in a window, with sound");
 
+  auto* playtest = cli.add_subcommand("playtest", "Play levels headless with the playtest player and print how it fared");
+  std::string pt_mode = "all", pt_level = "all", pt_difficulty = "normal", pt_skill = "all", pt_seeds = "1-10";
+  int pt_jobs = 0;
+  playtest->add_option("--mode", pt_mode, "1, 2 or all")->capture_default_str();
+  playtest->add_option("--level", pt_level, "A level number or all")->capture_default_str();
+  playtest->add_option("--difficulty", pt_difficulty, "easy, normal, hard or all")->capture_default_str();
+  playtest->add_option("--skill", pt_skill, "novice, regular or all")->capture_default_str();
+  playtest->add_option("--seeds", pt_seeds, "Seeds A-B, one run each")->capture_default_str();
+  playtest->add_option("--jobs", pt_jobs, "Runs played at once, each in its own process (default: one per core)");
+
   auto* validate = cli.add_subcommand("validate", "Check every shipped scene file, or the scene files given");
   std::vector<std::string> validate_files;
   validate->add_option("files", validate_files, "Scene files to check (a level of your own)");
@@ -349,6 +360,15 @@ int main(int argc, char** argv) {
 
   try {
     if (cli.got_subcommand("validate")) return validate_scenes(validate_files);
+    if (cli.got_subcommand("playtest")) {
+      fl::playtest::PlaytestPlan plan;
+      std::string why = fl::playtest::read_plan(pt_mode, pt_level, pt_difficulty, pt_skill, pt_seeds, pt_jobs, plan);
+      if (!why.empty()) {
+        std::cerr << "fireline playtest: " << why << "\n";
+        return 2;
+      }
+      return fl::playtest::run_playtest(plan, std::cout);
+    }
     if (cli.got_subcommand("prefs")) return list_prefs(data_dir);
     if (cli.got_subcommand("script") && list_commands) {
       for (auto& c : fl::script_commands()) std::cout << c.usage << "\n";

@@ -1,0 +1,152 @@
+#include "app/playtest/legs.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/playtest/ground.h"
+#include "engine/app/application.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_mesh.h"
+#include "framework/level_navigation.h"
+#include "framework/player_controller.h"
+
+namespace fl::playtest {
+
+namespace {
+
+constexpr float kCornerReached = 0.45f;  // metres from a corner that count as there
+constexpr float kGoalMoved = 1.5f;       // metres the goal may move before a new path
+constexpr double kReplanEvery = 2;       // seconds, while on the way
+constexpr float kOffPath = 3;            // metres short of the goal a path may end and still count
+constexpr double kProgressWindow = 1;    // seconds over which it checks that it gets anywhere
+constexpr float kLeastProgress = 0.4f;   // metres it must have covered in that time
+constexpr double kSideStep = 0.6;        // seconds of a side-step off whatever it is stuck on
+constexpr int kMostStuck = 4;            // times stuck on the way before it gives the goal up
+
+}  // namespace
+
+bool Legs::plan(const Vec3& from, const Vec3& goal, bool or_near) {
+  double now = app_.clock().game_time();
+  replan_at_ = now + kReplanEvery;
+  goal_ = goal;
+  const NavMesh* mesh = fw::level_navigation();
+  path_length_ = std::numeric_limits<float>::infinity();
+  path_.clear();
+  float along = ground_distance(from, goal);
+  Vec3 back = flat(from - goal);
+  for (float short_of = 0; path_.empty() && short_of < along; short_of += kOffPath) {
+    Vec3 to = goal + back * short_of;
+    path_ = mesh ? mesh->find_path(from, to) : std::vector<Vec3>{from, to};
+    if (!path_.empty() && ground_distance(path_.back(), to) > kOffPath) path_.clear();
+    if (!or_near) break;
+  }
+  if (path_.empty()) return false;
+  path_length_ = 0;
+  for (size_t i = 1; i < path_.size(); ++i) path_length_ += ground_distance(path_[i - 1], path_[i]);
+  return true;
+}
+
+bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run, bool or_near) {
+  double now = app_.clock().game_time();
+  Vec3 at = player.object().transform.position();
+  bool new_goal = !has_goal_ || ground_distance(goal, goal_) > kGoalMoved;
+  if (new_goal) stuck_count_ = 0;
+  if (new_goal || now >= replan_at_ || path_.empty()) {
+    has_goal_ = true;
+    if (!plan(at, goal, or_near)) {
+      stand();
+      return false;
+    }
+  }
+  while (path_.size() > 1 && ground_distance(path_.front(), at) < kCornerReached) path_.erase(path_.begin());
+  run_ = run;
+  if (now < side_step_until_) {
+    heading_ = side_step_;
+  } else {
+    heading_ = flat(path_.front() - at);
+    if (path_.size() == 1 && ground_distance(path_.front(), at) < kCornerReached) heading_ = {};
+  }
+  watch_progress(at, heading_.length() > 0);
+  if (stuck_count_ > kMostStuck) {
+    stuck_count_ = 0;
+    has_goal_ = false;
+    stand();
+    return false;
+  }
+  return true;
+}
+
+void Legs::watch_progress(const Vec3& at, bool moving) {
+  double now = app_.clock().game_time();
+  if (!moving) {
+    mark_ = at;
+    mark_time_ = now;
+    return;
+  }
+  if (now - mark_time_ < kProgressWindow) return;
+  if (ground_distance(at, mark_) < kLeastProgress) {
+    ++stuck_count_;
+    jump_ = true;
+    Vec3 side{heading_.z, 0, -heading_.x};
+    side_step_ = random_.chance(0.5f) ? side : -side;
+    side_step_until_ = now + kSideStep;
+    replan_at_ = now + kSideStep;
+  }
+  mark_ = at;
+  mark_time_ = now;
+}
+
+void Legs::strafe(const fw::PlayerController& player) {
+  double now = app_.clock().game_time();
+  Vec3 at = player.object().transform.position();
+  Vec3 right = flat(player.object().transform.right());
+  Vec3 step = right * strafe_side_;
+  const NavMesh* mesh = fw::level_navigation();
+  bool off_mesh = false;
+  if (mesh) {
+    auto ground = mesh->nearest(at + step);
+    off_mesh = !ground || ground_distance(*ground, at + step) > 0.3f;
+  }
+  if (now >= strafe_until_ || off_mesh) {
+    strafe_side_ = -strafe_side_;
+    strafe_until_ = now + random_.uniform(0.6f, 1.4f);
+  }
+  heading_ = right * strafe_side_;
+  run_ = false;
+  has_goal_ = false;
+  watch_progress(at, false);
+}
+
+void Legs::stand() {
+  heading_ = {};
+  run_ = false;
+}
+
+void Legs::press_keys(float yaw_degrees) {
+  Input& input = app_.input();
+  bool w = false, a = false, s = false, d = false;
+  if (heading_.length() > 0) {
+    float yaw = yaw_degrees * kDegrees;
+    Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+    float angle = std::atan2(dot(heading_, right), dot(heading_, forward)) / kDegrees;
+    int sector = (static_cast<int>(std::lround(angle / 45)) + 8) % 8;  // 0 ahead, 2 right, 4 back, 6 left
+    w = sector == 7 || sector == 0 || sector == 1;
+    d = sector >= 1 && sector <= 3;
+    s = sector >= 3 && sector <= 5;
+    a = sector >= 5 && sector <= 7;
+  }
+  input.set_key(Key::W, w);
+  input.set_key(Key::A, a);
+  input.set_key(Key::S, s);
+  input.set_key(Key::D, d);
+  input.set_key(Key::Shift, run_ && heading_.length() > 0);
+  input.set_key(Key::Space, jump_);
+  jump_ = false;
+}
+
+void Legs::release() {
+  stand();
+  for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Shift, Key::Space}) app_.input().set_key(k, false);
+}
+
+}  // namespace fl::playtest

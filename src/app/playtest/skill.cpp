@@ -1,0 +1,24 @@
+#include "app/playtest/skill.h"
+
+#include <algorithm>
+
+namespace fl::playtest {
+
+const std::vector<Skill>& skills() {
+  // A first-time player reacts slowly, overshoots, stands still to shoot and forgets the minimap;
+  // a practised one reacts in a quarter of a second, moves while he fights and keeps his clip full.
+  static const std::vector<Skill> all = {
+      {"novice", 0.4f, 200, 1.6f, 1.0f, 12, 30, 35, 8, 20, false, false, false},
+      {"regular", 0.25f, 320, 0.8f, 0.6f, 4, 45, 50, 15, 10, true, true, true},
+  };
+  return all;
+}
+
+std::optional<Skill> skill_named(std::string_view name) {
+  auto& all = skills();
+  auto it = std::find_if(all.begin(), all.end(), [&](const Skill& s) { return s.name == name; });
+  if (it == all.end()) return std::nullopt;
+  return *it;
+}
+
+}  // namespace fl::playtest

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/playtest/playtest_player.h"
+#include "app/playtest/playtest_run.h"
+#include "engine/audio/audio.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/player_controller.h"
+#include "game/mission/level_handling.h"
+#include "support/app_test.h"
+
+namespace fl::playtest {
+namespace {
+
+float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A solid piece of the level (not a character, not something that moves by physics) the capsule
+// of the player overlaps.
+bool inside_the_level(Application& app, const fw::PlayerController& player) {
+  Vec3 feet = player.object().transform.position();
+  float r = player.radius - 0.1f;
+  for (float up : {player.radius, player.height / 2, player.height - player.radius})
+    for (Collider* c : app.physics().overlap_sphere(feet + Vec3{0, up, 0}, r, LayerMask::of({0})))
+      if (!c->object().get_component<RigidBody>()) return true;
+  return false;
+}
+
+struct Case {
+  int mode;
+  const char* skill;
+  uint64_t seed;
+};
+
+class PlaytestRunTest : public ::testing::TestWithParam<Case> {};
+
+// Over a whole run, frame by frame: never faster than the run speed over the ground, never ending
+// a frame inside a wall, never turning the view faster than the skill's rate.
+TEST_P(PlaytestRunTest, KeepsToWhatAPlayerCanDoEveryFrame) {
+  const Case& c = GetParam();
+  RunSetup setup{c.mode, 1, 1, *skill_named(c.skill), c.seed};
+  bool have_last = false;
+  Vec3 last_at, last_view;
+  int frames = 0;
+  float fastest = 0, fastest_turn = 0;
+  RunResult result = play_run(setup, [&](Application& app, const PlaytestPlayer& bot) {
+    auto* player = fw::PlayerController::current();
+    bool playing = player && !player->dead() && n_level_handeling::level_handeling::is_time;
+    if (!playing) {
+      have_last = false;
+      return;
+    }
+    Vec3 at = player->object().transform.position(), view = player->camera->transform.forward();
+    float dt = static_cast<float>(app.clock().frame_time());
+    if (have_last && dt > 0) {
+      ++frames;
+      float speed = ground_distance(at, last_at) / dt;
+      fastest = std::max(fastest, speed);
+      ASSERT_LE(speed, player->run_speed + 1e-3f) << "frame " << app.clock().frame_count();
+      float turn = std::acos(std::clamp(dot(view, last_view), -1.0f, 1.0f)) * 180 / 3.14159265f / dt;
+      fastest_turn = std::max(fastest_turn, turn);
+      ASSERT_LE(turn, bot.skill().turn_rate + 0.5f) << "frame " << app.clock().frame_count();
+    }
+    ASSERT_FALSE(inside_the_level(app, *player)) << "frame " << app.clock().frame_count() << " at " << at.x << ","
+                                                 << at.y << "," << at.z;
+    last_at = at;
+    last_view = view;
+    have_last = true;
+  });
+  EXPECT_GT(frames, 600) << "the run hardly played";
+  EXPECT_GT(fastest, 3) << "it never walked";
+  EXPECT_GT(fastest_turn, 30) << "it never turned";
+  EXPECT_FALSE(result.cause.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelOneOfEachMode, PlaytestRunTest,
+                         ::testing::Values(Case{1, "novice", 1}, Case{1, "regular", 2}, Case{2, "novice", 3},
+                                           Case{2, "regular", 4}));
+
+TEST(PlaytestRun, TheSameSeedPlaysTheSameLine) {
+  RunSetup setup{2, 1, 1, *skill_named("novice"), 7};
+  EXPECT_EQ(result_line(setup, play_run(setup)), result_line(setup, play_run(setup)));
+}
+
+// A soldier behind a wall that splits the ground in two: the player cannot see him, cannot walk
+// round to him, and he stays where he is.
+class HiddenSoldierTest : public fl::testing::AppTest {
+ protected:
+  void SetUp() override {
+    add_scene("hidden", R"({"objects": [
+      {"name": "Ground", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+      {"name": "Wall", "position": [0, 2, 8], "components": [{"type": "BoxCollider", "size": [60, 4, 0.6]}]},
+      {"name": "Player", "template": "templates/player.json"},
+      {"name": "Soldier", "template": "templates/soldier.json", "position": [3, 0, 16], "rotation": [0, 180, 0],
+       "override": {".": {"EnemyBrain": {"sight_range": 1, "hearing_range": 1, "move_speed": 0}}}}
+    ]})");
+    start("hidden");
+    run_frames(2);
+  }
+
+  // Plays `seconds`; true when it aimed or fired at the soldier, or took him for a contact.
+  bool went_for_him(PlaytestPlayer& bot, double seconds) {
+    bool went = false;
+    SceneObject* soldier = object("Soldier");
+    for (double end = app->clock().game_time() + seconds; app->clock().game_time() < end;) {
+      bot.think();
+      if (const Contact* t = bot.target(); t && t->soldier == soldier) went = true;
+      if (app->input().held(Key::MouseLeft)) went = true;
+      for (const Contact& c : bot.senses().contacts())
+        if (c.soldier == soldier || ground_distance(c.at, soldier->transform.position()) < 6) went = true;
+      app->run_frame();
+    }
+    return went;
+  }
+};
+
+TEST_F(HiddenSoldierTest, IsLeftAloneUntilHeardAndFoughtOnceSeen) {
+  PlaytestPlayer bot(*app, *skill_named("regular"), 1);
+  EXPECT_FALSE(went_for_him(bot, 8)) << "it went for a soldier it had neither seen nor heard";
+
+  // He fires: the player hears where from, roughly.
+  object("Soldier/Gun")->get_component<AudioSource>()->play();
+  bot.think();
+  Vec3 him = object("Soldier")->transform.position(), me = object("Player")->transform.position();
+  auto heard = std::find_if(bot.senses().contacts().begin(), bot.senses().contacts().end(),
+                            [](const Contact& c) { return c.from == Contact::From::sound; });
+  ASSERT_NE(heard, bot.senses().contacts().end()) << "the shot was not heard";
+  Vec3 heard_way = heard->at - me, his_way = him - me;
+  heard_way.y = his_way.y = 0;
+  EXPECT_GT(dot(heard_way.normalized(), his_way.normalized()), std::cos(45 * 3.14159265f / 180)) << "heard from the wrong side";
+  app->run_frame();
+
+  // The wall goes: now it sees him, turns to him and fires.
+  object("Wall")->set_active(false);
+  bool aimed = false, fired = false;
+  for (int i = 0; i < 300 && !fired; ++i) {
+    bot.think();
+    if (const Contact* t = bot.target(); t && t->soldier == object("Soldier")) aimed = true;
+    fired = app->input().held(Key::MouseLeft);
+    app->run_frame();
+  }
+  EXPECT_TRUE(aimed);
+  EXPECT_TRUE(fired);
+}
+
+}  // namespace
+}  // namespace fl::playtest
