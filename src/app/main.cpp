@@ -367,7 +367,8 @@ int main(int argc, char** argv) {
         std::cerr << "fireline playtest: " << why << "\n";
         return 2;
       }
-      return fl::playtest::run_playtest(plan, std::cout);
+      auto make_config = [](const std::string& dir) { return fl::make_app_config(dir, false); };
+      return fl::playtest::run_playtest(plan, make_config, std::cout);
     }
     if (cli.got_subcommand("prefs")) return list_prefs(data_dir);
     if (cli.got_subcommand("script") && list_commands) {

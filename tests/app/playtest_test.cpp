@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_setup.h"
 #include "app/playtest/playtest_player.h"
 #include "app/playtest/playtest_run.h"
 #include "engine/audio/audio.h"
@@ -17,6 +18,8 @@ namespace fl::playtest {
 namespace {
 
 float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+AppConfig shipped_config(const std::string& dir) { return make_app_config(dir, false); }
 
 // A solid piece of the level (not a character, not something that moves by physics) the capsule
 // of the player overlaps.
@@ -46,7 +49,7 @@ TEST_P(PlaytestRunTest, KeepsToWhatAPlayerCanDoEveryFrame) {
   Vec3 last_at, last_view;
   int frames = 0;
   float fastest = 0, fastest_turn = 0;
-  RunResult result = play_run(setup, [&](Application& app, const PlaytestPlayer& bot) {
+  RunResult result = play_run(setup, shipped_config, [&](Application& app, const PlaytestPlayer& bot) {
     auto* player = fw::PlayerController::current();
     bool playing = player && !player->dead() && n_level_handeling::level_handeling::is_time;
     if (!playing) {
@@ -82,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(LevelOneOfEachMode, PlaytestRunTest,
 
 TEST(PlaytestRun, TheSameSeedPlaysTheSameLine) {
   RunSetup setup{2, 1, 1, *skill_named("novice"), 7};
-  EXPECT_EQ(result_line(setup, play_run(setup)), result_line(setup, play_run(setup)));
+  EXPECT_EQ(result_line(setup, play_run(setup, shipped_config)), result_line(setup, play_run(setup, shipped_config)));
 }
 
 // A soldier behind a wall that splits the ground in two: the player cannot see him, cannot walk

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/app_setup.h"
 #include "app/playtest/playtest_player.h"
 #include "engine/app/application.h"
 #include "framework/difficulty.h"
@@ -85,9 +84,10 @@ const char* outcome_name(RunResult::Outcome outcome) {
   return "timed out";
 }
 
-RunResult play_run(const RunSetup& setup, const std::function<void(Application&, const PlaytestPlayer&)>& each_frame) {
+RunResult play_run(const RunSetup& setup, const ConfigMaker& make_config,
+                   const std::function<void(Application&, const PlaytestPlayer&)>& each_frame) {
   FreshSave save;
-  AppConfig config = make_app_config(save.dir(), false);
+  AppConfig config = make_config(save.dir());
   config.seed = setup.seed;
   Application app(std::move(config));
   app.start("main_menu");

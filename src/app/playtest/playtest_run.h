@@ -7,10 +7,7 @@
 #include <string>
 
 #include "app/playtest/skill.h"
-
-namespace fl {
-class Application;
-}
+#include "engine/app/application.h"
 
 namespace fl::playtest {
 
@@ -40,9 +37,13 @@ struct RunResult {
 const char* difficulty_name(int difficulty);
 const char* outcome_name(RunResult::Outcome outcome);
 
-// Plays the run; `each_frame` (tests) sees the game and the player after every frame of play.
-// Throws what the game's set-up throws (a store that cannot be made).
-RunResult play_run(const RunSetup& setup, const std::function<void(Application&, const PlaytestPlayer&)>& each_frame = {});
+// How the program builds its Application on a data folder (make_app_config).
+using ConfigMaker = std::function<AppConfig(const std::string& data_dir)>;
+
+// Plays the run on a fresh save folder; `each_frame` (tests) sees the game and the player after
+// every frame of play. Throws what `make_config` throws (a store that cannot be made).
+RunResult play_run(const RunSetup& setup, const ConfigMaker& make_config,
+                   const std::function<void(Application&, const PlaytestPlayer&)>& each_frame = {});
 
 // "M1 L01 normal novice seed 3 | won | 84.2 s | health 62 | boxes 1 | shots 57 | hits 31 |
 // accuracy 54% | kills 6 | level complete": one line, the same for the same setup.

@@ -56,9 +56,9 @@ std::vector<RunSetup> runs_of(const PlaytestPlan& plan) {
 }
 
 // The line of one run, played in this (child) process.
-std::string play_line(const RunSetup& setup) {
+std::string play_line(const RunSetup& setup, const ConfigMaker& make_config) {
   try {
-    return result_line(setup, play_run(setup));
+    return result_line(setup, play_run(setup, make_config));
   } catch (const std::exception& e) {
     return setup_label(setup) + " | error | " + e.what();
   }
@@ -71,7 +71,7 @@ struct Child {
 };
 
 // Starts the run in a process of its own, which writes its line into a pipe and ends.
-std::optional<Child> start(const RunSetup& setup, size_t index) {
+std::optional<Child> start(const RunSetup& setup, const ConfigMaker& make_config, size_t index) {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   std::cout.flush();
@@ -83,7 +83,7 @@ std::optional<Child> start(const RunSetup& setup, size_t index) {
   }
   if (pid == 0) {
     close(fds[0]);
-    std::string line = play_line(setup) + "\n";
+    std::string line = play_line(setup, make_config) + "\n";
     for (size_t sent = 0; sent < line.size();) {
       ssize_t n = write(fds[1], line.data() + sent, line.size() - sent);
       if (n <= 0) break;
@@ -109,13 +109,14 @@ std::string drain(int fd) {
 }
 
 // Every run's line, in the plan's order, printed as soon as it and those before it are in.
-std::vector<std::string> play_all(const std::vector<RunSetup>& runs, int jobs, std::ostream& out) {
+std::vector<std::string> play_all(const std::vector<RunSetup>& runs, const ConfigMaker& make_config, int jobs,
+                                  std::ostream& out) {
   std::vector<std::optional<std::string>> lines(runs.size());
   std::map<pid_t, Child> running;
   size_t next_start = 0, next_print = 0;
   while (next_print < runs.size()) {
     while (static_cast<int>(running.size()) < jobs && next_start < runs.size()) {
-      auto child = start(runs[next_start], next_start);
+      auto child = start(runs[next_start], make_config, next_start);
       if (!child) {
         lines[next_start] = setup_label(runs[next_start]) + " | error | cannot start a process for it";
       } else {
@@ -250,7 +251,7 @@ std::string read_plan(const std::string& mode, const std::string& level, const s
   return "";
 }
 
-int run_playtest(const PlaytestPlan& plan, std::ostream& out) {
+int run_playtest(const PlaytestPlan& plan, const ConfigMaker& make_config, std::ostream& out) {
   std::vector<RunSetup> runs = runs_of(plan);
   if (runs.empty()) {
     std::cerr << "fireline playtest: no level to play\n";
@@ -258,7 +259,7 @@ int run_playtest(const PlaytestPlan& plan, std::ostream& out) {
   }
   int jobs = plan.jobs > 0 ? plan.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   auto began = std::chrono::steady_clock::now();
-  std::vector<std::string> lines = play_all(runs, jobs, out);
+  std::vector<std::string> lines = play_all(runs, make_config, jobs, out);
   print_table(plan, runs, lines, out);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::cerr << fmt::format("fireline playtest: {} runs in {:.0f} s with {} processes\n", runs.size(), seconds, jobs);

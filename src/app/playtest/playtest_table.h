@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/playtest/playtest_run.h"
 #include "app/playtest/skill.h"
 
 namespace fl::playtest {
@@ -25,6 +26,6 @@ std::string read_plan(const std::string& mode, const std::string& level, const s
 
 // Plays the plan and prints it; 0 when every run was played (whatever its outcome), 1 when a run
 // could not be, 2 when the plan names no level the game has.
-int run_playtest(const PlaytestPlan& plan, std::ostream& out);
+int run_playtest(const PlaytestPlan& plan, const ConfigMaker& make_config, std::ostream& out);
 
 }  // namespace fl::playtest
