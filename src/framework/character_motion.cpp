@@ -84,9 +84,11 @@ std::optional<float> ground_in(const fl::CastRegion& region, const fl::Vec3& fee
 
 }  // namespace
 
-fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta) {
+fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
+                    bool airborne) {
   delta.y = 0;
   Probes p = probes_of(size);
+  if (airborne) p.knee = p.wall_radius;
   auto region = region_around(self, feet, delta.length() + kSkin + p.wall_radius, p.knee - p.wall_radius,
                               p.head + p.wall_radius);
   return slide_in(region, feet, p, delta);

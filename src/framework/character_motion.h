@@ -20,7 +20,10 @@ struct CapsuleSize {
 };
 
 // The feet position after moving by the horizontal `delta`, stopping at and sliding along walls.
-fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta);
+// On the ground a ledge lower than a step does not block (it is walked up); in the air, with
+// nothing to step up from, everything from the feet up does.
+fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
+                    bool airborne = false);
 // Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
 std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
                                    float max_drop);

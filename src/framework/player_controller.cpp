@@ -77,7 +77,7 @@ void PlayerController::move(float dt) {
   if (wish.length() > 1) wish = wish.normalized();
   float speed = key_held(fl::Key::Shift) ? run_speed : walk_speed;
   CapsuleSize size{radius, height};
-  fl::Vec3 at = slide_move(object(), transform().position(), size, wish * speed * dt);
+  fl::Vec3 at = slide_move(object(), transform().position(), size, wish * speed * dt, !grounded_);
 
   if (grounded_ && key_went_down(fl::Key::Space) && !game_held()) {
     vertical_speed_ = jump_speed;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "framework/minimap.h"
 #include "framework/player_controller.h"
 #include "framework/touch_controls.h"
@@ -80,6 +84,36 @@ TEST_F(ControlsTest, APanelThatHoldsTheGameKeepsJumpAndShotFromThePlayer) {
   app->scenes().load("Hud");
   run_frames(1);
   EXPECT_FALSE(game_held()) << "the panel went with its scene";
+}
+
+// Running at a waist-high crate and jumping: the player is stopped at its side or lands on top,
+// never carried into it. On the ground the crate's side blocks him from his knees up only.
+TEST_F(ControlsTest, AJumpAtLowCoverStopsAtItsSideOrLandsOnIt) {
+  for (float jump_from : {0.4f, 0.9f, 1.4f}) {
+    SCOPED_TRACE(jump_from);
+    add_scene("Crate", R"({"objects": [
+      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+      {"name": "Crate", "position": [0, 0.6, 2.5], "components": [{"type": "BoxCollider", "size": [1, 1.2, 1]}]},
+      {"name": "Player", "template": "templates/player.json"}
+    ]})");
+    start("Crate");
+    run_frames(1);
+    auto& player = get<PlayerController>("Player");
+    app->input().set_key(fl::Key::W, true);
+    app->input().set_key(fl::Key::Shift, true);
+    for (int frame = 0; frame < 90; ++frame) {
+      fl::Vec3 feet = player.transform().position();
+      app->input().set_key(fl::Key::Space, 2.5f - 0.5f - feet.z < jump_from);
+      run_frames(1);
+      feet = player.transform().position();
+      auto inside = app->physics().overlap_sphere(feet + fl::Vec3{0, player.radius, 0}, player.radius - 0.1f);
+      ASSERT_TRUE(std::none_of(inside.begin(), inside.end(), [&](fl::Collider* c) { return c->object().name == "Crate"; }))
+          << "frame " << frame << ": feet at " << feet.y << ", " << feet.z;
+    }
+    app->input().set_key(fl::Key::W, false);
+    app->input().set_key(fl::Key::Shift, false);
+    app->input().set_key(fl::Key::Space, false);
+  }
 }
 
 TEST_F(ControlsTest, TheStickWalksThePlayerAndLetsGoWhenSwitchedOff) {
