@@ -50,6 +50,7 @@ TEST_P(PlaytestRunTest, KeepsToWhatAPlayerCanDoEveryFrame) {
   int frames = 0;
   float fastest = 0, fastest_turn = 0;
   RunResult result = play_run(setup, shipped_config, [&](Application& app, const PlaytestPlayer& bot) {
+    if (::testing::Test::HasFatalFailure()) return;  // the first frame that broke a limit says it
     auto* player = fw::PlayerController::current();
     bool playing = player && !player->dead() && n_level_handeling::level_handeling::is_time;
     if (!playing) {

@@ -259,8 +259,8 @@ void Senses::listen(fw::PlayerController& player) {
   Vec3 me = player.object().transform.position(), eye = player.eye_position();
   for (const Sound& s : heard_) {
     if (distance(s.at, me) < kOwnSound || distance(s.at, eye) < kOwnSound) continue;
-    bool shot = s.clip.starts_with("shot_"), steps = s.clip.starts_with("footstep_");
-    if (!shot && !steps) continue;
+    // Shots, steps and the soldiers' calls to each other tell where someone is.
+    if (!s.clip.starts_with("shot_") && !s.clip.starts_with("footstep_") && !s.clip.starts_with("voice_")) continue;
     Vec3 guess = misjudged(me, s.at, skill_.hearing_error, kSoundDistanceError);
     float d = ground_distance(me, guess);
     contact_near(guess, std::max(kSameSoldier, d * 0.35f), Contact::From::sound).when = now;
