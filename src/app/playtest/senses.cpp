@@ -16,6 +16,7 @@
 #include "framework/enemy_health.h"
 #include "framework/minimap.h"
 #include "framework/player_controller.h"
+#include "framework/visibility.h"
 #include "game/mission/play_ui.h"
 #include "game/objects/explosive_object.h"
 
@@ -23,9 +24,7 @@ namespace fl::playtest {
 
 namespace {
 
-// How far the eyes make out a soldier in full daylight: at 1280×720 he is a few pixels tall there.
-constexpr float kDaylightSight = 80;
-constexpr float kObjectiveSight = 60;
+constexpr float kObjectiveSight = 60;  // metres within which it makes out a drum or a spot by day
 // Quieter than this share of full volume, a sound is lost under the player's own steps and shots
 // and the music.
 constexpr float kFaintest = 0.02f;
@@ -78,15 +77,11 @@ float half_width_of_view(const View& view) {
   return std::atan(std::tan(view.vertical_fov * 0.5f * kDegrees) * view.aspect) / kDegrees;
 }
 
-// Headless there is no picture to ask, so every point is in daylight; the one place the light of
-// the level's time of day comes in.
-float light_at(const Vec3&) { return 1; }
-
 bool sees(Application& app, const View& view, const Vec3& point, float range, const SceneObject* mark,
           const SceneObject* player) {
   Vec3 to = point - view.eye;
   float d = to.length();
-  if (d > range * light_at(point) || d < 1e-3f) return false;
+  if (d > range || d < 1e-3f) return false;
   Quat r = view.rotation;
   Vec3 local = Quat{r.w, -r.x, -r.y, -r.z}.rotate(to);
   if (local.z <= 0) return false;
@@ -159,8 +154,9 @@ void Senses::look(fw::PlayerController& player, const View& view) {
     SceneObject& body = soldier.object();
     if (body.is_destroyed() || !body.active_in_hierarchy()) continue;
     std::optional<Vec3> seen;
+    float range = fw::kPlayerSight * fw::visibility(body.transform.position());
     for (const Vec3& part : parts_of(soldier))
-      if (sees(app_, view, part, kDaylightSight, &body, &player.object())) {
+      if (sees(app_, view, part, range, &body, &player.object())) {
         seen = part;
         break;
       }
@@ -208,9 +204,10 @@ void Senses::look_for_objectives(fw::PlayerController& player, const View& view)
   };
   auto visible = [&](SceneObject& o) {
     if (o.get_components_in_children<MeshRenderer>().empty()) return false;  // a zone with no look of its own
+    float range = kObjectiveSight * fw::visibility(o.transform.position());
     if (auto* c = o.get_component<Collider>(); c && !c->is_trigger)
-      return sees(app_, view, c->world_center(), kObjectiveSight, &o, &player.object());
-    return sees(app_, view, o.transform.position() + Vec3{0, 0.5f, 0}, kObjectiveSight, nullptr, &player.object());
+      return sees(app_, view, c->world_center(), range, &o, &player.object());
+    return sees(app_, view, o.transform.position() + Vec3{0, 0.5f, 0}, range, nullptr, &player.object());
   };
   for (ExplosiveObject& e : app_.scenes().live<ExplosiveObject>())
     if (visible(e.object())) saw(e.object(), Objective::Kind::explosive, e.detonated);

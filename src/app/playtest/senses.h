@@ -72,11 +72,9 @@ View view_of(const fw::PlayerController& player);
 // Degrees from the middle of the view to its left or right edge.
 float half_width_of_view(const View& view);
 
-// How lit a point is, 0 (dark) .. 1 (daylight): how far the eyes make out a soldier there.
-float light_at(const Vec3& point);
-
 // Whether `point` is in the field of view, within `range` and not hidden: the first thing on the
-// line from the eye is `mark` (or, with no mark, nothing before the point).
+// line from the eye is `mark` (or, with no mark, nothing before the point). The caller shortens
+// the range by the light where the thing stands (fw::visibility).
 bool sees(Application& app, const View& view, const Vec3& point, float range, const SceneObject* mark,
           const SceneObject* player);
 // The same test without the field of view: whether turning to look would show it.
