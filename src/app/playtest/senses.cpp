@@ -103,7 +103,7 @@ bool in_line_of_sight(Application& app, const Vec3& eye, const Vec3& point, cons
 
 Senses::Senses(Application& app, const Skill& skill, uint64_t seed) : app_(app), skill_(skill), random_(seed) {
   observer_ = app_.audio().observe([this](const PlayedSound& s) {
-    std::string clip(s.name);
+    std::string clip(s.clip);
     if (s.group == AudioGroup::interface) {
       if (clip.starts_with("hit_marker")) ++hits_;
       if (clip == "hit_marker_kill") ++kills_;
