@@ -5,7 +5,8 @@
 
 The object carries the mission's time of day (WorldLighting, set from the map screen's choice by
 MapTimeOfDay) and, as its children, lamps placed by rule from the map's own layout:
-- every building under "Map/Buildings" (a box collider on the object, its model on a child) gets
+- every building under "Map/Buildings" (a box collider on the object, its model on a child) at
+  least a storey tall gets
   a wall lamp on the face turned toward the map's middle, a warm glow from its windows on the
   face opposite, and its model's windows lit after dark (MeshRenderer `lit_windows`);
 - street lamps (templates/pieces/lamp_post.json) stand in a ring 6 m inside the outer walls,
@@ -71,6 +72,12 @@ def glow(name, position):
     return {"name": name, "position": [round(v, 3) for v in position], "components": [light]}
 
 
+def storeys(building):
+    """How many floors a building's box is tall (a well or a low wall has none)."""
+    collider = next(c for c in building["components"] if c["type"] == "BoxCollider")
+    return int(collider["size"][1] // 2.8)
+
+
 def building_lamps(building):
     """The wall lamp and the window glow of one building, and its model's lit windows."""
     at = building["position"]
@@ -119,7 +126,8 @@ def light_scene(scene):
     buildings = next(o for o in the_map["children"] if o["name"] == "Buildings")
     lamps = []
     for b in buildings["children"]:
-        lamps += building_lamps(b)
+        if storeys(b) >= 1:
+            lamps += building_lamps(b)
     lamps += ring_posts(floor["scale"][0] / 2, boxes(objects))
     lighting = next((o for o in objects if o["name"] == "Lighting"), None)
     if lighting is None:

@@ -69,6 +69,13 @@ class Reader {
     return out;
   }
 
+  // How many components each element of the accessor has (3 for VEC3).
+  int components(int accessor_index) const {
+    if (accessor_index < 0 || accessor_index >= static_cast<int>(gltf_.accessors.size()))
+      fail(fmt::format("accessor {} does not exist", accessor_index));
+    return tinygltf::GetNumComponentsInType(static_cast<uint32_t>(gltf_.accessors[accessor_index].type));
+  }
+
   std::vector<std::uint32_t> indices(int accessor_index) const {
     auto f = floats(accessor_index, 1);
     return {f.begin(), f.end()};
@@ -171,6 +178,11 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
   };
   auto tangents = optional("TANGENT", 4), uvs = optional("TEXCOORD_0", 2), joints = optional("JOINTS_0", 4),
        weights = optional("WEIGHTS_0", 4);
+  // Vertex colours come as RGB or RGBA; their alpha is not used.
+  int colour_components = attribute(p, "COLOR_0") < 0 ? 3 : r.components(attribute(p, "COLOR_0"));
+  if (colour_components != 3 && colour_components != 4)
+    r.fail(fmt::format("mesh \"{}\": COLOR_0 has {} components, 3 or 4 expected", mesh_name, colour_components));
+  auto colours = optional("COLOR_0", colour_components);
   out.vertices.resize(n);
   for (size_t i = 0; i < n; ++i) {
     ModelVertex& v = out.vertices[i];
@@ -183,6 +195,8 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
       for (int c = 0; c < 4; ++c) v.joints[c] = static_cast<std::uint16_t>(joints[i * 4 + c]);
     if (!weights.empty())
       for (int c = 0; c < 4; ++c) v.weights[c] = weights[i * 4 + c];
+    if (!colours.empty())
+      for (int c = 0; c < 3; ++c) v.color[c] = colours[i * colour_components + c];
   }
   if (p.indices >= 0) {
     out.indices = r.indices(p.indices);

@@ -28,6 +28,9 @@ struct ModelVertex {
   std::array<float, 2> uv{0, 0};
   std::array<std::uint16_t, 4> joints{0, 0, 0, 0};  // indices into the skin's joints
   std::array<float, 4> weights{0, 0, 0, 0};
+  // Linear, multiplying the surface's colour: the ambient occlusion baked in by the asset scripts
+  // (glTF COLOR_0); white where a model has none.
+  std::array<float, 3> color{1, 1, 1};
 };
 
 struct ModelPrimitive {

@@ -1,6 +1,8 @@
 // Models from glTF files: a small file made here (an arm that swings on a root, one triangle)
 // posed at known clip times, broken files refused with their name and reason, and scenes that
 // name a missing model, variant or material refused when they load.
+#include "engine/render/model.h"
+
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -16,7 +18,6 @@
 #include "engine/data/scene_library.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/model.h"
 
 namespace fl {
 namespace {
@@ -45,9 +46,10 @@ int add_floats(tinygltf::Model& m, const std::vector<float>& values, int type, i
 }
 
 // root → arm (1 m up) → tip (1 m further); clip "swing" turns the arm 90° about z over 1 s. The root
-// may carry a matrix, as some exporters write a node's place.
-std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix = nullptr,
-                                    const std::string& name = "") {
+// may carry a matrix, as some exporters write a node's place, and its triangle vertex colours of
+// `colour_components` (0: none) going darker vertex by vertex.
+std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix = nullptr, const std::string& name = "",
+                                    int colour_components = 0) {
   tinygltf::Model m;
   m.buffers.resize(1);
   tinygltf::Material mat;
@@ -58,6 +60,15 @@ std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix =
   prim.material = 0;
   prim.attributes["POSITION"] = add_floats(m, {0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
   if (with_normals) prim.attributes["NORMAL"] = add_floats(m, {0, 0, 1, 0, 0, 1, 0, 0, 1}, TINYGLTF_TYPE_VEC3, 3);
+  if (colour_components > 0) {
+    std::vector<float> colours;
+    for (float shade : {1.0f, 0.6f, 0.3f})
+      for (int c = 0; c < colour_components; ++c) colours.push_back(c < 3 ? shade : 1.0f);
+    int type = colour_components == 4   ? TINYGLTF_TYPE_VEC4
+               : colour_components == 3 ? TINYGLTF_TYPE_VEC3
+                                        : TINYGLTF_TYPE_VEC2;
+    prim.attributes["COLOR_0"] = add_floats(m, colours, type, 3);
+  }
   tinygltf::Mesh mesh;
   mesh.name = "triangle";
   mesh.primitives.push_back(prim);
@@ -90,8 +101,9 @@ std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix =
   anim.samplers.push_back(s);
   anim.channels.push_back(ch);
   m.animations.push_back(anim);
-  auto file = std::filesystem::path(::testing::TempDir()) /
-              (!name.empty() ? name + ".glb" : with_normals ? "arm.glb" : "arm_no_normals.glb");
+  auto file = std::filesystem::path(::testing::TempDir()) / (!name.empty()  ? name + ".glb"
+                                                             : with_normals ? "arm.glb"
+                                                                            : "arm_no_normals.glb");
   tinygltf::TinyGLTF writer;
   EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, true, false, true));
   return file;
@@ -143,8 +155,10 @@ TEST(Model, NodeMatricesBecomeTheNodesPlaceTurnAndSize) {
     bool kept;
   };
   const Case cases[] = {
-      {"moved, stood up and scaled to metres", from_trs({1, 2, 3}, Quat::axis_angle({1, 0, 0}, -90), {0.01f, 0.01f, 0.01f}), true},
-      {"turned about a slant axis, scaled unevenly", from_trs({0, 0, -4}, Quat::axis_angle(Vec3{1, 2, 3}.normalized(), 130), {2, 0.5f, 3}), true},
+      {"moved, stood up and scaled to metres",
+       from_trs({1, 2, 3}, Quat::axis_angle({1, 0, 0}, -90), {0.01f, 0.01f, 0.01f}), true},
+      {"turned about a slant axis, scaled unevenly",
+       from_trs({0, 0, -4}, Quat::axis_angle(Vec3{1, 2, 3}.normalized(), 130), {2, 0.5f, 3}), true},
       {"turned half round", from_trs({0, 0, 0}, Quat::axis_angle({0, 1, 0}, 180), {1, 1, 1}), true},
       {"mirrored", from_trs({0, 1, 0}, Quat::axis_angle({0, 1, 0}, 30), {-1, 1, 1}), true},
       {"sheared", sheared, false},
@@ -159,7 +173,8 @@ TEST(Model, NodeMatricesBecomeTheNodesPlaceTurnAndSize) {
       Vec3 got = root.transform_point(p);
       float off = (got - expected).length();
       if (c.kept) {
-        EXPECT_LT(off, 1e-4f * std::max(1.0f, expected.length())) << c.name << " at " << p.x << "," << p.y << "," << p.z;
+        EXPECT_LT(off, 1e-4f * std::max(1.0f, expected.length()))
+            << c.name << " at " << p.x << "," << p.y << "," << p.z;
       }
     }
     const bool logged = std::any_of(log().lines().begin(), log().lines().end(), [](const std::string& line) {
@@ -195,6 +210,25 @@ TEST(Model, AModelFromAnotherToolHasItsSizeItsUprightAndItsOwnMaterial) {
 }
 
 // Posing moves each vertex by the weighted sum of its joints, its normal and tangent with it.
+// The asset scripts bake ambient occlusion into vertex colours; RGB and RGBA both carry it, a model
+// without keeps white, and colours of another shape are refused.
+TEST(Model, BakedOcclusionComesAsVertexColours) {
+  for (int components : {3, 4}) {
+    auto model = load_model(write_fixture(true, nullptr, "shaded" + std::to_string(components), components));
+    const auto& v = model->meshes[0][0].vertices;
+    EXPECT_FLOAT_EQ(v[0].color[0], 1);
+    EXPECT_FLOAT_EQ(v[1].color[1], 0.6f);
+    EXPECT_FLOAT_EQ(v[2].color[2], 0.3f);
+  }
+  EXPECT_FLOAT_EQ(load_model(write_fixture(true))->meshes[0][0].vertices[2].color[1], 1);
+  try {
+    load_model(write_fixture(true, nullptr, "shaded2", 2));
+    ADD_FAILURE() << "two-component colours accepted";
+  } catch (const ModelError& e) {
+    EXPECT_NE(std::string(e.what()).find("COLOR_0 has 2 components, 3 or 4 expected"), std::string::npos) << e.what();
+  }
+}
+
 TEST(Model, SkinningBlendsTheVertexJoints) {
   ModelPrimitive p;
   ModelVertex whole, halves, unweighted;
@@ -211,7 +245,8 @@ TEST(Model, SkinningBlendsTheVertexJoints) {
   ASSERT_EQ(out.size(), 3u);
   expect_near(out[0].position, turned + Vec3{0, 2, 0});
   expect_near(out[0].normal, turned);
-  expect_near(Vec3{out[0].tangent[0], out[0].tangent[1], out[0].tangent[2]}, Quat::from_euler_degrees({0, 90, 0}).rotate({1, 0, 0}));
+  expect_near(Vec3{out[0].tangent[0], out[0].tangent[1], out[0].tangent[2]},
+              Quat::from_euler_degrees({0, 90, 0}).rotate({1, 0, 0}));
   expect_near(out[1].position, (Vec3{1, 0, 0} + turned + Vec3{0, 2, 0}) * 0.5f);
   expect_near(out[2].position, {1, 0, 0});
 }
@@ -282,11 +317,13 @@ TEST(Model, ScenesNamingAMissingModelOrMaterialAreRefused) {
     const char* component;
     const char* message;
   };
-  for (const Case& c : {Case{R"({"type": "MeshRenderer", "model": "no_such_model"})", "no_such_model.glb: no such file"},
-                        Case{R"({"type": "MeshRenderer", "material": "no_such_paint"})", "no material \"no_such_paint\""},
-                        Case{R"({"type": "MeshRenderer", "variants": ["people/soldier", "no_such_look"]})",
-                             "no_such_look.glb: no such file"}}) {
-    library.add_inline("broken", std::string(R"({"objects": [{"name": "thing", "components": [)") + c.component + "]}]}");
+  for (const Case& c :
+       {Case{R"({"type": "MeshRenderer", "model": "no_such_model"})", "no_such_model.glb: no such file"},
+        Case{R"({"type": "MeshRenderer", "material": "no_such_paint"})", "no material \"no_such_paint\""},
+        Case{R"({"type": "MeshRenderer", "variants": ["people/soldier", "no_such_look"]})",
+             "no_such_look.glb: no such file"}}) {
+    library.add_inline("broken",
+                       std::string(R"({"objects": [{"name": "thing", "components": [)") + c.component + "]}]}");
     try {
       library.build("broken");
       ADD_FAILURE() << "accepted " << c.component;

@@ -42,6 +42,8 @@ GpuMesh upload_mesh(const ModelPrimitive& p) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, tangent)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, color)));
   for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(6 + i);
     glVertexAttribDivisor(6 + i, 1);

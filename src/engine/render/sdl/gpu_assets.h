@@ -23,8 +23,9 @@ struct GpuMesh {
   Winding winding = Winding::Open;  // closed meshes are drawn front faces only
 };
 
-// Uploads a primitive (position, normal, tangent and uv); its vertex array also reads per-instance attributes (a model matrix at
-// locations 6–9 and a tint at 10), from where point_instances says.
+// Uploads a primitive (position, normal, tangent, uv and colour at locations 0–4); its vertex array
+// also reads per-instance attributes (a model matrix at locations 6–9 and a tint at 10), from where
+// point_instances says.
 GpuMesh upload_mesh(const ModelPrimitive& primitive);
 void release(GpuMesh& mesh);
 // New vertices for an uploaded mesh (as many as before, in the same order), bounds included.

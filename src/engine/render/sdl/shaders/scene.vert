@@ -4,6 +4,7 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_tangent;
 layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec3 a_color;  // baked ambient occlusion; white without
 layout(location = 6) in mat4 a_model;
 layout(location = 10) in vec4 a_tint;
 uniform mat4 u_view_projection;
@@ -44,7 +45,7 @@ void main() {
   }
   v_world = world.xyz;
   v_uv = uv;
-  v_tint = a_tint;
+  v_tint = a_tint * vec4(a_color, 1.0);
   v_shadow = (u_shadow_matrix * world).xyz;  // the sun's view is orthographic: w is 1
 #ifdef PLAIN
   // Low quality, for software GL: the sun and the sky light the corners (the faces are flat, so
