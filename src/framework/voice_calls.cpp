@@ -27,7 +27,10 @@ std::string_view clip_of(Call call) {
 bool VoiceCalls::call(Call call, const fl::Vec3& mouth, Squad& squad, double now) {
   if (now < next_ || !squad.may_call(now, kSquadSpacing)) return false;
   next_ = now + kOwnSpacing;
-  fl::Application::current().audio().play_once(std::string(clip_of(call)), fl::AudioGroup::effects, mouth);
+  // A shout carries: full within 4 m and heard across the ground, a little different each time.
+  static const fl::SoundOptions kShout{.min_distance = 4, .max_distance = 120, .pitch_variation = 0.04f,
+                                       .volume_variation = 0.15f};
+  fl::Application::current().audio().play_once(std::string(clip_of(call)), fl::AudioGroup::effects, mouth, kShout);
   return true;
 }
 
