@@ -14,7 +14,8 @@ namespace fl::playtest {
 
 namespace {
 
-constexpr float kCornerReached = 0.45f;  // metres from a corner that count as there
+constexpr float kCornerReached = 0.45f;  // metres from a corner on the way that count as there
+constexpr float kGoalReached = 0.2f;     // metres from the goal itself
 constexpr float kGoalMoved = 1.5f;       // metres the goal may move before a new path
 constexpr double kReplanEvery = 2;       // seconds, while on the way
 constexpr float kOffPath = 3;            // metres short of the goal a path may end and still count
@@ -64,7 +65,7 @@ bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run,
     heading_ = side_step_;
   } else {
     heading_ = flat(path_.front() - at);
-    if (path_.size() == 1 && ground_distance(path_.front(), at) < kCornerReached) heading_ = {};
+    if (path_.size() == 1 && ground_distance(path_.front(), at) < kGoalReached) heading_ = {};
   }
   watch_progress(at, heading_.length() > 0);
   if (stuck_count_ > kMostStuck) {

@@ -27,7 +27,8 @@ constexpr float kReached = 3;          // metres from a contact's place that cou
 constexpr float kRunBeyond = 25;       // metres of path beyond which it runs to a contact
 constexpr float kBlastSafe = 11;       // metres from a drum it shoots from
 constexpr float kShootWithin = 35;     // metres within which it shoots a drum
-constexpr float kOnSpot = 0.8f;        // metres from a place to stand on that count as on it
+constexpr float kOnSpot = 0.8f;        // metres from cover or a spot to shoot from that count as there
+constexpr float kOnObjective = 0.3f;   // metres from a zone's middle or a character to reach
 constexpr double kStandLongest = 15;   // seconds on a place with nothing happening before stepping out
 constexpr double kStepOut = 2.5;       // seconds of the step out
 constexpr double kThreatRecent = 4;    // seconds a soldier seen counts as a threat to hide from
@@ -413,7 +414,7 @@ bool PlaytestPlayer::stand_on(const fw::PlayerController& player, Objective& obj
     look_ahead(player);
     return true;
   }
-  if (ground_distance(me, objective.at) > kOnSpot) {
+  if (ground_distance(me, objective.at) > kOnObjective) {
     standing_since_ = -1;
     if (!legs_.go_to(player, objective.at, ground_distance(me, objective.at) > kRunBeyond)) {
       put_off_.push_back({objective.at, left});

@@ -31,7 +31,8 @@ constexpr float kFaintest = 0.02f;
 // Sounds this close to the player's feet or eyes are his own.
 constexpr float kOwnSound = 2.5f;
 constexpr float kSameSoldier = 4;    // metres within which a sound or blip is taken for one soldier
-constexpr float kBlipError = 1.5f;   // metres a blip's place is misread by
+constexpr float kBlipError = 0.7f;   // metres a blip's place is misread by: about a pixel of the map
+constexpr float kSameBlip = 6;       // metres within which two looks at the map show the same place
 constexpr float kHitGuess = 15;      // metres the arrow's shooter is guessed to be
 constexpr float kSoundDistanceError = 0.3f;  // share a sound's distance is misjudged by
 
@@ -187,9 +188,10 @@ void Senses::look_for_objectives(fw::PlayerController& player, const View& view)
   double now = app_.clock().game_time();
   auto saw = [&](SceneObject& o, Objective::Kind kind, bool done) {
     Vec3 at = o.transform.position();
-    auto it = std::find_if(objectives_.begin(), objectives_.end(), [&](const Objective& j) {
-      return j.object == &o || (!j.seen && ground_distance(j.at, at) < kSameSoldier);
-    });
+    auto it = std::find_if(objectives_.begin(), objectives_.end(), [&](const Objective& j) { return j.object == &o; });
+    if (it == objectives_.end())  // a place the map marked is what it sees there
+      it = std::find_if(objectives_.begin(), objectives_.end(),
+                        [&](const Objective& j) { return !j.seen && ground_distance(j.at, at) < kSameBlip; });
     if (it == objectives_.end()) {
       if (done) return;
       objectives_.push_back({});
@@ -302,20 +304,23 @@ void Senses::read_minimap(fw::PlayerController& player) {
     }
     places.push_back(at);
     auto it = std::find_if(objectives_.begin(), objectives_.end(),
-                           [&](const Objective& j) { return ground_distance(j.at, at) < kSameSoldier; });
+                           [&](const Objective& j) { return ground_distance(j.at, at) < kSameBlip; });
     if (it == objectives_.end()) {
       objectives_.push_back({});
       it = objectives_.end() - 1;
       it->at = at;
     }
-    if (!it->seen) it->at = at;
+    if (!it->seen) {  // each look reads the place a little better
+      it->at = it->at * 0.7f + at * 0.3f;
+      it->done = false;
+    }
     it->when = now;
   }
-  // A blip it followed that the map no longer shows is done with (a bomb planted, a zone cleared).
+  // A place the map marked that it no longer shows is done with (a zone cleared).
   float range = map->range;
   for (Objective& j : objectives_)
-    if (!j.seen && !j.done && ground_distance(j.at, me) < range * 0.8f &&
-        std::none_of(places.begin(), places.end(), [&](const Vec3& p) { return ground_distance(p, j.at) < kSameSoldier; }))
+    if (!j.seen && ground_distance(j.at, me) < range * 0.8f &&
+        std::none_of(places.begin(), places.end(), [&](const Vec3& p) { return ground_distance(p, j.at) < kSameBlip; }))
       j.done = true;
 }
 
