@@ -55,12 +55,15 @@ const Text* text_named(Application& app, const char* name) {
   return o && o->active_in_hierarchy() ? o->get_component<Text>() : nullptr;
 }
 
-// The parts of a soldier the eyes look for, best to aim at first: chest, head, hips.
-std::vector<Vec3> parts_of(const fw::EnemyHealth& soldier) {
+// The parts of a soldier the eyes look for, best to aim at first: the chest (or, with
+// `head_first`, the head), then the other, then the hips.
+std::vector<Vec3> parts_of(const fw::EnemyHealth& soldier, bool head_first) {
   Vec3 body = soldier.object().transform.position() + Vec3{0, 1, 0}, head = body + Vec3{0, 0.65f, 0};
   for (fw::BodyPart* part : soldier.object().get_components_in_children<fw::BodyPart>())
     if (auto* c = part->object().get_component<Collider>()) (part->is_head() ? head : body) = c->world_center();
-  return {(body + head) * 0.5f, head, body};
+  Vec3 chest = (body + head) * 0.5f;
+  if (head_first) return {head, chest, body};
+  return {chest, head, body};
 }
 
 }  // namespace
@@ -156,7 +159,8 @@ void Senses::look(fw::PlayerController& player, const View& view) {
     if (body.is_destroyed() || !body.active_in_hierarchy()) continue;
     std::optional<Vec3> seen;
     float range = fw::kPlayerSight * fw::visibility(body.transform.position());
-    for (const Vec3& part : parts_of(soldier))
+    bool head_first = distance(view.eye, body.transform.position()) < skill_.head_within;
+    for (const Vec3& part : parts_of(soldier, head_first))
       if (sees(app_, view, part, range, &body, &player.object())) {
         seen = part;
         break;

@@ -5,11 +5,12 @@
 namespace fl::playtest {
 
 const std::vector<Skill>& skills() {
-  // A first-time player reacts slowly, overshoots, stands still to shoot and forgets the minimap;
-  // a practised one reacts in a quarter of a second, moves while he fights and keeps his clip full.
+  // A first-time player reacts slowly, aims wide at the middle of the body, stands still to shoot
+  // and forgets the minimap; a practised one reacts in a quarter of a second, goes for the head
+  // at close range, moves while he fights and keeps his clip full.
   static const std::vector<Skill> all = {
-      {"novice", 0.4f, 200, 1.6f, 1.0f, 12, 30, 35, 8, 20, false, false, false},
-      {"regular", 0.25f, 320, 0.8f, 0.6f, 4, 45, 50, 15, 10, true, true, true},
+      {"novice", 0.4f, 200, 1.6f, 1.0f, 12, 30, 35, 8, 20, false, false, false, 0},
+      {"regular", 0.25f, 320, 0.8f, 0.6f, 4, 45, 50, 15, 10, true, true, true, 20},
   };
   return all;
 }

@@ -21,6 +21,7 @@ struct Skill {
   bool strafes;            // fights on the move instead of standing
   bool aims_down_sights;   // holds the right button at range, and aims a little better for it
   bool reloads_early;      // tops the clip up when it is half empty and the coast is clear
+  float head_within;       // metres within which it aims at the head (0: always the chest)
 };
 
 const std::vector<Skill>& skills();
