@@ -114,6 +114,14 @@ bool Weapon::fire() {
   return true;
 }
 
+void Weapon::on_create() { full_spare_ = spare_ammo; }
+
+int Weapon::refill_spare() {
+  int taken = std::max(0, full_spare_ - spare_ammo);
+  spare_ammo += taken;
+  return taken;
+}
+
 bool Weapon::reload() {
   if (!active_and_enabled() || reloading_ || spare_ammo <= 0 || rounds_in_clip >= clip_size) return false;
   reloading_ = true;

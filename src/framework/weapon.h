@@ -40,10 +40,13 @@ class Weapon : public fl::Component {
   // Starts a reload when there is a spare bullet and the clip is not full; returns whether.
   bool reload();
   bool reloading() const { return reloading_; }
+  // Spare rounds back up to what the gun came with (an ammunition crate); how many it took.
+  int refill_spare();
 
   static void describe(fl::TypeBuilder<Weapon>& t);
 
  protected:
+  void on_create() override;
   void on_frame() override;
   void on_disable() override;
   // The framework's late step: reloads by itself when the clip is empty. The game's late step
@@ -63,6 +66,7 @@ class Weapon : public fl::Component {
   std::optional<fl::Vec3> muzzle_in_model_;  // looked up on the first shot
   bool muzzle_looked_up_ = false;
   bool reloading_ = false;
+  int full_spare_ = 0;  // the spare rounds it came with
 };
 
 }  // namespace fw
