@@ -153,7 +153,8 @@ fw::EnemyHealth* enemy_of(SceneObject& part) {
 
 // Shoots at PATH wherever it has gone, as a perfect player: in the frame of each shot, if it is
 // out of sight or farther than a head shot counts, the player first steps to a spot that sees it
-// from nearer (as the autopilot does). Up to N shots, or until its enemy is dead.
+// from nearer (as the autopilot does), and fires once it is in sight. Up to N shots, or until its
+// enemy is dead.
 std::string hunt(Application& app, const Args& a) {
   constexpr float kHuntRange = 10;  // metres from the mark the player steps to
   int shots = 1;
@@ -171,14 +172,15 @@ std::string hunt(Application& app, const Args& a) {
       if (!mark) return "no object " + quoted(a[0]);
       if (auto* enemy = enemy_of(*mark); enemy && enemy->dead()) return "";
       Vec3 aim = aim_point(*mark);
-      if (distance(player->eye_position(), aim) > kHuntRange + 1 ||
-          !in_sight(app, player->eye_position(), *mark, aim, &player->object()))
+      auto seen = [&] { return in_sight(app, player->eye_position(), *mark, aim, &player->object()); };
+      if (distance(player->eye_position(), aim) > kHuntRange + 1 || !seen())
         player->teleport(spot_seeing(app, *player, *mark, aim, kHuntRange));
       player->look_at(aim);
-      if (w->fire()) break;
+      // Where no spot sees him (he is behind cover) the player waits for him to show.
+      if (seen() && w->fire()) break;
       if (app.clock().real_time() >= give_up)
-        return fmt::format("shot {} of {}: the weapon did not fire (clip {}, spare {})", i + 1, shots,
-                           w->rounds_in_clip, w->spare_ammo);
+        return fmt::format("shot {} of {}: no shot at him (clip {}, spare {})", i + 1, shots, w->rounds_in_clip,
+                           w->spare_ammo);
       app.run_frame();
       if (!w) return fmt::format("shot {} of {}: {}", i + 1, shots, kWeaponGone);
     }

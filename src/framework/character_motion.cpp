@@ -32,11 +32,11 @@ Probes probes_of(const CapsuleSize& size) {
 }
 
 // The colliders within `reach` across of the feet, from `low` to `high` above them.
-fl::CastRegion region_around(const fl::SceneObject& self, const fl::Vec3& feet, float reach, float low, float high) {
+fl::CastRegion region_around(const fl::SceneObject& self, const fl::Vec3& feet, float reach, float low, float high,
+                             fl::LayerMask blockers = fl::default_raycast_layers()) {
   reach += kRoom;
   return fl::Component::app().physics().cast_region(feet + fl::Vec3{-reach, low - kRoom, -reach},
-                                                    feet + fl::Vec3{reach, high + kRoom, reach},
-                                                    fl::default_raycast_layers(), &self);
+                                                    feet + fl::Vec3{reach, high + kRoom, reach}, blockers, &self);
 }
 
 // The nearest wall along `dir` within `length`, for spheres at knee and head height.
@@ -102,12 +102,12 @@ std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& 
 }
 
 fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
-              float max_drop) {
+              float max_drop, fl::LayerMask blockers) {
   delta.y = 0;
   Probes p = probes_of(size);
   auto region = region_around(self, feet, delta.length() + kSkin + std::max(p.wall_radius, p.ground_radius),
                               std::min(-max_drop, p.knee - p.wall_radius),
-                              std::max(p.head + p.wall_radius, kStepHeight + 2 * p.ground_radius));
+                              std::max(p.head + p.wall_radius, kStepHeight + 2 * p.ground_radius), blockers);
   fl::Vec3 next = slide_in(region, feet, p, delta);
   if (auto ground = ground_in(region, next, p, max_drop)) next.y = *ground;
   return next;

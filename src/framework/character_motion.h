@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/layer_mask.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
 
 namespace fl {
 class Application;
@@ -28,9 +30,10 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
 std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
                                    float max_drop);
 // One walking step: slide_move by `delta`, then onto the ground_height found there (the feet keep
-// their height where there is none). Asks the physics world once for what is around.
+// their height where there is none). Asks the physics world once for what is around; only
+// colliders on `blockers` stand in the way.
 fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
-              float max_drop);
+              float max_drop, fl::LayerMask blockers = fl::default_raycast_layers());
 
 // The footsteps of a walking character: one each stride of ground covered, where the feet are,
 // sounding of the ground under them ("footstep_<surface>"; `clips` where the ground does not say).

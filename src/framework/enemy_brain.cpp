@@ -28,6 +28,9 @@ constexpr float kHearingError = 0.1f;    // of the distance, how far off he plac
 constexpr float kExplosionLoudness = 2;  // times a shot's hearing range
 constexpr double kAlertPause = 0.8;      // seconds he turns and listens before he goes to see
 constexpr float kArrived = 1.5f;         // metres from where he was going
+constexpr float kSameLead = 4;           // metres between two leads that send him to one place
+constexpr float kFacing = 0.99996f;      // cosine of half a degree
+constexpr float kOwnSide = 2;            // metres off a place he goes to see, his own way, so men do not bunch
 constexpr float kSearchRadius = 8;
 constexpr double kSearchPause = 1.5;     // seconds he looks around at each place he searches
 constexpr float kSearchedPatrol = 5;     // metres he patrols around where his search ended
@@ -85,7 +88,7 @@ void EnemyBrain::alert(const fl::Vec3& from) {
   face(from);
   // Shot at, he wastes no time listening.
   if (!fighting() && move_speed > 0) {
-    lead_taken_ = lead_.time;
+    acted_on_ = lead_;
     go_to(State::Investigate, now);
   }
 }
@@ -191,12 +194,16 @@ void EnemyBrain::on_first_frame() {
   squad_ = &Squad::of(object());
   legs_.size = {radius, eye_height + 0.2f};
   legs_.footsteps = footsteps;
+  // Comrades keep their distance by the crowd's spacing, not by sweeping against each other.
+  legs_.blockers = fl::LayerMask{fl::default_raycast_layers().bits & ~(1u << object().layer)};
   post_ = transform().position();
   post_facing_ = transform().rotation();
   patrol_reach_ = patrol_radius;
   rounds_ = std::max(1, magazine);
   double now = clock().game_time();
   next_look_ = now + kLookInterval * app().random().uniform(0, 1);  // not all in the same frame
+  float side = app().random().uniform(0, 360) * kDegrees, reach = app().random().uniform(0, kOwnSide);
+  side_ = {std::sin(side) * reach, 0, std::cos(side) * reach};
   next_glance_ = now + kGlanceInterval * app().random().uniform(0.5f, 1.5f);
   state_since_ = now;
   FightWatch::soldier_started(object(), now);
@@ -211,6 +218,7 @@ void EnemyBrain::on_frame() {
   float dt = static_cast<float>(clock().frame_time());
   if (dt <= 0) return;  // paused
   double now = clock().game_time();
+  legs_.stand(object());
   if (auto* health = object().get_component<EnemyHealth>()) {
     if (start_hit_points_ < 0) start_hit_points_ = health->hit_points;
     if (last_hit_points_ >= 0 && health->hit_points < last_hit_points_) under_fire_ = now;
@@ -220,9 +228,12 @@ void EnemyBrain::on_frame() {
   learn_from_squad(now);
   send_search_party(now);
   if (seen_ && !fighting()) start_fight(now);
-  if (!fighting() && lead_.time > lead_taken_) {
-    lead_taken_ = lead_.time;
-    go_to(state_ == State::Investigate ? State::Investigate : State::Alerted, now);
+  if (!fighting() && lead_.time > acted_on_.time) {
+    // News of the place he is already going to see changes nothing but where exactly he goes.
+    bool on_his_way = (state_ == State::Investigate || state_ == State::Alerted) &&
+                      fl::distance(lead_.position, acted_on_.position) < kSameLead;
+    acted_on_ = lead_;
+    if (!on_his_way) go_to(state_ == State::Investigate ? State::Investigate : State::Alerted, now);
   }
   switch (state_) {
     case State::Idle:
@@ -272,18 +283,18 @@ void EnemyBrain::sense(const PlayerController& player, double now, float dt) {
 
 bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3& eye, const fl::Vec3& chest) {
   float range = fl::distance(eye, chest);
-  bool in_range = range <= sight_range * visibility(player.transform().position());
-  bool seen_by_him = range <= kPlayerSight * visibility(transform().position()) && player.in_view(eye);
+  fl::Vec3 to{chest.x - eye.x, 0, chest.z - eye.z};
+  bool facing = fighting() || fl::dot(to.normalized(), transform().forward()) >= std::cos(view_angle * 0.5f * kDegrees);
+  // Near enough, looking the right way, and lit enough: the cheap questions first.
+  bool in_range = facing && range <= sight_range && range <= sight_range * visibility(player.transform().position());
+  bool seen_by_him = range <= kPlayerSight && player.in_view(eye) && range <= kPlayerSight * visibility(transform().position());
   if (!in_range && !seen_by_him) return false;
-  // The target is inside the player's body, so nothing past it can be the first hit.
-  auto hit = app().physics().raycast(eye, chest - eye, range, fl::default_raycast_layers(), &object());
+  // The target is inside the player's body, so nothing past it can be the first hit. Comrades do
+  // not hide the player from him (he looks past them).
+  auto hit = app().physics().raycast(eye, chest - eye, range, legs_.blockers, &object());
   if (!hit || !belongs_to(hit->collider->object(), player.object())) return false;
   if (seen_by_him) seen_by_player_ = true;
-  if (!in_range) return false;
-  if (fighting()) return true;
-  fl::Vec3 to = chest - eye;
-  fl::Vec3 flat = fl::Vec3{to.x, 0, to.z}.normalized();
-  return fl::dot(flat, transform().forward()) >= std::cos(view_angle * 0.5f * kDegrees);
+  return in_range;
 }
 
 void EnemyBrain::go_to(State state, double now) {
@@ -296,7 +307,11 @@ void EnemyBrain::go_to(State state, double now) {
 
 void EnemyBrain::face(const fl::Vec3& point) {
   fl::Vec3 at = transform().position();
-  if (ground_distance(point, at) > 1e-3f) transform().look_at({point.x, at.y, point.z});
+  fl::Vec3 to{point.x - at.x, 0, point.z - at.z};
+  if (to.length() < 1e-3f) return;
+  // A turn too small to see is not made: it would move his body in the physics world for nothing.
+  if (fl::dot(to.normalized(), transform().forward()) > kFacing) return;
+  transform().look_at({point.x, at.y, point.z});
 }
 
 void EnemyBrain::look_about(double now, float around_degrees) {
@@ -338,7 +353,7 @@ void EnemyBrain::alerted(double now) {
 }
 
 void EnemyBrain::investigate(double now) {
-  fl::Vec3 goal = lead_.position;
+  fl::Vec3 goal = lead_.position + side_;
   face(goal);
   if (ground_distance(transform().position(), goal) > kArrived && legs_.keep_going(object(), goal, move_speed, kStuckAfter))
     return;

@@ -163,7 +163,8 @@ class EnemyBrain : public fl::Component {
   bool tracking_ = false;
   Sighting contact_;            // where the player was, seen by him or told
   Sighting lead_;               // where he is going to look (a noise, a fall, a report)
-  double lead_taken_ = -1e9;    // the time of the lead he acted on last
+  Sighting acted_on_;           // the lead he acted on last
+  fl::Vec3 side_{};             // where he goes to see a place from, off it
   double under_fire_ = -1e9;    // when a shot of the player's last passed close or hit
   float start_hit_points_ = -1;
   float last_hit_points_ = -1;  // of his EnemyHealth, to notice being hurt

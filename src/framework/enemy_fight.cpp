@@ -170,7 +170,7 @@ void EnemyBrain::hold_without_sight(const PlayerController& player, double now) 
   if (!squad_->take_move(this, now, kMoveHold) && unseen < kHoldLongest) return;
   voice_.call(Call::Moving, transform().position() + fl::Vec3{0, eye_height, 0}, *squad_, now);
   lead_ = contact_;
-  lead_taken_ = lead_.time;
+  acted_on_ = lead_;
   go_to(State::Investigate, now);
 }
 

@@ -51,19 +51,21 @@ Squad& Squad::of(fl::SceneObject& soldier) {
 void Squad::report(const fl::Vec3& position, double now) {
   if (!reports_.empty() && reports_.back().time >= now) reports_.back() = {position, now};
   else reports_.push_back({position, now});
-  // The front stays the newest report that is already shared.
-  while (reports_.size() > 1 && reports_[1].time <= now - kShareDelay) reports_.pop_front();
+  drop_old(now);
   if (hold_since_ < -1e8 || fl::distance(position, hold_at_) > kHoldRadius) {
     hold_at_ = position;
     hold_since_ = now;
   }
 }
 
-Sighting Squad::known(double now) const {
-  Sighting out;
-  for (const Sighting& s : reports_)
-    if (s.time <= now - kShareDelay) out = s;
-  return out;
+void Squad::drop_old(double now) {
+  while (reports_.size() > 1 && reports_[1].time <= now - kShareDelay) reports_.pop_front();
+}
+
+Sighting Squad::known(double now) {
+  drop_old(now);
+  if (reports_.empty() || reports_.front().time > now - kShareDelay) return {};
+  return reports_.front();
 }
 
 bool Squad::take(Holder& holder, const EnemyBrain* brain, double now, double seconds) {

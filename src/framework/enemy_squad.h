@@ -39,7 +39,7 @@ class Squad {
   // A member sees the player at `position`.
   void report(const fl::Vec3& position, double now);
   // The newest report at least kShareDelay old.
-  Sighting known(double now) const;
+  Sighting known(double now);
   // Since when the player has stood within kHoldRadius of where he stands; none when unseen.
   double holding_since() const { return hold_since_; }
 
@@ -62,9 +62,11 @@ class Squad {
     double until = 0;
   };
   static bool take(Holder& holder, const EnemyBrain* brain, double now, double seconds);
+  // Keeps at the front the newest report that is already shared, and what came after it.
+  void drop_old(double now);
 
   std::weak_ptr<fl::SceneObject> group_;
-  std::deque<Sighting> reports_;  // oldest first; the newest that is old enough stays at the front
+  std::deque<Sighting> reports_;  // oldest first
   fl::Vec3 hold_at_;
   double hold_since_ = -1e9;
   Holder mover_, flanker_;

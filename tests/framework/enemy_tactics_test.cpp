@@ -155,21 +155,24 @@ constexpr const char* kCourtyard = R"({"objects": [
 TEST_F(EnemyTacticsTest, TwoSoldiersFacingAPlayerWhoHoldsASpotTakeDifferentRoutes) {
   begin(kCourtyard);
   player().look_at({-10, 1.6f, 0});
-  for (const char* s : {"Squad/A", "Squad/B"}) brain(s).alert(player().eye_position());
-  bool south[2] = {false, false}, west_gate[2] = {false, false};
-  bool flanked = false;
+  const char* names[] = {"Squad/A", "Squad/B"};
+  for (const char* s : names) brain(s).alert(player().eye_position());
+  // Until the first of them has gone round: where each has been.
+  bool south[2] = {false, false};
+  int flanker = -1;
   for (int frame = 0; frame < 40 * 60; ++frame) {
     run_frames(1);
     for (int i = 0; i < 2; ++i) {
-      fl::Vec3 p = at(i == 0 ? "Squad/A" : "Squad/B");
+      fl::Vec3 p = at(names[i]);
       south[i] |= p.z < -7;
-      west_gate[i] |= p.x < -4 && p.x > -8 && std::abs(p.z) < 1.5f;
-      flanked |= brain(i == 0 ? "Squad/A" : "Squad/B").state() == State::Flank;
+      if (flanker < 0 && brain(names[i]).state() == State::Flank) flanker = i;
     }
+    if (flanker >= 0 && brain(names[flanker]).state() != State::Flank) break;
   }
-  EXPECT_TRUE(flanked) << "nobody went round";
-  EXPECT_NE(south[0], south[1]) << "one came round by the south, the other held the west";
-  EXPECT_TRUE(west_gate[0] || west_gate[1]) << "nobody came to the west gate";
+  ASSERT_GE(flanker, 0) << "nobody went round";
+  EXPECT_TRUE(south[flanker]) << "the one who went round came by the south";
+  EXPECT_FALSE(south[1 - flanker]) << "the other held the west";
+  EXPECT_LT(at(names[1 - flanker]).x, -4) << "by the west gate";
 }
 
 // A soldier who knows where the player is but cannot move, with a wall between them.

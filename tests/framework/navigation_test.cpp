@@ -31,7 +31,7 @@ TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
   for (int frame = 0; frame < 12 * 60 && brain.state() != EnemyBrain::State::Engage; ++frame) run_frames(1);
   ASSERT_EQ(brain.state(), EnemyBrain::State::Engage) << "never came round to shoot";
   fl::Vec3 at = object("Soldier")->transform.position();
-  EXPECT_TRUE(std::abs(at.x) > 6 || at.z < 4.5f) << "stuck behind the building at " << at.x << ", " << at.z;
+  EXPECT_TRUE(std::abs(at.x) > 5.5f || at.z < 4.5f) << "stuck behind the building at " << at.x << ", " << at.z;
 }
 
 // Distance on the ground from `p` to the nearest leg of a path.

@@ -14,8 +14,13 @@ namespace {
 
 constexpr float kCellSize = 0.4f;    // metres across a voxel: the walker's radius, so walls keep it exactly clear
 constexpr float kCellHeight = 0.2f;  // metres up a voxel
+// Recast's walkable spans stand one voxel proud of the surface they cover: what the mesh says of
+// heights is that much lower in the world.
+constexpr float kProud = kCellHeight;
 constexpr int kMaxPathPolygons = 256;
 constexpr float kSearchExtents[3] = {4, 4, 4};
+constexpr float kUnderFoot[3] = {0.6f, 1.5f, 0.6f};  // where the polygon a walker stands on is looked for
+constexpr int kMaxStepPolygons = 16;
 
 template <typename T, void (*Free)(T*)>
 struct Owned {
@@ -54,7 +59,10 @@ struct NavMesh::Detail {
   }
 };
 
-NavMesh::NavMesh(std::unique_ptr<Detail> detail) : detail_(std::move(detail)) {}
+NavMesh::NavMesh(std::unique_ptr<Detail> detail) : detail_(std::move(detail)) {
+  static std::uint64_t built = 0;
+  serial_ = ++built;
+}
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavWalker& walker) {
@@ -154,7 +162,30 @@ std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
   Vec3 at;
   detail_->query->findNearestPoly(&p.x, kSearchExtents, &detail_->filter, &ref, &at.x);
   if (!ref) return std::nullopt;
+  at.y -= kProud;
   return at;
+}
+
+std::optional<NavSpot> NavMesh::step(const NavSpot& from, const Vec3& to) const {
+  auto& q = *detail_->query;
+  dtPolyRef start = from.mesh == serial_ ? static_cast<dtPolyRef>(from.polygon) : 0;
+  Vec3 on = from.point;
+  if (!start) {
+    q.findNearestPoly(&from.point.x, kUnderFoot, &detail_->filter, &start, &on.x);
+    if (!start) return std::nullopt;
+  }
+  NavSpot out;
+  out.mesh = serial_;
+  dtPolyRef visited[kMaxStepPolygons];
+  int nvisited = 0;
+  if (dtStatusFailed(q.moveAlongSurface(start, &on.x, &to.x, &detail_->filter, &out.point.x, visited, &nvisited,
+                                        kMaxStepPolygons)) ||
+      nvisited == 0)
+    return std::nullopt;
+  out.polygon = visited[nvisited - 1];
+  float height = out.point.y;
+  if (dtStatusSucceed(q.getPolyHeight(visited[nvisited - 1], &out.point.x, &height))) out.point.y = height - kProud;
+  return out;
 }
 
 std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {
@@ -172,6 +203,7 @@ std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {
   int ncorners = 0;
   q.findStraightPath(&a.x, &b.x, polys, npolys, &corners[0].x, nullptr, nullptr, &ncorners, kMaxPathPolygons);
   corners.resize(ncorners);
+  for (Vec3& c : corners) c.y -= kProud;
   return corners;
 }
 

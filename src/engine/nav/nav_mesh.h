@@ -2,6 +2,7 @@
 // NavMesh: where a walker of a given size can go, built from the level's solid triangles, and the
 // paths across it. Built once when a level starts; queries are cheap and keep no state between
 // calls.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,14 @@ struct NavTriangles {
   void add_box(const Vec3& center, const Quat& rotation, const Vec3& half_extents);
 };
 
+// A point of the mesh and the polygon it lies in (0 when not known yet). Polygons are the mesh's
+// own: a spot of another mesh is looked up again.
+struct NavSpot {
+  Vec3 point;
+  std::uint64_t polygon = 0;
+  std::uint64_t mesh = 0;  // the serial of the mesh the polygon is of
+};
+
 class NavError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -41,7 +50,14 @@ class NavMesh {
   std::vector<Vec3> find_path(const Vec3& from, const Vec3& to) const;
   // The point of the mesh nearest `p` within a few metres, if any.
   std::optional<Vec3> nearest(const Vec3& p) const;
+  // Where a walker standing at `from` ends up stepping straight towards `to` over the mesh: it
+  // slides along the mesh's edges (walls, drops) and stands at the mesh's height. None when
+  // `from` is not over the mesh. The polygon he stood on, when known from his last step, saves
+  // looking for it.
+  std::optional<NavSpot> step(const NavSpot& from, const Vec3& to) const;
   int polygon_count() const;
+  // Different for every mesh built in this run.
+  std::uint64_t serial() const { return serial_; }
   // Metres along a path's corners.
   static float length(const std::vector<Vec3>& corners);
 
@@ -49,6 +65,7 @@ class NavMesh {
   struct Detail;
   explicit NavMesh(std::unique_ptr<Detail> detail);
   std::unique_ptr<Detail> detail_;
+  std::uint64_t serial_;
 };
 
 }  // namespace fl

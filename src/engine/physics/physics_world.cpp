@@ -45,18 +45,12 @@ RigidBody* driver_of(const Collider& c) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::transform_moved(SceneObject& object) {
-  Carrier& c = carriers.at(&object);
-  if (c.moved) return;
-  c.moved = true;
-  moved.push_back(&object);
-}
-
 void PhysicsWorld::Impl::carry(Entry& e) {
   SceneObject& o = e.collider->object();
   Carrier& carrier = carriers[&o];
+  carrier.world = this;
   carrier.entries.push_back(&e);
-  o.set_transform_watcher(this, engine_key());
+  o.set_transform_watcher(&carrier, engine_key());
   for (Entry* other : carrier.entries)
     if (other != &e) refresh(*other, true);  // the body may now drive another collider
 }
@@ -70,7 +64,7 @@ void PhysicsWorld::Impl::drop(Entry& e) {
     for (Entry* other : it->second.entries) refresh(*other, true);
     return;
   }
-  if (it->second.moved) std::erase(moved, &o);
+  if (it->second.moved) std::erase(moved, &it->second);
   carriers.erase(it);
   o.set_transform_watcher(nullptr, engine_key());
 }
@@ -159,10 +153,9 @@ void PhysicsWorld::Impl::place(Entry& e) {
 
 void PhysicsWorld::Impl::place_moved() {
   if (!moved.empty()) ++gathering;  // what a cast region gathered may have moved
-  for (SceneObject* o : moved) {
-    Carrier& c = carriers.at(o);
-    c.moved = false;
-    for (Entry* e : c.entries) place(*e);
+  for (Carrier* c : moved) {
+    c->moved = false;
+    for (Entry* e : c->entries) place(*e);
   }
   moved.clear();
 }
@@ -173,7 +166,7 @@ void PhysicsWorld::Impl::place_all() {
     refresh(e, false);
     place(e);
   }
-  for (SceneObject* o : moved) carriers.at(o).moved = false;
+  for (Carrier* c : moved) c->moved = false;
   moved.clear();
 }
 
@@ -229,9 +222,9 @@ void PhysicsWorld::Impl::step(double dt) {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   set_gravity(gravity_);
-  // A moving body's broadphase box reaches a size ahead in the way it moves, so a walker's box is
-  // rebuilt every few steps rather than every other one.
-  impl_->broadphase.m_prediction = 1;
+  // A moving body's broadphase box reaches two sizes ahead in the way it moves, so a walker's box
+  // is rebuilt every few steps rather than every other one.
+  impl_->broadphase.m_prediction = 2;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -47,7 +47,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 struct RayFilter;
 
-struct PhysicsWorld::Impl final : TransformWatcher {
+struct PhysicsWorld::Impl final {
   struct Entry {
     Collider* collider = nullptr;
     ShapeSize size;
@@ -84,13 +84,20 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   long steps = 0;
   Vec3 gravity;
   // The objects that carry colliders, and those of them that moved since their bodies were placed:
-  // queries place just those, so a frame of many queries does not walk every body each time.
-  struct Carrier {
+  // queries place just those, so a frame of many queries does not walk every body each time. Each
+  // carrier watches its own object, so a move finds it without a lookup.
+  struct Carrier final : TransformWatcher {
+    Impl* world = nullptr;
     std::vector<Entry*> entries;
     bool moved = false;
+    void transform_moved(SceneObject&) override {
+      if (moved) return;
+      moved = true;
+      world->moved.push_back(this);
+    }
   };
-  std::unordered_map<SceneObject*, Carrier> carriers;
-  std::vector<SceneObject*> moved;
+  std::unordered_map<SceneObject*, Carrier> carriers;  // nodes stay put, so carriers may be pointed at
+  std::vector<Carrier*> moved;
   // What the latest cast region gathered, and the nodes a query's tree walk has still to visit;
   // kept here so queries allocate nothing once warm.
   std::vector<btCollisionObject*> gathered;
@@ -103,7 +110,6 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     for (auto& [serial, e] : entries) detach(e);
   }
 
-  void transform_moved(SceneObject& object) override;
   void carry(Entry& e);
   void drop(Entry& e);
   void attach(Entry& e);
