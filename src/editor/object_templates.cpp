@@ -1,7 +1,9 @@
 #include "editor/object_templates.h"
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 
+#include "engine/data/scene_json.h"
 #include "engine/data/scene_library.h"
 
 namespace fl::editor {
@@ -36,13 +38,17 @@ Json place(const ObjectTemplate& piece, const SceneLibrary& library, float x, fl
   Json object = {{"name", piece.name}};
   float height = 0;
   if (!piece.file.empty()) {
-    std::ifstream in(library.file_of(piece.file));
-    const Json stamped = Json::parse(in, nullptr, false);
-    if (!in || stamped.is_discarded() || !stamped.is_object())
-      throw SceneError("template \"" + piece.file + "\" is missing or not valid JSON");
+    const std::string source = "template \"" + piece.file + "\"";
+    const std::optional<std::string> text = read_scene_file(library.file_of(piece.file), source);
+    if (!text) throw SceneError(source + " is missing");
+    const Json stamped = parse_scene_json<Json>(*text, source);
+    if (!stamped.is_object()) throw SceneError(source + ": expected an object description");
     object["template"] = piece.file;
     const Json at = stamped.value("position", Json::array({0, 0, 0}));
-    if (at.is_array() && at.size() == 3 && at[1].is_number()) height = at[1].get<float>();
+    // A height beyond a float's range is left for the scene check to refuse.
+    if (at.is_array() && at.size() == 3 && at[1].is_number() &&
+        std::fabs(at[1].get<double>()) <= std::numeric_limits<float>::max())
+      height = static_cast<float>(at[1].get<double>());
   }
   object["position"] = vector_json({x, height, z});
   return object;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/component_type.h"
+#include "engine/data/scene_json.h"
 #include "engine/data/scene_library.h"
 
 namespace fl::editor {
@@ -109,13 +110,9 @@ std::string parent_path(const std::string& path) {
 namespace {
 
 Json read_document(const std::filesystem::path& file, const std::string& scene, const std::string& source) {
-  std::ifstream in(file);
-  if (!in) throw SceneError("no scene \"" + scene + "\" (" + file.string() + " is missing)");
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(source + ": not valid JSON: " + e.what());
-  }
+  const std::optional<std::string> text = read_scene_file(file, source);
+  if (!text) throw SceneError("no scene \"" + scene + "\" (" + file.string() + " is missing)");
+  return parse_scene_json<Json>(*text, source);
 }
 
 std::filesystem::file_time_type written_at(const std::filesystem::path& file) {

@@ -195,6 +195,24 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
   EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
 }
 
+// The editor reads scene files as the game does: one nested too deep, or with a number beyond a
+// double, is refused naming the file and where.
+TEST_F(SceneDocumentTest, AFileTheGameRefusesTheEditorRefusesAlike) {
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 12000; ++i) deep += R"({"name": "a", "children": [)";
+  std::ofstream(dir / "Deep.json") << deep;
+  std::ofstream(dir / "Huge.json") << "888e8888";
+  for (auto [scene, message] : {std::pair{"Deep", "Deep.json: nested more than 256 deep at line 1"},
+                                std::pair{"Huge", "Huge.json: not valid JSON at line 1, column 8: number overflow"}}) {
+    try {
+      SceneDocument::open(library, scene);
+      ADD_FAILURE() << "opened " << scene;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
 // A file changed by someone else is noticed and read again as one undo step; its own save is not
 // taken for a change, and a broken file read again leaves the document as it was.
 TEST_F(SceneDocumentTest, AFileChangedOnDiskIsNoticedAndReadAgain) {

@@ -25,6 +25,7 @@ class FieldValue {
   bool is_object() const;
 
   bool as_bool() const;
+  // FieldError when the number does not fit.
   long long as_integer() const;
   float as_float() const;
   std::string as_string() const;

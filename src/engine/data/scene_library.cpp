@@ -11,6 +11,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/engine_internal.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/scene_json.h"
 
 namespace fl {
 
@@ -19,6 +20,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 8;
+// Objects within objects, templates' included: far beyond any level, well within the stack.
+constexpr int kMaxObjectNesting = 512;
 
 struct PendingRef {
   SceneObject* self;
@@ -32,7 +35,8 @@ class Builder : public LoadContext {
  public:
   Builder(const SceneLibrary& library, std::string source) : library_(library), source_(std::move(source)) {}
 
-  std::shared_ptr<SceneObject> build_object(const Json& j, const std::string& parent_path, int depth);
+  // `depth` counts the templates around the object, `nesting` the objects.
+  std::shared_ptr<SceneObject> build_object(const Json& j, const std::string& parent_path, int depth, int nesting = 0);
   void resolve(const std::vector<std::shared_ptr<SceneObject>>& roots);
 
   SceneObject& self() override { return *self_; }
@@ -81,18 +85,21 @@ const Json& Builder::read_template(const std::string& rel, const std::string& ob
   if (auto it = templates_.find(rel); it != templates_.end()) return it->second;
   if (!is_inside_path(rel))
     fail(object_path, "template \"" + rel + "\" is not a path inside the scenes folder (relative, without \"..\")");
-  std::filesystem::path file = library_.file_of(rel);
-  std::ifstream in(file);
-  if (!in) fail(object_path, "template \"" + rel + "\" is missing");
+  std::optional<std::string> text = read_scene_file(library_.file_of(rel), "template \"" + rel + "\"");
+  if (!text) fail(object_path, "template \"" + rel + "\" is missing");
   try {
-    return templates_.emplace(rel, Json::parse(in)).first->second;
-  } catch (const Json::parse_error& e) {
-    fail(object_path, "template \"" + rel + "\" is not valid JSON: " + e.what());
+    return templates_.emplace(rel, parse_scene_json<Json>(*text, "template \"" + rel + "\"")).first->second;
+  } catch (const SceneError& e) {
+    fail(object_path, e.what());
   }
 }
 
-std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::string& parent_path, int depth) {
+std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::string& parent_path, int depth,
+                                                   int nesting) {
   if (!j.is_object()) throw SceneError(source_ + ": under \"" + parent_path + "\": expected an object description");
+  if (nesting >= kMaxObjectNesting)
+    throw SceneError(source_ + ": under \"" + parent_path.substr(0, 200) + "...\": objects nest more than " +
+                     std::to_string(kMaxObjectNesting) + " deep");
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
   std::string path = parent_path.empty() ? name : parent_path + "/" + name;
   for (auto& [key, value] : j.items())
@@ -105,7 +112,7 @@ std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::str
     if (!j["template"].is_string()) fail(path, "field \"template\": expected a template path");
     if (depth >= kMaxTemplateDepth) fail(path, "templates nest too deeply (a template that includes itself?)");
     const Json& t = read_template(j["template"].get<std::string>(), path);
-    o = build_object(t, parent_path, depth + 1);
+    o = build_object(t, parent_path, depth + 1, nesting);
   } else {
     if (name.empty()) fail(path, "field \"name\": expected a non-empty text");
     o = std::make_shared<SceneObject>(name);
@@ -132,7 +139,7 @@ std::shared_ptr<SceneObject> Builder::build_object(const Json& j, const std::str
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) fail(path, "field \"children\": expected a list of objects");
-    for (auto& child : j["children"]) o->attach_child(build_object(child, path, depth), engine_key());
+    for (auto& child : j["children"]) o->attach_child(build_object(child, path, depth, nesting + 1), engine_key());
   }
   return o;
 }
@@ -141,9 +148,12 @@ void Builder::apply_common(SceneObject& o, const Json& j, const std::string& pat
   auto vec3 = [&](const char* key, Vec3& out) {
     if (!j.contains(key)) return;
     auto& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      fail(path, std::string("field \"") + key + "\": expected a vector [x, y, z]");
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    try {
+      if (!v.is_array() || v.size() != 3) throw FieldError("");
+      out = {FieldValue(v[0]).as_float(), FieldValue(v[1]).as_float(), FieldValue(v[2]).as_float()};
+    } catch (const FieldError&) {
+      fail(path, std::string("field \"") + key + "\": expected a vector [x, y, z] of numbers within a float's range");
+    }
   };
   if (j.contains("tag")) {
     if (!j["tag"].is_string()) fail(path, "field \"tag\": expected a text");
@@ -259,6 +269,14 @@ std::filesystem::path SceneLibrary::file_of(const std::filesystem::path& rel) co
 }
 
 std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_document(const Json& doc, const std::string& source) const {
+  try {
+    return build_checked(doc, source);
+  } catch (const Json::exception& e) {  // a value the checks let through: still the scene's fault
+    throw SceneError(source + ": " + e.what());
+  }
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_checked(const Json& doc, const std::string& source) const {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw SceneError(source + ": expected {\"objects\": [ ... ]} at the top");
   for (auto& [key, value] : doc.items())
@@ -273,11 +291,7 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_document(const Jso
 std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view name) const {
   if (auto it = inline_.find(name); it != inline_.end()) {
     std::string source = "inline scene \"" + std::string(name) + "\"";
-    try {
-      return build_document(Json::parse(it->second), source);
-    } catch (const Json::parse_error& e) {
-      throw SceneError(source + ": not valid JSON: " + e.what());
-    }
+    return build_document(parse_scene_json<Json>(it->second, source), source);
   }
   if (!is_plain_scene_name(name))
     throw SceneError("no scene \"" + std::string(name) + "\": a scene is named by its file in the scenes folder, without folders");
@@ -290,13 +304,9 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build(std::string_view n
 std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_file(const std::filesystem::path& file) const {
   // Shipped scenes are named as the game's own files; others by their full path.
   std::string source = file.parent_path() == dir() ? "scenes/" + file.filename().string() : file.string();
-  std::ifstream in(file);
-  if (!in) throw SceneError(source + ": cannot be read");
-  try {
-    return build_document(Json::parse(in), source);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(source + ": not valid JSON: " + e.what());
-  }
+  std::optional<std::string> text = read_scene_file(file, source);
+  if (!text) throw SceneError(source + ": cannot be read");
+  return build_document(parse_scene_json<Json>(*text, source), source);
 }
 
 std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& template_path) const {

@@ -48,6 +48,8 @@ class SceneLibrary {
   std::vector<std::shared_ptr<SceneObject>> build_document(const nlohmann::json& doc, const std::string& source) const;
 
  private:
+  std::vector<std::shared_ptr<SceneObject>> build_checked(const nlohmann::json& doc, const std::string& source) const;
+
   std::vector<std::filesystem::path> folders_;
   std::map<std::string, std::string, std::less<>> inline_;
 };

@@ -59,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"button calling an unknown operation",
                     R"({"objects": [{"name": "A", "components": [{"type": "Text"}, {"type": "Button", "on_press": [{"target": "A", "component": "Text", "operation": "x"}]}]}]})",
                     "object \"A\": component Button: on_press: Text has no operation \"x\""},
+        BrokenScene{"number beyond a double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                    "inline scene \"broken\": not valid JSON at line 1, column 45: number overflow parsing '1e400'"},
+        BrokenScene{"ten bytes of number", "888e8888", "not valid JSON at line 1, column 8: number overflow parsing '888e8888'"},
+        BrokenScene{"position beyond a float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                    "object \"A\": field \"position\": expected a vector [x, y, z] of numbers within a float's range"},
+        BrokenScene{"field beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "pitch": -1e300}]}]})",
+                    "field \"pitch\": expected a number within a float's range"},
+        BrokenScene{"integer beyond 64 bits",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 18446744073709551615}]}]})",
+                    "field \"font_size\": expected an integer within 64 bits"},
         BrokenScene{"button argument of the wrong kind",
                     R"({"objects": [{"name": "A", "components": [{"type": "Button", "on_press": [{"target": "A", "component": "Button", "operation": "press", "arg": 1}]}]}]})",
                     "Button.press takes no argument, the button gives an integer"}));
@@ -104,6 +114,29 @@ TEST(SceneFile, ANameThatLeavesTheScenesFolderIsRefused) {
     }
   }
   EXPECT_TRUE(library.exists("Mode1"));
+}
+
+// A scene nested 12,000 deep, and one of 65 MiB: each refused with its file and what is wrong,
+// before anything is built from it.
+TEST(SceneFile, AFileTooDeepOrTooLargeIsRefusedNamingIt) {
+  const auto dir = std::filesystem::temp_directory_path() / "fireline_scene_limits";
+  std::filesystem::create_directories(dir);
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 12000; ++i) deep += R"({"name": "a", "children": [)";
+  std::ofstream(dir / "deep.json") << deep;
+  std::ofstream(dir / "big.json") << R"({"objects": [])";
+  std::filesystem::resize_file(dir / "big.json", (std::uintmax_t{65} << 20));
+  SceneLibrary library(dir);
+  for (auto [name, message] : {std::pair{"deep", "deep.json: nested more than 256 deep at line 1, column 3443"},
+                               std::pair{"big", "big.json: over 64 MiB, more than a scene file may hold"}}) {
+    try {
+      library.build(name);
+      ADD_FAILURE() << "built " << name;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SceneFile, EveryShippedSceneBuilds) {
