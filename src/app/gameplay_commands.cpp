@@ -205,9 +205,8 @@ std::string reload(Application& app, const Args&) {
 }
 
 std::string check_hold(const Args& a) {
-  float s;
   if (!key_from_name(a[0])) return "no key named " + quoted(a[0]);
-  return parse_float(a[1], s) && s >= 0 ? "" : "expected a number of seconds, got " + quoted(a[1]);
+  return check_seconds(a[1]);
 }
 
 std::string hold(Application& app, const Args& a) {

@@ -57,10 +57,7 @@ bool split_words(const std::string& line, std::vector<std::string>& out, std::st
 
 std::string no_check(const std::vector<std::string>&) { return ""; }
 
-std::string check_number(const std::vector<std::string>& a) {
-  float f;
-  return parse_float(a[0], f) && f >= 0 ? "" : "expected a number of seconds, got \"" + a[0] + "\"";
-}
+std::string check_number(const std::vector<std::string>& a) { return check_seconds(a[0]); }
 
 Component* component_named(SceneObject& o, const std::string& type) {
   for (auto& c : o.components())
@@ -326,6 +323,13 @@ bool parse_float(const std::string& text, float& out) {
   if (text.empty() || *end || !std::isfinite(v)) return false;
   out = v;
   return true;
+}
+
+std::string check_seconds(const std::string& text) {
+  float f;
+  if (parse_float(text, f) && f >= 0 && f <= kMaxScriptSeconds) return "";
+  return "expected a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + ", got \"" +
+         text + "\"";
 }
 
 bool parse_vec3(const std::string& text, float out[3]) {

@@ -35,6 +35,10 @@ const std::vector<ScriptCommand>& script_commands();
 bool parse_int(const std::string& text, int& out);
 bool parse_float(const std::string& text, float& out);
 bool parse_vec3(const std::string& text, float out[3]);  // "X,Y,Z"
+// Waits, holds and sleeps last from 0 to an hour, so no script can stall a run.
+constexpr float kMaxScriptSeconds = 3600;
+// "" for a number of seconds in that range, else what was expected.
+std::string check_seconds(const std::string& text);
 
 struct ScriptOptions {
   std::string file;

@@ -1,6 +1,7 @@
 // Script commands for rewards and services: set the date the daily rewards count from, finish or
 // close the rewarded video on screen, make video loads fail, and check analytics events.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/script_runner.h"
@@ -37,9 +38,13 @@ std::string check_date(const Args& a) {
   return parse_utc(a[0], t) ? "" : "expected a UTC date like 2024-06-01T12:00:00Z between 1678 and 2261, got \"" + a[0] + "\"";
 }
 
+// A century either way: the clock itself holds 1678 to 2261.
+constexpr float kMaxAdvanceHours = 876000;
+
 std::string check_hours(const Args& a) {
   float h = 0;
-  return parse_float(a[0], h) ? "" : "expected a number of hours, got \"" + a[0] + "\"";
+  if (parse_float(a[0], h) && std::fabs(h) <= kMaxAdvanceHours) return "";
+  return "expected a number of hours from -876000 to 876000, got \"" + a[0] + "\"";
 }
 
 std::string check_count(const Args& a) {
@@ -55,9 +60,15 @@ std::string clock_set(Application&, const Args& a) {
 }
 
 std::string clock_advance(Application&, const Args& a) {
+  using namespace std::chrono;
   float hours = 0;
   parse_float(a[0], hours);
-  WallClock::advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double, std::ratio<3600>>(hours)));
+  const auto by = duration_cast<WallClock::TimePoint::duration>(duration<double, std::ratio<3600>>(hours));
+  const auto now = WallClock::now().time_since_epoch();
+  const auto span = WallClock::TimePoint::duration::max();
+  if ((by > WallClock::TimePoint::duration::zero() && now > span - by) || (by < WallClock::TimePoint::duration::zero() && now < -span - by))
+    return "the clock would leave the years 1678 to 2261";
+  WallClock::advance(by);
   return "";
 }
 
