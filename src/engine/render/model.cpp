@@ -1,10 +1,7 @@
 #include "engine/render/model.h"
 
-#include <tiny_gltf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -12,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/host/host.h"
 #include "engine/render/distance_lod.h"
+#include "engine/render/gltf_reader.h"
 
 namespace fl {
 
@@ -36,92 +34,8 @@ Quat nlerp(const Quat& a, Quat b, float t) {
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
-class Reader {
- public:
-  Reader(const tinygltf::Model& gltf, const std::filesystem::path& file) : gltf_(gltf), file_(file) {}
-
-  [[noreturn]] void fail(const std::string& why) const {
-    throw ModelError(fmt::format("model {}: {}", file_.string(), why));
-  }
-
-  // Every element of an accessor as `n` floats (normalised integers scaled to 0..1).
-  std::vector<float> floats(int accessor_index, int n) const {
-    if (accessor_index < 0 || accessor_index >= static_cast<int>(gltf_.accessors.size()))
-      fail(fmt::format("accessor {} does not exist", accessor_index));
-    const auto& acc = gltf_.accessors[accessor_index];
-    int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
-    if (comps != n) fail(fmt::format("accessor {} has {} components, {} expected", accessor_index, comps, n));
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(gltf_.bufferViews.size()))
-      fail(fmt::format("accessor {} has no data", accessor_index));
-    const auto& view = gltf_.bufferViews[acc.bufferView];
-    const auto& buffer = gltf_.buffers.at(view.buffer);
-    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
-    if (size <= 0) fail(fmt::format("accessor {} has an unknown component type", accessor_index));
-    size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size * n);
-    size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count > 0 && start + stride * (acc.count - 1) + static_cast<size_t>(size * n) > buffer.data.size())
-      fail(fmt::format("accessor {} runs past the end of its buffer", accessor_index));
-    std::vector<float> out(acc.count * n);
-    for (size_t i = 0; i < acc.count; ++i) {
-      const unsigned char* p = buffer.data.data() + start + stride * i;
-      for (int c = 0; c < n; ++c) out[i * n + c] = component(p + c * size, acc.componentType, acc.normalized);
-    }
-    return out;
-  }
-
-  // How many components each element of the accessor has (3 for VEC3).
-  int components(int accessor_index) const {
-    if (accessor_index < 0 || accessor_index >= static_cast<int>(gltf_.accessors.size()))
-      fail(fmt::format("accessor {} does not exist", accessor_index));
-    return tinygltf::GetNumComponentsInType(static_cast<uint32_t>(gltf_.accessors[accessor_index].type));
-  }
-
-  std::vector<std::uint32_t> indices(int accessor_index) const {
-    auto f = floats(accessor_index, 1);
-    return {f.begin(), f.end()};
-  }
-
-  size_t count(int accessor_index) const { return gltf_.accessors.at(accessor_index).count; }
-  const std::filesystem::path& file() const { return file_; }
-
- private:
-  static float component(const unsigned char* p, int type, bool normalized) {
-    switch (type) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-        float f;
-        std::memcpy(&f, p, 4);
-        return f;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return normalized ? p[0] / 255.0f : p[0];
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return normalized ? v / 65535.0f : v;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return static_cast<float>(v);
-      }
-      case TINYGLTF_COMPONENT_TYPE_BYTE:
-        return normalized ? std::max(static_cast<signed char>(p[0]) / 127.0f, -1.0f) : static_cast<signed char>(p[0]);
-      case TINYGLTF_COMPONENT_TYPE_SHORT: {
-        std::int16_t v;
-        std::memcpy(&v, p, 2);
-        return normalized ? std::max(v / 32767.0f, -1.0f) : v;
-      }
-      default:
-        return 0;
-    }
-  }
-
-  const tinygltf::Model& gltf_;
-  const std::filesystem::path& file_;
-};
-
 // The picture a material's texture slot shows, as the file carries it (-1: none).
-std::shared_ptr<const EmbeddedPicture> picture(const Reader& r, const tinygltf::Model& gltf, int texture) {
+std::shared_ptr<const EmbeddedPicture> picture(const GltfReader& r, const tinygltf::Model& gltf, int texture) {
   if (texture < 0) return nullptr;
   if (texture >= static_cast<int>(gltf.textures.size())) r.fail(fmt::format("texture {} does not exist", texture));
   int source = gltf.textures[texture].source;
@@ -135,7 +49,7 @@ std::shared_ptr<const EmbeddedPicture> picture(const Reader& r, const tinygltf::
 
 // A metallic-roughness material as the engine draws it: colour (factor and picture), roughness and
 // normal picture. Metalness has no place in the game's shading and is left out.
-Material own_material(const Reader& r, const tinygltf::Model& gltf, int index) {
+Material own_material(const GltfReader& r, const tinygltf::Model& gltf, int index) {
   const auto& g = gltf.materials[index];
   const auto& pbr = g.pbrMetallicRoughness;
   Material m;
@@ -154,7 +68,7 @@ int attribute(const tinygltf::Primitive& p, const char* name) {
   return it == p.attributes.end() ? -1 : it->second;
 }
 
-ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, const tinygltf::Primitive& p,
+ModelPrimitive read_primitive(const GltfReader& r, const tinygltf::Model& gltf, const tinygltf::Primitive& p,
                               const std::string& mesh_name) {
   if (p.mode != TINYGLTF_MODE_TRIANGLES) r.fail(fmt::format("mesh \"{}\" is not made of triangles", mesh_name));
   int pos = attribute(p, "POSITION"), nrm = attribute(p, "NORMAL");
@@ -166,23 +80,25 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
     out.material = gltf.materials[p.material].name;
     out.own_material = own_material(r, gltf, p.material);
   }
-  size_t n = r.count(pos);
   auto positions = r.floats(pos, 3), normals = r.floats(nrm, 3);
+  const size_t n = positions.size() / 3;
   if (normals.size() != positions.size()) r.fail(fmt::format("mesh \"{}\" has fewer normals than positions", mesh_name));
-  auto optional = [&](const char* name, int comps) {
+  auto optional = [&](const char* name, int comps, auto read) {
     int a = attribute(p, name);
-    if (a < 0) return std::vector<float>{};
-    auto v = r.floats(a, comps);
-    if (v.size() != n * comps) r.fail(fmt::format("mesh \"{}\": {} does not match its positions", mesh_name, name));
+    auto v = a < 0 ? decltype(read(a)){} : read(a);
+    if (a >= 0 && v.size() != n * comps)
+      r.fail(fmt::format("mesh \"{}\": {} does not match its positions", mesh_name, name));
     return v;
   };
-  auto tangents = optional("TANGENT", 4), uvs = optional("TEXCOORD_0", 2), joints = optional("JOINTS_0", 4),
-       weights = optional("WEIGHTS_0", 4);
+  auto tangents = optional("TANGENT", 4, [&](int a) { return r.floats(a, 4); });
+  auto uvs = optional("TEXCOORD_0", 2, [&](int a) { return r.floats(a, 2); });
+  auto weights = optional("WEIGHTS_0", 4, [&](int a) { return r.floats(a, 4); });
+  auto joints = optional("JOINTS_0", 4, [&](int a) { return r.integers(a, 4); });
   // Vertex colours come as RGB or RGBA; their alpha is not used.
   int colour_components = attribute(p, "COLOR_0") < 0 ? 3 : r.components(attribute(p, "COLOR_0"));
   if (colour_components != 3 && colour_components != 4)
     r.fail(fmt::format("mesh \"{}\": COLOR_0 has {} components, 3 or 4 expected", mesh_name, colour_components));
-  auto colours = optional("COLOR_0", colour_components);
+  auto colours = optional("COLOR_0", colour_components, [&](int a) { return r.floats(a, colour_components); });
   out.vertices.resize(n);
   for (size_t i = 0; i < n; ++i) {
     ModelVertex& v = out.vertices[i];
@@ -192,14 +108,17 @@ ModelPrimitive read_primitive(const Reader& r, const tinygltf::Model& gltf, cons
       v.tangent = {-tangents[i * 4], tangents[i * 4 + 1], tangents[i * 4 + 2], -tangents[i * 4 + 3]};
     if (!uvs.empty()) v.uv = {uvs[i * 2], uvs[i * 2 + 1]};
     if (!joints.empty())
-      for (int c = 0; c < 4; ++c) v.joints[c] = static_cast<std::uint16_t>(joints[i * 4 + c]);
+      for (int c = 0; c < 4; ++c) {
+        if (joints[i * 4 + c] > UINT16_MAX) r.fail(fmt::format("mesh \"{}\" names a joint beyond 65535", mesh_name));
+        v.joints[c] = static_cast<std::uint16_t>(joints[i * 4 + c]);
+      }
     if (!weights.empty())
       for (int c = 0; c < 4; ++c) v.weights[c] = weights[i * 4 + c];
     if (!colours.empty())
       for (int c = 0; c < 3; ++c) v.color[c] = colours[i * colour_components + c];
   }
   if (p.indices >= 0) {
-    out.indices = r.indices(p.indices);
+    out.indices = r.integers(p.indices, 1);
   } else {
     out.indices.resize(n);
     for (size_t i = 0; i < n; ++i) out.indices[i] = static_cast<std::uint32_t>(i);
@@ -279,7 +198,7 @@ NodePose node_pose(const tinygltf::Node& n, const std::filesystem::path& file) {
 }
 
 Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
-  Reader r(gltf, file);
+  GltfReader r(gltf, file);
   Model m;
   m.file = file;
   std::map<int, std::vector<ModelPrimitive>> meshes;  // by glTF mesh index
@@ -318,6 +237,8 @@ Model convert(const tinygltf::Model& gltf, const std::filesystem::path& file) {
     m.nodes.push_back(node);
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) todo.push_back({*it, index_of[g]});
   }
+  // Nodes that are each other's parents all round are reached from no root.
+  if (m.nodes.size() != gltf.nodes.size()) r.fail("a node hierarchy with a loop");
   // Mesh indices made dense.
   std::map<int, int> dense;
   for (auto& [g, prims] : meshes) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,9 +48,10 @@ int add_floats(tinygltf::Model& m, const std::vector<float>& values, int type, i
 
 // root → arm (1 m up) → tip (1 m further); clip "swing" turns the arm 90° about z over 1 s. The root
 // may carry a matrix, as some exporters write a node's place, and its triangle vertex colours of
-// `colour_components` (0: none) going darker vertex by vertex.
+// `colour_components` (0: none) going darker vertex by vertex; `spoil` breaks the file on purpose.
 std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix = nullptr, const std::string& name = "",
-                                    int colour_components = 0) {
+                                    int colour_components = 0,
+                                    const std::function<void(tinygltf::Model&)>& spoil = {}) {
   tinygltf::Model m;
   m.buffers.resize(1);
   tinygltf::Material mat;
@@ -101,6 +103,7 @@ std::filesystem::path write_fixture(bool with_normals, const Mat4* root_matrix =
   anim.samplers.push_back(s);
   anim.channels.push_back(ch);
   m.animations.push_back(anim);
+  if (spoil) spoil(m);
   auto file = std::filesystem::path(::testing::TempDir()) / (!name.empty()  ? name + ".glb"
                                                              : with_normals ? "arm.glb"
                                                                             : "arm_no_normals.glb");
@@ -298,8 +301,45 @@ TEST(Model, BrokenFilesAreRefusedWithTheirNameAndReason) {
     std::filesystem::path file;
     const char* reason;
   };
+  // Files whose indices, offsets and counts point outside what they hold.
+  auto spoilt = [](const std::string& name, std::function<void(tinygltf::Model&)> spoil) {
+    return write_fixture(true, nullptr, name, 0, spoil);
+  };
+  auto with_indices = [](tinygltf::Model& m, int component_type, std::vector<unsigned char> bytes) {
+    auto& data = m.buffers[0].data;
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = data.size();
+    view.byteLength = bytes.size();
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    m.bufferViews.push_back(view);
+    tinygltf::Accessor a;
+    a.bufferView = static_cast<int>(m.bufferViews.size()) - 1;
+    a.componentType = component_type;
+    a.type = TINYGLTF_TYPE_SCALAR;
+    a.count = bytes.size() / 4;
+    m.accessors.push_back(a);
+    m.meshes[0].primitives[0].indices = static_cast<int>(m.accessors.size()) - 1;
+  };
+  const float negative[3] = {-1.0f, 3e9f, 0.0f};
+  std::vector<unsigned char> float_bytes(12);
+  std::memcpy(float_bytes.data(), negative, 12);
+  const std::uint32_t too_far[3] = {0, 1, 7};
+  std::vector<unsigned char> index_bytes(12);
+  std::memcpy(index_bytes.data(), too_far, 12);
   for (const Case& c : {Case{"/no/such/dir/ghost.glb", "no such file"}, Case{garbage, ""},
-                        Case{write_fixture(false), "mesh \"triangle\" lacks positions or normals"}}) {
+                        Case{write_fixture(false), "mesh \"triangle\" lacks positions or normals"},
+                        Case{spoilt("no_such_accessor", [](auto& m) { m.meshes[0].primitives[0].attributes["POSITION"] = 99; }),
+                             "accessor 99 does not exist"},
+                        Case{spoilt("no_such_buffer", [](auto& m) { m.bufferViews[0].buffer = 5; }), ""},
+                        Case{spoilt("count_past_the_end", [](auto& m) { m.accessors[0].count = std::size_t{1} << 61; }),
+                             "accessor 0 runs past the end of its buffer"},
+                        Case{spoilt("float_indices", [&](auto& m) { with_indices(m, TINYGLTF_COMPONENT_TYPE_FLOAT, float_bytes); }),
+                             "holds no unsigned integers"},
+                        Case{spoilt("index_past_the_vertices",
+                                    [&](auto& m) { with_indices(m, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index_bytes); }),
+                             "mesh \"triangle\" names a vertex it does not have"},
+                        Case{spoilt("node_loop", [](auto& m) { m.nodes[2].children = {0}; }), "loop"}}) {
     try {
       load_model(c.file);
       ADD_FAILURE() << "accepted " << c.file;
