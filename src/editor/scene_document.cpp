@@ -1,12 +1,11 @@
 #include "editor/scene_document.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/component_type.h"
+#include "engine/core/file_replace.h"
 #include "engine/data/scene_json.h"
 #include "engine/data/scene_library.h"
 
@@ -304,23 +303,15 @@ std::string SceneDocument::text() const { return doc_.dump(1) + "\n"; }
 
 void SceneDocument::save() {
   validate(doc_);
-  // Written beside the file and renamed over it, so a failed write leaves the old scene whole.
-  std::filesystem::path temp = file_;
-  temp += ".saving";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    const int opened = errno;
-    if (!out) throw SceneError(cannot_write(file_, std::error_code(opened, std::generic_category())));
-    out << text();
-    if (!out.flush()) throw SceneError(cannot_write(file_, std::error_code(errno, std::generic_category())));
+  try {
+    replace_file(file_, text());
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw SceneError(cannot_write(file_, e.code()));
   }
+  // Earlier editors saved through a fixed name beside the scene; one left by a kill goes too.
   std::error_code ec;
-  std::filesystem::rename(temp, file_, ec);
-  if (ec) {
-    const std::error_code why = ec;
-    std::filesystem::remove(temp, ec);
-    throw SceneError(cannot_write(file_, why));
-  }
+  if (auto old_leftover = std::filesystem::path(file_) += ".saving"; std::filesystem::is_regular_file(old_leftover, ec))
+    std::filesystem::remove(old_leftover, ec);
   saved_ = doc_;
   disk_time_ = written_at(file_);
 }

@@ -1,9 +1,12 @@
 #include "editor/scene_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,12 +190,53 @@ TEST_F(SceneDocumentTest, ABrokenEditIsRefusedWithTheLoadersMessageAndNothingIsW
   EXPECT_FALSE(doc.can_undo());
   EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
 
-  // A scene that cannot be written says so and keeps the file as it was.
+}
+
+// The names in the scene's folder, sorted.
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save replaces the file whole: the mode stays, a link stays a link to the file it named, and
+// temporary files that a killed save left are gone after the next one.
+TEST_F(SceneDocumentTest, ASaveKeepsTheModeAndTheLinkAndLeavesNothingBeside) {
+  fs::create_directory(dir / "real");
+  fs::rename(dir / "Mode1.json", dir / "real" / "Mode1.json");
+  fs::create_symlink("real/Mode1.json", dir / "Mode1.json");
+  fs::permissions(dir / "real" / "Mode1.json", fs::perms::owner_read | fs::perms::owner_write);
+  std::ofstream(dir / "real" / ".Mode1.json.saving-a1B2c3") << "left by a kill";
+  std::ofstream(dir / "Mode1.json.saving") << "left by an older editor";
+  auto doc = SceneDocument::open(library, "Mode1");
   doc.set_position(kCrate, {1, 2, 3});
-  fs::create_directory(dir / "Mode1.json.saving");
+  doc.save();
+  EXPECT_TRUE(fs::is_symlink(dir / "Mode1.json"));
+  EXPECT_EQ(fs::status(dir / "real" / "Mode1.json").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_text(dir / "real" / "Mode1.json"), doc.text());
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"Mode1.json", "real"}));
+  EXPECT_EQ(listing(dir / "real"), (std::vector<std::string>{"Mode1.json"}));
+}
+
+// A save that cannot be written (here: past the size a process may write) says so, keeps the
+// file as it was and leaves no temporary file.
+TEST_F(SceneDocumentTest, ASaveThatCannotBeWrittenKeepsTheFileWhole) {
+  auto doc = SceneDocument::open(library, "Mode1");
+  doc.set_position(kCrate, {1, 2, 3});
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  auto* was = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
   EXPECT_THROW(doc.save(), SceneError);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, was);
   EXPECT_TRUE(doc.modified());
   EXPECT_EQ(read_text(dir / "Mode1.json"), read_text(shipped / "Mode1.json"));
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"Mode1.json"}));
 }
 
 // The editor reads scene files as the game does: one nested too deep, or with a number beyond a
