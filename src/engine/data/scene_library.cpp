@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -59,8 +60,29 @@ class Builder : public LoadContext {
   SceneObject* self_ = nullptr;
   std::string where_;
   std::vector<PendingRef> pending_;
-  std::map<std::string, Json, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates_;
 };
+
+// Scenes and templates are loaded again and again (each level of a mission, every retry, every
+// soldier): a file's text is read each time, but parsed again only when it changed.
+std::shared_ptr<const Json> parsed(const std::filesystem::path& file, const std::string& text, const std::string& source) {
+  struct Parsed {
+    std::size_t size, hash;
+    std::shared_ptr<const Json> doc;
+  };
+  static std::map<std::filesystem::path, Parsed> cache;
+  static std::mutex guard;
+  const std::size_t hash = std::hash<std::string>{}(text);
+  {
+    std::lock_guard lock(guard);
+    if (auto it = cache.find(file); it != cache.end() && it->second.size == text.size() && it->second.hash == hash)
+      return it->second.doc;
+  }
+  auto doc = std::make_shared<const Json>(parse_scene_json<Json>(text, source));
+  std::lock_guard lock(guard);
+  cache[file] = {text.size(), hash, doc};
+  return doc;
+}
 
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "override"};
@@ -82,13 +104,15 @@ bool is_inside_path(const std::string& rel) {
 }
 
 const Json& Builder::read_template(const std::string& rel, const std::string& object_path) {
-  if (auto it = templates_.find(rel); it != templates_.end()) return it->second;
+  if (auto it = templates_.find(rel); it != templates_.end()) return *it->second;
   if (!is_inside_path(rel))
     fail(object_path, "template \"" + rel + "\" is not a path inside the scenes folder (relative, without \"..\")");
-  std::optional<std::string> text = read_scene_file(library_.file_of(rel), "template \"" + rel + "\"");
-  if (!text) fail(object_path, "template \"" + rel + "\" is missing");
+  const std::filesystem::path file = library_.file_of(rel);
+  const std::string source = "template \"" + rel + "\"";
+  std::optional<std::string> text = read_scene_file(file, source);
+  if (!text) fail(object_path, source + " is missing");
   try {
-    return templates_.emplace(rel, parse_scene_json<Json>(*text, "template \"" + rel + "\"")).first->second;
+    return *templates_.emplace(rel, parsed(file, *text, source)).first->second;
   } catch (const SceneError& e) {
     fail(object_path, e.what());
   }
@@ -306,7 +330,7 @@ std::vector<std::shared_ptr<SceneObject>> SceneLibrary::build_file(const std::fi
   std::string source = file.parent_path() == dir() ? "scenes/" + file.filename().string() : file.string();
   std::optional<std::string> text = read_scene_file(file, source);
   if (!text) throw SceneError(source + ": cannot be read");
-  return build_document(parse_scene_json<Json>(*text, source), source);
+  return build_document(*parsed(file, *text, source), source);
 }
 
 std::shared_ptr<SceneObject> SceneLibrary::build_template(const std::string& template_path) const {
