@@ -8,7 +8,9 @@ namespace fl {
 namespace {
 
 constexpr float kReach = 40;  // metres a ray looks for a wall
-constexpr int kAround = 8;    // rays around the listener, 45 degrees apart
+constexpr int kAround = 8;    // directions around the listener, 45 degrees apart
+// Each direction is looked along at the ear and lower down, under a window's sill.
+constexpr float kUnderSill = 1.1f;
 
 }  // namespace
 
@@ -20,11 +22,18 @@ Room classify_room(const SoundRay& walls, const Vec3& at) {
   int open = 0;
   for (int i = 0; i < kAround; ++i) {
     float angle = static_cast<float>(i) * 2 * 3.14159265f / kAround;
-    std::optional<float> hit = walls(at, {std::sin(angle), 0, std::cos(angle)}, kReach, nullptr);
-    wall[i] = hit ? *hit : kReach;
-    open += !hit;
+    Vec3 direction{std::sin(angle), 0, std::cos(angle)};
+    std::optional<float> ear = walls(at, direction, kReach, nullptr);
+    std::optional<float> low = walls(at - Vec3{0, kUnderSill, 0}, direction, kReach, nullptr);
+    // The farther of the two is the wall: the nearer may be a table, or the sky through a window.
+    if (!ear && !low) {
+      wall[i] = kReach;
+      ++open;
+    } else {
+      wall[i] = std::max(ear.value_or(0.0f), low.value_or(0.0f));
+    }
   }
-  // A roof with open sides (a shelter, a tree) is still the open air.
+  // A roof with open sides (a shelter, a tree) is still the open air; a door or two is not.
   if (open >= kAround / 2) return Room::outdoors;
   float widest = 0;
   for (int i = 0; i < kAround / 2; ++i) widest = std::max(widest, wall[i] + wall[i + kAround / 2]);

@@ -11,8 +11,9 @@ namespace fl {
 namespace {
 
 // The inside of an axis-aligned box (a room), seen from within it; `open_sides` walls left out
-// (east, west, north, south in that order); no roof when `roof` is false.
-SoundRay box(Vec3 size, bool roof = true, int open_sides = 0) {
+// (east, west, north, south in that order); no roof when `roof` is false; with `windows`, every
+// wall open from 1 m to 2.2 m above the floor.
+SoundRay box(Vec3 size, bool roof = true, int open_sides = 0, bool windows = false) {
   return [=](const Vec3& from, const Vec3& d, float max, const SceneObject*) -> std::optional<float> {
     const float inf = std::numeric_limits<float>::infinity();
     float best = inf;
@@ -21,10 +22,11 @@ SoundRay box(Vec3 size, bool roof = true, int open_sides = 0) {
       float t = (at - origin) / dir;
       if (t > 0) best = std::min(best, t);
     };
-    plane(size.x / 2, from.x, d.x, open_sides < 1);
-    plane(-size.x / 2, from.x, d.x, open_sides < 2);
-    plane(size.z / 2, from.z, d.z, open_sides < 3);
-    plane(-size.z / 2, from.z, d.z, open_sides < 4);
+    bool walls = !windows || from.y < 1 || from.y > 2.2f;  // the rays run level
+    plane(size.x / 2, from.x, d.x, walls && open_sides < 1);
+    plane(-size.x / 2, from.x, d.x, walls && open_sides < 2);
+    plane(size.z / 2, from.z, d.z, walls && open_sides < 3);
+    plane(-size.z / 2, from.z, d.z, walls && open_sides < 4);
     plane(size.y, from.y, d.y, roof);
     plane(0, from.y, d.y, true);  // the floor
     if (best > max) return std::nullopt;
@@ -44,6 +46,7 @@ TEST(AcousticsTest, TheRoomIsToldByItsRoofAndWalls) {
       {"a roof on posts (a canopy)", box({6, 3, 6}, true, 4), Room::outdoors},
       {"a cellar, 4 by 5 by 2.6", box({4, 2.6f, 5}), Room::small_room},
       {"a village house's room, 6 by 7 by 3", box({6, 3, 7}), Room::small_room},
+      {"the same with windows all round", box({6, 3, 7}, true, 0, true), Room::small_room},
       {"a hall, 12 by 20 by 5", box({12, 5, 20}), Room::hall},
       {"a corridor, 3 by 24 by 3", box({3, 3, 24}), Room::hall},
       {"a warehouse, 30 by 50 by 9", box({30, 9, 50}), Room::warehouse},
