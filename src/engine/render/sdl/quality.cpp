@@ -29,15 +29,15 @@ QualityFeatures features(Quality q, const std::string& gl_renderer) {
   const bool soft = software_gl(gl_renderer);
   switch (q) {
     case Quality::Low:
-      return {1024, 1, false, 0, {1, 1, false}, true, 8};
+      return {1024, 1, false, 0, {1, 1, false}, true, 8, false};
     case Quality::Medium:
-      if (soft) return {2048, 1, true, 0, {0, 1, false}, true, kManyLights};
-      return {2048, 4, true, 2, {0, 4, true}, false, kManyLights};
+      if (soft) return {2048, 1, true, 0, {0, 1, false}, true, kManyLights, false};
+      return {2048, 4, true, 2, {0, 4, true}, false, kManyLights, false};
     case Quality::High:
       break;
   }
-  if (soft) return {2048, 4, true, 0, {0, 1, true}, false, kManyLights};
-  return {2048, 9, true, 4, {0, 8, true}, false, kManyLights};
+  if (soft) return {2048, 4, true, 0, {0, 1, true}, false, kManyLights, true};
+  return {2048, 9, true, 4, {0, 8, true}, false, kManyLights, true};
 }
 
 }  // namespace fl

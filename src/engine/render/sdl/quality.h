@@ -24,6 +24,7 @@ struct QualityFeatures {
   TextureSampling textures;
   bool plain;  // lit at the corners, one shadow-map tap a pixel, no normal maps or highlights
   int point_lights;  // the most drawn at once, nearest the eye first
+  bool screen_occlusion;  // ambient occlusion from the scene's depth, over the baked one
   bool operator==(const QualityFeatures&) const = default;
 };
 // What `quality` draws with on `gl_renderer`. Software GL pays for every pixel and takes a slow

@@ -39,7 +39,7 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glEnable(GL_DEPTH_TEST);
   shadows_.draw(batches_.batches(), drawer_, q, light, eye_pos, view_projection);
 
-  target_.begin(width, height, q.msaa_samples);
+  target_.begin(width, height, q.msaa_samples, q.screen_occlusion);
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -51,6 +51,10 @@ void SceneRenderer::draw(const SceneManager& scenes, int width, int height, floa
   glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   drawer_.draw(batches_.batches(), Pass::Scene, view_projection, eye_pos, q);
+  if (GLuint depth = target_.begin_depth_read()) {
+    occlusion_.draw(depth, width, height, fov, kNear, kFar);
+    target_.end_depth_read();
+  }
   sky_.draw(light, fov, aspect, eye_rot.rotate({0, 0, 1}), eye_rot.rotate({0, 1, 0}), eye_rot.rotate({1, 0, 0}));
   effects_.draw(view_projection, eye_pos, eye_rot, false);
   // The player's gun over a fresh depth: a wall in front never cuts into it.

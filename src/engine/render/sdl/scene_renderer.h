@@ -10,9 +10,10 @@
 #include "engine/render/sdl/batch_renderer.h"
 #include "engine/render/sdl/effects_renderer.h"
 #include "engine/render/sdl/light_grid.h"
-#include "engine/render/sdl/multisample_target.h"
+#include "engine/render/sdl/frame_target.h"
 #include "engine/render/sdl/quality.h"
 #include "engine/render/sdl/scene_batches.h"
+#include "engine/render/sdl/screen_occlusion.h"
 #include "engine/render/sdl/sky_renderer.h"
 #include "engine/render/sdl/sun_shadows.h"
 #include "engine/render/world_light.h"
@@ -48,7 +49,8 @@ class SceneRenderer {
   SkyRenderer sky_;
   EffectsRenderer effects_;
   LightGrid lights_;
-  MultisampleTarget target_;
+  ScreenOcclusion occlusion_;
+  FrameTarget target_;
 };
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 // Each quality's features suit the GL driver: software GL never multisamples with anisotropic
 // filtering (together they take its slow path) and starts at low; a GPU multisamples from medium
-// up and starts at high. On both, every quality draws at least what the one below it does.
+// up and starts at high. On both, every quality draws at least what the one below it does, 8
+// point lights at low and 32 or more above, and only high adds screen-space occlusion.
 #include "engine/render/sdl/quality.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ TEST_P(QualityFeaturesTest, SuitTheDriver) {
     EXPECT_FALSE(upper.plain && !lower.plain) << "normal maps and highlights stay on above where they start";
   }
   EXPECT_FALSE(high.plain);
+  EXPECT_EQ(low.point_lights, 8);
+  EXPECT_GE(medium.point_lights, 32);
+  EXPECT_GE(high.point_lights, 32);
+  EXPECT_TRUE(high.screen_occlusion) << "screen-space occlusion at high on every driver";
+  EXPECT_FALSE(low.screen_occlusion || medium.screen_occlusion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, QualityFeaturesTest,
