@@ -79,6 +79,11 @@ void PlaytestPlayer::think() {
     play_briefing();
     return;
   }
+  if (hud.cinematic) {  // it watches
+    doing_ = "watching";
+    release();
+    return;
+  }
   if (hud.no_box_pop_up) {  // it pressed H with none left: it closes the panel
     release();
     if (now_ >= next_close_ && playUI::Instance && playUI::Instance->health_box_pop_up)

@@ -126,6 +126,10 @@ Senses::~Senses() { app_.audio().forget(observer_); }
 void Senses::update(fw::PlayerController& player) {
   View view = view_of(player);
   read_hud(player);
+  if (hud_.cinematic) {  // the screen shows another camera: nothing of the player's own view
+    heard_.clear();
+    return;
+  }
   for (Contact& c : contacts_) c.in_view = false;
   look(player, view);
   look_for_objectives(player, view);
@@ -143,11 +147,15 @@ void Senses::read_hud(fw::PlayerController& player) {
     if (auto* fill = bar->get_component<Image>()) hud_.health = fill->fill_amount() * 100;
   hud_.hit_from.reset();
   if (player.combat_hud && player.combat_hud->indicator_showing()) hud_.hit_from = player.combat_hud->indicator_bearing();
-  hud_.no_box_pop_up = hud_.briefing = hud_.ok_shown = false;
+  // The screen shows the camera the renderer picks: another than the player's is a cinematic.
+  Camera* shown = active_camera(app_.scenes());
+  hud_.cinematic = shown && player.camera && shown != player.camera->get_component<Camera>();
+  hud_.no_box_pop_up = hud_.briefing = hud_.ok_shown = hud_.cinematic = false;
   if (playUI* ui = playUI::Instance.get()) {
     if (ui->total_health_box) read_number(ui->total_health_box->text, hud_.health_boxes);
     hud_.no_box_pop_up = ui->health_box_pop_up && ui->health_box_pop_up->active_in_hierarchy();
     hud_.briefing = ui->instructional_panel && ui->instructional_panel->active_in_hierarchy();
+
     hud_.ok_shown = hud_.briefing && ui->ok_btn && ui->ok_btn->active_in_hierarchy();
   }
 }

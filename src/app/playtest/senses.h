@@ -36,6 +36,7 @@ struct Hud {
   bool no_box_pop_up = false;      // the "no health box" panel holds the game
   std::optional<float> hit_from;   // the arrow to whoever last hit: degrees clockwise from ahead
   bool briefing = false;           // the instruction panel is up
+  bool cinematic = false;          // the screen shows another camera than the player's (a ride in)
   bool ok_shown = false;           // its OK button is there to press
 };
 
