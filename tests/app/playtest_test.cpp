@@ -6,6 +6,7 @@
 #include "app/app_setup.h"
 #include "app/playtest/playtest_player.h"
 #include "app/playtest/playtest_run.h"
+#include "app/playtest/playtest_table.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -87,6 +88,34 @@ INSTANTIATE_TEST_SUITE_P(LevelOneOfEachMode, PlaytestRunTest,
 TEST(PlaytestRun, TheSameSeedPlaysTheSameLine) {
   RunSetup setup{2, 1, 1, *skill_named("novice"), 7};
   EXPECT_EQ(result_line(setup, play_run(setup, shipped_config)), result_line(setup, play_run(setup, shipped_config)));
+}
+
+TEST(PlaytestPlan, ReadsTheCommandAndNamesWhatIsWrong) {
+  PlaytestPlan plan;
+  ASSERT_EQ(read_plan("2", "3", "all", "novice", "4-6", 3, plan), "");
+  EXPECT_EQ(plan.modes, std::vector<int>{2});
+  EXPECT_EQ(plan.levels, std::vector<int>{3});
+  EXPECT_EQ(plan.difficulties, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(plan.skills.size(), 1u);
+  EXPECT_EQ(plan.skills[0].name, "novice");
+  EXPECT_EQ(plan.first_seed, 4u);
+  EXPECT_EQ(plan.last_seed, 6u);
+  struct Bad {
+    const char *mode, *level, *difficulty, *skill, *seeds;
+    int jobs;
+    const char* named;
+  };
+  for (const Bad& b : {Bad{"3", "all", "normal", "all", "1-10", 0, "--mode 3"},
+                       Bad{"all", "0", "normal", "all", "1-10", 0, "--level 0"},
+                       Bad{"all", "x", "normal", "all", "1-10", 0, "--level x"},
+                       Bad{"all", "all", "brutal", "all", "1-10", 0, "--difficulty brutal"},
+                       Bad{"all", "all", "normal", "expert", "1-10", 0, "--skill expert"},
+                       Bad{"all", "all", "normal", "all", "10-1", 0, "--seeds 10-1"},
+                       Bad{"all", "all", "normal", "all", "1-", 0, "--seeds 1-"},
+                       Bad{"all", "all", "normal", "all", "1-10", -1, "--jobs -1"}}) {
+    std::string why = read_plan(b.mode, b.level, b.difficulty, b.skill, b.seeds, b.jobs, plan);
+    EXPECT_NE(why.find(b.named), std::string::npos) << "\"" << why << "\" does not name " << b.named;
+  }
 }
 
 // A soldier behind a wall that splits the ground in two: the player cannot see him, cannot walk

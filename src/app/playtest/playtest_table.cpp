@@ -40,12 +40,20 @@ int levels_of_mode(int mode) {
   return 0;
 }
 
+// The runs of the plan, in the order they are printed; empty (and why on stderr) when it asks for
+// a level a mode does not have.
 std::vector<RunSetup> runs_of(const PlaytestPlan& plan) {
   std::vector<RunSetup> runs;
   for (int mode : plan.modes) {
+    int count = levels_of_mode(mode);
     std::vector<int> levels = plan.levels;
     if (levels.empty())
-      for (int l = 1, n = levels_of_mode(mode); l <= n; ++l) levels.push_back(l);
+      for (int l = 1; l <= count; ++l) levels.push_back(l);
+    for (int level : levels)
+      if (level > count) {
+        std::cerr << "fireline playtest: --level " << level << ": mode " << mode << " has levels 1.." << count << "\n";
+        return {};
+      }
     for (int level : levels)
       for (int difficulty : plan.difficulties)
         for (const Skill& skill : plan.skills)
@@ -253,10 +261,7 @@ std::string read_plan(const std::string& mode, const std::string& level, const s
 
 int run_playtest(const PlaytestPlan& plan, const ConfigMaker& make_config, std::ostream& out) {
   std::vector<RunSetup> runs = runs_of(plan);
-  if (runs.empty()) {
-    std::cerr << "fireline playtest: no level to play\n";
-    return 2;
-  }
+  if (runs.empty()) return 2;
   int jobs = plan.jobs > 0 ? plan.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   auto began = std::chrono::steady_clock::now();
   std::vector<std::string> lines = play_all(runs, make_config, jobs, out);
