@@ -1,7 +1,9 @@
 #pragma once
 // Difficulty: how hard the soldiers fight, a saved setting of the player ("fireline.difficulty",
 // 0 easy, 1 normal, 2 hard). Each level scales the soldiers' reaction time, the spread of their
-// shots and the damage a hit does.
+// shots, the damage a hit does, how far they see, how long they wait before they go round a
+// player or come looking for one who hides, and whether a soldier's first burst at a player who
+// has not seen him misses on purpose.
 #include "engine/store/pref_key.h"
 
 namespace fl {
@@ -18,6 +20,9 @@ struct Difficulty {
   float reaction = 1;  // times the soldier's reaction time
   float spread = 1;    // times his spread
   float damage = 1;    // times his damage
+  float sight = 1;     // times his sight range
+  float patience = 1;  // times the waits before a flank and before a search party
+  bool warning_burst = true;
 
   static Difficulty of(Level level);
   // The saved level; an absent key is normal; a value out of range or of another kind is logged

@@ -39,9 +39,11 @@ constexpr double kGlanceInterval = 4;    // seconds between two looks about, giv
 constexpr float kGlance = 60;            // degrees either way of his post's heading
 constexpr double kStuckAfter = 3;        // seconds of not getting anywhere before he gives up walking
 // A player who hides is sought out: after this long without any soldier seeing him, the nearest
-// of those not fighting are sent to look where he is, give or take kSearchPartyError metres.
+// of those not fighting are sent to look where he is, give or take kSearchPartyError metres (less
+// for each party after the first).
 constexpr double kSearchPartyAfter = 35;
 constexpr int kSearchPartySize = 2;
+constexpr int kLargestSearchParty = 4;
 constexpr float kSearchPartyError = 8;
 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -160,12 +162,13 @@ void EnemyBrain::learn_from_squad(double now) {
   if (!fighting()) lead_ = told;
 }
 
-void EnemyBrain::send_search_party(double now) {
+void EnemyBrain::send_search_party(double now) const {
   long frame = fl::Application::current().clock().frame_count();
   if (frame == g_search_party_frame) return;
   g_search_party_frame = frame;
   PlayerController* player = PlayerController::current();
-  if (!player || !FightWatch::search_due(now, kSearchPartyAfter)) return;
+  int party = player ? FightWatch::search_due(now, kSearchPartyAfter * difficulty_.patience) : 0;
+  if (party == 0) return;
   fl::Vec3 at = player->transform().position();
   std::vector<EnemyBrain*> free;
   for (EnemyBrain& brain : fl::Application::current().scenes().live<EnemyBrain>())
@@ -174,11 +177,11 @@ void EnemyBrain::send_search_party(double now) {
     return fl::distance(a->transform().position(), at) < fl::distance(b->transform().position(), at);
   });
   fl::Random& random = fl::Application::current().random();
-  for (size_t i = 0; i < free.size() && i < kSearchPartySize; ++i) {
-    fl::Vec3 guess = at + fl::Vec3{random.uniform(-kSearchPartyError, kSearchPartyError), 0,
-                                   random.uniform(-kSearchPartyError, kSearchPartyError)};
-    free[i]->lead_ = {guess, now};
-  }
+  // Each party after the first is larger and comes closer: the hunt narrows.
+  size_t size = std::min<size_t>(kSearchPartySize + party - 1, kLargestSearchParty);
+  float error = kSearchPartyError / static_cast<float>(party);
+  for (size_t i = 0; i < free.size() && i < size; ++i)
+    free[i]->lead_ = {at + fl::Vec3{random.uniform(-error, error), 0, random.uniform(-error, error)}, now};
 }
 
 float EnemyBrain::current_spread() const {
@@ -286,7 +289,8 @@ bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3&
   fl::Vec3 to{chest.x - eye.x, 0, chest.z - eye.z};
   bool facing = fighting() || fl::dot(to.normalized(), transform().forward()) >= std::cos(view_angle * 0.5f * kDegrees);
   // Near enough, looking the right way, and lit enough: the cheap questions first.
-  bool in_range = facing && range <= sight_range && range <= sight_range * visibility(player.transform().position());
+  float sight = sight_range * difficulty_.sight;
+  bool in_range = facing && range <= sight && range <= sight * visibility(player.transform().position());
   bool seen_by_him = range <= kPlayerSight && player.in_view(eye) && range <= kPlayerSight * visibility(transform().position());
   if (!in_range && !seen_by_him) return false;
   // The target is inside the player's body, so nothing past it can be the first hit. Comrades do

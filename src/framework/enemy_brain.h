@@ -23,8 +23,9 @@
 // His squad (enemy_squad.h) learns what he sees a moment after he does. Waves released during a
 // fight head for it, and a player who hides is sought out within `FightWatch`'s bounded time.
 // Fair play: no shot through walls, a reaction before the first shot, the saved Difficulty
-// scales reaction, spread and damage, and on easy and normal his first burst of a fight at a
-// player who has not had him in view misses on purpose, close enough to show where he is.
+// scales reaction, spread, damage, sight and how long he waits to go round or come looking, and
+// on easy and normal his first burst of a fight at a player who has not had him in view misses
+// on purpose, close enough to show where he is.
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +114,8 @@ class EnemyBrain : public fl::Component {
   void heard(const fl::Vec3& at, double now);
   void saw_fall(const fl::Vec3& at, double now);
   void learn_from_squad(double now);
-  static void send_search_party(double now);
+  // Once a frame, for the whole scene, by the first soldier to ask.
+  void send_search_party(double now) const;
   // Calm states (enemy_brain.cpp).
   void go_to(State state, double now);
   void idle(double now);

@@ -282,7 +282,7 @@ void EnemyBrain::leave_cover(double now) {
 }
 
 bool EnemyBrain::start_flank(const PlayerController& player, double now) {
-  if (move_speed <= 0 || now < next_flank_try_ || now - squad_->holding_since() < flank_after) return false;
+  if (move_speed <= 0 || now < next_flank_try_ || now - squad_->holding_since() < flank_after * difficulty_.patience) return false;
   if (!squad_->take_flank(this, now, kFlankLimit)) return false;
   const fl::NavMesh* mesh = level_navigation();
   if (!mesh || !may_search()) {
@@ -335,7 +335,7 @@ bool EnemyBrain::fire_at(const PlayerController& player, double now) {
       return false;
     }
     rounds_left_ = std::max(1, burst_rounds);
-    warning_burst_ = difficulty_.level != Difficulty::Hard && bursts_this_fight_ == 0 && !seen_by_player_;
+    warning_burst_ = difficulty_.warning_burst && bursts_this_fight_ == 0 && !seen_by_player_;
   }
   shoot(eye, chest, player);
   --rounds_;

@@ -15,6 +15,7 @@ std::vector<std::unique_ptr<Squad>> g_squads;
 struct Watch {
   std::weak_ptr<fl::SceneObject> scene;  // the root above the scene's first soldier
   Sighting contact;
+  int parties = 0;  // search parties sent since the last sighting
   double player_fired = -1e9;
   double waiting_since = -1;  // of the search party; below 0 before the scene's first soldier
 };
@@ -103,6 +104,7 @@ void FightWatch::saw_player(const fl::Vec3& position, double now) {
   Watch& w = watch();
   w.contact = {position, now};
   w.waiting_since = now;
+  w.parties = 0;
 }
 
 Sighting FightWatch::last_contact() { return watch().contact; }
@@ -120,11 +122,11 @@ void FightWatch::soldier_started(fl::SceneObject& soldier, double now) {
   w.waiting_since = now;
 }
 
-bool FightWatch::search_due(double now, double after) {
+int FightWatch::search_due(double now, double after) {
   Watch& w = watch();
-  if (w.waiting_since < 0 || now - w.waiting_since < after) return false;
+  if (w.waiting_since < 0 || now - w.waiting_since < after) return 0;
   w.waiting_since = now;
-  return true;
+  return ++w.parties;
 }
 
 }  // namespace fw

@@ -86,8 +86,9 @@ class FightWatch {
   // known of an earlier scene (a level played again) is forgotten.
   static void soldier_started(fl::SceneObject& soldier, double now);
   // Once `after` seconds have passed without contact (since the start or the last sighting or
-  // search party): true once, and the wait starts again.
-  static bool search_due(double now, double after);
+  // search party): how many parties this one makes since the last sighting (1, 2, ...), once, and
+  // the wait starts again; else 0.
+  static int search_due(double now, double after);
 };
 
 }  // namespace fw

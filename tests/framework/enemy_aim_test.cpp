@@ -99,7 +99,8 @@ TEST_F(EnemyAimTest, AShotAlertsTheSoldiersWithinHearingRangeOnly) {
 
 struct DifficultyCase {
   int saved;
-  float reaction, spread, damage;
+  float reaction, spread, damage, sight, patience;
+  bool warning_burst;
 };
 class DifficultyTest : public EnemyAimTest, public ::testing::WithParamInterface<DifficultyCase> {};
 
@@ -110,14 +111,18 @@ TEST_P(DifficultyTest, TheSavedLevelScalesReactionSpreadAndDamage) {
   EXPECT_FLOAT_EQ(d.reaction, c.reaction);
   EXPECT_FLOAT_EQ(d.spread, c.spread);
   EXPECT_FLOAT_EQ(d.damage, c.damage);
+  EXPECT_FLOAT_EQ(d.sight, c.sight);
+  EXPECT_FLOAT_EQ(d.patience, c.patience);
+  EXPECT_EQ(d.warning_burst, c.warning_burst);
   wake_near(0);
   near().fire_interval = 10;
   run_for(c.reaction * near().reaction_time + near().burst_rounds * near().burst_gap + 0.1);
   EXPECT_FLOAT_EQ(player().hit_points, 100 - near().burst_rounds * near().damage * c.damage);
 }
 INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest,
-                         ::testing::Values(DifficultyCase{0, 1.6f, 1.5f, 0.6f}, DifficultyCase{1, 1, 1, 1},
-                                           DifficultyCase{2, 0.6f, 0.7f, 1.4f}));
+                         ::testing::Values(DifficultyCase{0, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true},
+                                           DifficultyCase{1, 1, 1, 1, 1, 1, true},
+                                           DifficultyCase{2, 0.6f, 0.7f, 1.4f, 1.15f, 0.6f, false}));
 
 TEST_F(EnemyAimTest, ABadSavedDifficultyIsLoggedAndPlaysNormal) {
   begin();
