@@ -1,4 +1,4 @@
-// The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo, edit.
+// The `fireline` program: play, demo, script, validate, prefs, screenshot, timedemo, edit, levelstats.
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/app_setup.h"
+#include "app/level_stats.h"
 #include "app/playtest/playtest_table.h"
 #include "app/script_runner.h"
 #include "app/store_error.h"
@@ -334,6 +335,13 @@ int main(int argc, char** argv) {
   edit->add_flag("--resave", edit_resave,
                  "Check the scene and write it back in the editor's layout, without a window (after a hand edit)");
 
+  auto* levelstats = cli.add_subcommand("levelstats", "Measure a mission map: walkable area, roofs, floors, cover, sight");
+  std::string stats_scene;
+  int stats_level = 0;
+  levelstats->add_option("scene", stats_scene, "Mission scene (Mode1, Mode2)")->required();
+  levelstats->add_option("--level", stats_level, "The map with this level's layout and content (default: the map alone)")
+      ->check(CLI::PositiveNumber);
+
   for (auto* sub : cli.get_subcommands({}))
     if (sub->get_footer().empty())
       sub->footer("Global options (before or after the subcommand):\n  --data-dir TEXT   Folder of the saved game\n"
@@ -386,6 +394,7 @@ int main(int argc, char** argv) {
       return fl::run_script(script_options, std::cout);
     }
     if (cli.got_subcommand("demo")) return run_demo(verbose, demo_windowed, script_options.seed);
+    if (cli.got_subcommand("levelstats")) return fl::run_levelstats(stats_scene, stats_level, std::cout, std::cerr);
     if (cli.got_subcommand("timedemo")) {
 #ifdef FIRELINE_HAS_WINDOW
       fl::TimedemoOptions options;

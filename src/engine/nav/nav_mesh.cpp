@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 namespace fl {
 
@@ -219,6 +220,39 @@ int NavMesh::polygon_count() const {
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
     if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) n += tile->header->polyCount;
   return n;
+}
+
+std::vector<std::array<Vec3, 3>> NavMesh::triangles_reachable_from(const Vec3& from) const {
+  std::vector<std::array<Vec3, 3>> out;
+  dtPolyRef start = 0;
+  Vec3 at;
+  detail_->query->findNearestPoly(&from.x, kSearchExtents, &detail_->filter, &start, &at.x);
+  if (!start) return out;
+  const dtNavMesh& mesh = *detail_->mesh;
+  std::vector<dtPolyRef> todo{start};
+  std::unordered_set<dtPolyRef> seen{start};
+  while (!todo.empty()) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    const dtPolyRef ref = todo.back();
+    todo.pop_back();
+    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
+      if (dtPolyRef next = tile->links[l].ref; next && seen.insert(next).second) todo.push_back(next);
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    // A detail corner below the polygon's own count is one of its vertices; the rest are the
+    // detail's extra vertices.
+    auto corner = [&](unsigned char i) {
+      const float* v = i < poly->vertCount ? &tile->verts[poly->verts[i] * 3]
+                                           : &tile->detailVerts[(detail.vertBase + i - poly->vertCount) * 3];
+      return Vec3{v[0], v[1], v[2]};
+    };
+    for (int i = 0; i < detail.triCount; ++i) {
+      const unsigned char* tri = &tile->detailTris[(detail.triBase + i) * 4];
+      out.push_back({corner(tri[0]), corner(tri[1]), corner(tri[2])});
+    }
+  }
+  return out;
 }
 
 }  // namespace fl

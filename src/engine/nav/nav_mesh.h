@@ -2,6 +2,7 @@
 // NavMesh: where a walker of a given size can go, built from the level's solid triangles, and the
 // paths across it. Built once when a level starts; queries are cheap and keep no state between
 // calls.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,10 @@ class NavMesh {
   std::uint64_t serial() const { return serial_; }
   // Metres along a path's corners.
   static float length(const std::vector<Vec3>& corners);
+  // The walkable surface that can be reached on foot from the mesh point nearest `from`, as
+  // triangles (the mesh's detail, which follows floors, stairs and ramps); empty when `from` is
+  // off the mesh.
+  std::vector<std::array<Vec3, 3>> triangles_reachable_from(const Vec3& from) const;
 
  private:
   struct Detail;
