@@ -13,8 +13,8 @@ namespace fl {
 
 namespace {
 
-constexpr float kCellSize = 0.4f;    // metres across a voxel: the walker's radius, so walls keep it exactly clear
-constexpr float kCellHeight = 0.2f;  // metres up a voxel
+constexpr float kCellSize = 0.25f;   // metres across a voxel: fine enough that a 1.2 m door stays open
+constexpr float kCellHeight = 0.1f;  // metres up a voxel: fine enough that a 2.2 m door passes a 1.8 m walker
 // Recast's walkable spans stand one voxel proud of the surface they cover: what the mesh says of
 // heights is that much lower in the world.
 constexpr float kProud = kCellHeight;
@@ -43,9 +43,11 @@ void NavTriangles::add_box(const Vec3& center, const Quat& rotation, const Vec3&
     Vec3 corner{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
     vertices.push_back(center + rotation.rotate(corner));
   }
-  // Two triangles per face, wound outwards; corner bits are x 1, y 2, z 4.
-  static constexpr int kFaces[12][3] = {{0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4},
-                                        {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+  // Two triangles per face, wound outwards; corner bits are x 1, y 2, z 4. The underside is left
+  // out: nobody stands on it, the sides already wall the box in, and a big floor's underside
+  // would cost as much to rasterise as its top.
+  static constexpr int kFaces[10][3] = {{0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}, {2, 6, 7},
+                                        {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
   for (auto& face : kFaces)
     for (int corner : face) indices.push_back(base + corner);
 }

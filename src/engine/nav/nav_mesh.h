@@ -14,7 +14,9 @@
 namespace fl {
 
 struct NavWalker {
-  float radius = 0.4f;
+  // How far the mesh keeps off walls. A soldier is 0.8 m across, but a 1.2 m door must stay open
+  // on the mesh: he keeps 0.25 m off, and his body slides along the door frame.
+  float radius = 0.25f;
   float height = 1.8f;
   float step = 0.4f;     // highest ledge walked up
   float max_slope = 45;  // degrees
@@ -23,7 +25,7 @@ struct NavWalker {
 struct NavTriangles {
   std::vector<Vec3> vertices;
   std::vector<int> indices;  // three per triangle, wound either way
-  // The twelve triangles of a box given by its centre, rotation and half extents.
+  // A box given by its centre, rotation and half extents: its top and sides (its own up axis).
   void add_box(const Vec3& center, const Quat& rotation, const Vec3& half_extents);
 };
 
