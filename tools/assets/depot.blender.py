@@ -1,14 +1,12 @@
-"""Buildings of both maps as .glb under assets/models, each with `col_` collision boxes, and
-the hills beyond the maps' walls.
+"""The depot's buildings as .glb under assets/models, each with `col_` collision boxes.
 
-Run in Blender: blender --background --factory-startup --python tools/assets/world.blender.py
-Footprints and heights match the buildings the mission scenes place (the village's houses, barn,
-chapel and shed; the depot's warehouses, hangar, office and watch tower), so they go in unscaled.
+Run in Blender: blender --background --factory-startup --python tools/assets/depot.blender.py
+Footprints and heights match the buildings the depot scene places (its warehouses, hangar,
+office and watch tower), so they go in unscaled.
 Every building stands on its origin with its front (door) facing -Y in Blender, +Z in the file.
 """
 
 import math
-import random
 import sys
 from functools import partial
 from pathlib import Path
@@ -85,90 +83,6 @@ def parapet(part, width, depth, z, height, mat, cap="stone_blocks"):
                    ((-width / 2 - 0.05, -depth / 2), (-width / 2 + t, depth / 2)),
                    ((width / 2 - t, -depth / 2), (width / 2 + 0.05, depth / 2))):
         part.box(cap, (lo[0], lo[1], z + height - 0.08), (hi[0], hi[1], z + height))
-
-
-def village_house(name, width, depth, height, wall, shutters, roof, storeys):
-    """A plastered house: door and windows on every side, stone sills and lintels, and a flat
-    roof behind a parapet or a tiled gable roof."""
-    part = solids.Part()
-    eaves = height if roof == "flat" else storeys * STOREY
-    body_top = eaves - (0.5 if roof == "flat" else 0.0)
-    part.box(wall, (-width / 2, -depth / 2, 0), (width / 2, depth / 2, body_top))
-    part.box("stone_blocks", (-width / 2 - 0.04, -depth / 2 - 0.04, 0), (width / 2 + 0.04, depth / 2 + 0.04, 0.4))
-    loft = body_top - storeys * STOREY > 1.2  # room for a row of vents under the roof
-    for i, (frame, length) in enumerate(walls_around(width, depth)):
-        count = max(1, int(length // 3.2))
-        for s in range(storeys):
-            z = s * STOREY + 1.0
-            skip = (count // 2,) if (i == 0 and s == 0) else ()
-            window_row(part, frame, length, z, count, 0.9, 1.2, shutters, skip)
-        if loft:
-            window_row(part, frame, length, storeys * STOREY + 0.45, count, 0.5, 0.4, None)
-        if i == 0:
-            x = -length / 2 + length * (count // 2 + 0.5) / count
-            door(part, frame, x, 1.0, 2.1, "wood_planks")
-            # A small tiled canopy over the door, tilted down and out.
-            part.box("roof_tiles", (x - 0.8, -0.7, -0.08), (x + 0.8, 0.0, 0.0),
-                     frame @ at(0, 0, 2.65) @ at(rx=-15), local_uv=True)
-    if roof == "flat":
-        parapet(part, width, depth, body_top, 0.5, wall)
-        top = height
-    else:
-        top = gable_roof(part, width, depth, eaves, height - eaves, "roof_tiles", wall)
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
-
-
-def barn(name):
-    """Stone barn, 10 x 14 m, a tiled roof to 7 m and wide plank doors in the gable end."""
-    width, depth = 10.0, 14.0
-    part = solids.Part()
-    part.box("stone_blocks", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 4.5))
-    front = walls_around(width, depth)[0][0]
-    part.box("wood_planks", (-1.6, -0.08, 0), (1.6, 0.0, 3.2), front)
-    part.box("wood_planks", (-1.8, -0.14, 3.2), (1.8, 0.0, 3.45), front)
-    for frame, length in walls_around(width, depth)[1::2]:
-        window_row(part, frame, length, 2.6, 3, 0.7, 0.7, "wood_planks")
-    top = gable_roof(part, width, depth, 4.5, 2.35, "roof_tiles", "stone_blocks")
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
-
-
-def chapel(name):
-    """White chapel, 9 x 14 m, 9 m to the ridge, with a bell gable over the front door."""
-    width, depth = 9.0, 14.0
-    part = solids.Part()
-    part.box("plaster_white", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 6.0))
-    walls = walls_around(width, depth)
-    door(part, walls[0][0], 0.0, 1.6, 2.8, "wood_painted")
-    window(part, walls[0][0], 0.0, 4.2, 0.8, 1.2, None)
-    for frame, length in walls[1::2]:
-        window_row(part, frame, length, 2.5, 4, 0.7, 2.0, None)
-    top = gable_roof(part, width, depth, 6.0, 2.85, "roof_tiles", "plaster_white")
-    # Bell gable: a wall rising over the front with an opening holding the bell.
-    part.box("plaster_white", (-1.2, -depth / 2 - 0.05, 8.0), (1.2, -depth / 2 + 0.45, 10.2))
-    part.box("glass", (-0.45, -depth / 2 - 0.08, 8.6), (0.45, -depth / 2 + 0.48, 9.7))
-    part.cylinder("metal_dark", 0.3, 0.55, segments=8, radius_top=0.15, matrix=at(0, -depth / 2 + 0.2, 8.8))
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
-
-
-def shed(name):
-    """A 6 x 5 m stone shed, 3 m high at the front, with a corrugated lean-to roof falling to
-    the back and a plank door."""
-    width, depth, front, back = 6.0, 5.0, 3.0, 2.4
-    part = solids.Part()
-    profile = [(-depth / 2, 0.0), (depth / 2, 0.0), (depth / 2, back), (-depth / 2, front)]
-    part.prism("stone_blocks", profile, width, matrix=at(rz=90))
-    angle = math.degrees(math.atan2(front - back, depth))
-    roof = math.hypot(front - back, depth) + 0.6
-    part.box("corrugated_rust", (-width / 2 - 0.2, -0.3, 0.0), (width / 2 + 0.2, roof - 0.3, 0.08),
-             at(0, -depth / 2, front) @ at(rx=-angle), local_uv=True)
-    frame = walls_around(width, depth)[0][0]
-    door(part, frame, -1.2, 1.0, 2.1, "wood_planks")
-    window(part, frame, 1.3, 1.2, 0.7, 0.7, "wood_planks")
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, front), body)
 
 
 def warehouse(name, width, depth, height, cladding="corrugated_metal"):
@@ -269,45 +183,10 @@ def watch_tower(name):
     solids.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
 
 
-def hills(name):
-    """Low hills around the outside of a 100 x 100 m map, rising from the foot of its walls to
-    about 30 m a hundred metres out: a horizon instead of the sky meeting the wall tops."""
-    rng = random.Random(name)
-    # Square rings (half-size, height) so the ground stays flat up to the walls at +-50 m.
-    rings = [(50.5, 0.0), (56.0, 3.0), (66.0, 10.0), (82.0, 18.0), (110.0, 26.0), (150.0, 32.0)]
-    around = 64
-    waves = [(k, rng.uniform(0, 2 * math.pi), rng.uniform(0.3, 1.0) / k) for k in (1, 2, 3, 5, 8, 13)]
-
-    def swell(t, ring):
-        wave = sum(a * math.sin(2 * math.pi * k * t + phase + ring * 0.7) for k, phase, a in waves)
-        return 0.7 + 0.5 * wave
-
-    def on_square(half, t):
-        side, f = divmod(t * 4, 1.0)
-        x, y = [(-1 + 2 * f, -1), (1, -1 + 2 * f), (1 - 2 * f, 1), (-1, 1 - 2 * f)][int(side)]
-        return x * half, y * half
-
-    part = solids.Part()
-    grid = [[part.bm.verts.new((*on_square(half, i / around), height * (swell(i / around, r) if r else 1)))
-             for i in range(around)] for r, (half, height) in enumerate(rings)]
-    faces = [part.bm.faces.new((grid[r][i], grid[r + 1][i], grid[r + 1][(i + 1) % around],
-                                grid[r][(i + 1) % around]))  # counter-clockwise from above
-             for r in range(len(rings) - 1) for i in range(around)]
-    part.finish_faces(faces, "ground_grass")
-    part.to_object(name)
-
-
 BUILDINGS = {
-    "house_flat": partial(village_house, width=10.0, depth=8.0, height=5.0, wall="plaster_ochre",
-                          shutters="wood_painted", roof="flat", storeys=1),
-    "house_gable": partial(village_house, width=8.0, depth=8.0, height=4.5, wall="plaster_sand",
-                           shutters="wood_planks", roof="gable", storeys=1),
-    "house_tall": partial(village_house, width=12.0, depth=9.0, height=6.0, wall="plaster_white",
-                          shutters="wood_painted", roof="flat", storeys=2),
-    "barn": barn, "chapel": chapel, "shed": shed,
     "warehouse": partial(warehouse, width=16.0, depth=10.0, height=8.0),
     "storehouse": partial(warehouse, width=14.0, depth=12.0, height=8.0, cladding="corrugated_rust"),
-    "hangar": hangar, "office": office, "watch_tower": watch_tower, "hills": hills,
+    "hangar": hangar, "office": office, "watch_tower": watch_tower,
 }
 
 
