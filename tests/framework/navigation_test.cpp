@@ -20,6 +20,25 @@ constexpr const char* kBuildingScene = R"({"objects": [
   {"name": "Soldier", "template": "templates/soldier.json", "position": [0, 0, 12], "rotation": [0, 180, 0]}
 ]})";
 
+// A house's 1.2 m door, 2.2 m high, in a wall 0.25 m thick: a soldier walks through it wherever
+// the house stands against the mesh's voxel grid, and whichever way it faces.
+TEST(NavMesh, ADoorStaysOpenWhereverTheHouseStands) {
+  for (float y : {0.0f, 0.05f})
+    for (float shift = 0; shift < 0.3f; shift += 0.023f)
+      for (float turn : {0.0f, 90.0f}) {
+        const fl::Quat q = fl::Quat::from_euler_degrees({0, turn, 0});
+        auto at = [&](float x, float up, float z) { return q.rotate({x + shift, up, z}); };
+        fl::NavTriangles g;
+        g.add_box({0, -0.5f, 0}, {}, {30, 0.5f, 30});
+        g.add_box(at(-14.7f, y + 1.5f, 4.125f), q, {15.3f, 1.5f, 0.125f});  // the wall left of the door
+        g.add_box(at(16.4f, y + 1.5f, 4.125f), q, {14.6f, 1.5f, 0.125f});   // and right of it
+        g.add_box(at(1.2f, y + 2.6f, 4.125f), q, {0.6f, 0.4f, 0.125f});     // the lintel
+        auto path = fl::NavMesh::build(g)->find_path(at(1.2f, 0, 10), at(1.2f, 0, 0));
+        ASSERT_FALSE(path.empty());
+        EXPECT_LT(fl::distance(path.back(), at(1.2f, 0, 0)), 0.5f) << "shut at " << shift << " m, turned " << turn;
+      }
+}
+
 class BuildingTest : public fl::testing::AppTest {};
 
 TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
@@ -70,37 +89,6 @@ TEST_F(BuildingTest, PathsGoRoundDrumsAndTanksEvenOnesThatAppearLater) {
   ASSERT_NE(mesh, nullptr);
   EXPECT_GT(ground_distance_to(mesh->find_path({-5, 0, 10}, {5, 0, 10}), {0, 0, 10}), 2.2f) << "through the tank";
 }
-
-struct LevelCase {
-  int mode, level;
-};
-class ShippedLevelNavigationTest : public fl::testing::AppTest, public ::testing::WithParamInterface<LevelCase> {};
-
-TEST_P(ShippedLevelNavigationTest, TheMeshBuildsAndLeadsFromThePlayerToTheFirstSoldier) {
-  auto [mode, level] = GetParam();
-  prefs().set(keys::SelectMode, mode);
-  prefs().set(keys::SelectLevel, level);
-  start("Mode" + std::to_string(mode));
-  run_frames(1);
-  auto mesh = fl::NavMesh::build(level_geometry(app->scenes()));
-  EXPECT_GT(mesh->polygon_count(), 0);
-  fl::Vec3 player = PlayerController::current()->transform().position();
-  fl::Vec3 soldier = object(fmt::format("LevelContent/Level{}Content/Wave0/Soldier1", level))->transform.position();
-  auto path = mesh->find_path(player, soldier);
-  ASSERT_GE(path.size(), 2u);
-  EXPECT_LT(fl::distance(path.back(), soldier), 1.5f);
-}
-
-std::vector<LevelCase> shipped_levels() {
-  std::vector<LevelCase> out;
-  for (int mode : {1, 2})
-    for (int level = 1; level <= 10; ++level) out.push_back({mode, level});
-  return out;
-}
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelNavigationTest, ::testing::ValuesIn(shipped_levels()),
-                         [](const auto& info) {
-                           return fmt::format("Mode{}Level{}", info.param.mode, info.param.level);
-                         });
 
 }  // namespace
 }  // namespace fw

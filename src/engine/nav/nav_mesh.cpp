@@ -109,9 +109,10 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavW
   check(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf),
         "compacting the height field");
   check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "keeping the walker's radius from walls");
-  // Monotone regions: no distance field and half the build time of watershed ones; their long thin
-  // polygons cost nothing here, since paths are pulled straight along the corridor.
-  check(rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
+  // Watershed regions: rounder polygons than the quicker monotone ones, whose long slivers lead the
+  // path search round a block when the street is the way.
+  check(rcBuildDistanceField(&ctx, *chf), "the distance field");
+  check(rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
   Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
   check(contours.p && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
         "the contours");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/application.h"
+#include "engine/core/engine_internal.h"
 #include "engine/data/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -61,7 +61,7 @@ void ModelColliders::on_create() {
       }
     if (lo.x > hi.x) continue;  // a node with an empty mesh
     const NodePose place = model_pose(*model, i);
-    SceneObject& box = app().scenes().create_object(node.name, &object());
+    SceneObject& box = engine().scenes->create_object(node.name, &object());
     box.set_active(false);  // the box is sized before the physics world takes it
     box.layer = object().layer;
     box.transform.local_position = place.translation;
