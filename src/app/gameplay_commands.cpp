@@ -84,6 +84,12 @@ std::string look_at(Application& app, const Args& a) {
   std::string error;
   fw::PlayerController* player = player_or(error);
   if (!player) return error;
+  g_looked_at.clear();
+  float v[3];
+  if (parse_vec3(a[0], v)) {  // a point: the view of a place, for pictures
+    player->look_at({v[0], v[1], v[2]});
+    return "";
+  }
   SceneObject* o = app.scenes().find_path(a[0], true);
   if (!o) return "no object " + quoted(a[0]);
   player->look_at(aim_point(*o));
@@ -287,7 +293,7 @@ std::string expect_hp(Application& app, const Args& a) {
 FL_CLASS_RESET(ScriptAim) { g_looked_at.clear(); }
 
 FL_SCRIPT_COMMAND(move_to, {"move-to", 1, 1, "move-to PATH|X,Y,Z", check_vec3_or_path, move_to})
-FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH", no_check, look_at})
+FL_SCRIPT_COMMAND(look_at, {"look-at", 1, 1, "look-at PATH|X,Y,Z", check_vec3_or_path, look_at})
 FL_SCRIPT_COMMAND(turn, {"turn", 1, 1, "turn DEGREES", check_degrees, turn})
 FL_SCRIPT_COMMAND(fire, {"fire", 0, 1, "fire [N]", check_count, fire})
 FL_SCRIPT_COMMAND(hunt, {"hunt", 1, 2, "hunt PATH [N]", check_path_and_count, hunt})

@@ -39,18 +39,19 @@ Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObje
   if (away.length() < 0.5f) away = {0, 0, -1};
   Vec3 eye_above = player.eye_position() - me;
   const NavMesh* mesh = fw::level_navigation();
-  for (float reach : {range, range / 2})
-    for (int i = 0; i < 8; ++i) {
-      float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 45 * kDegrees;
-      Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
-      Vec3 spot{at.x + dir.x * reach, me.y, at.z + dir.z * reach};
-      if (mesh) {
-        auto ground = mesh->nearest(spot);
-        if (!ground || ground_distance(*ground, spot) > kAtSpot) continue;
-        spot.y = ground->y;
+  for (float floor : {me.y, at.y})
+    for (float reach : {range, range / 2, range / 4})
+      for (int i = 0; i < 8; ++i) {
+        float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 45 * kDegrees;
+        Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
+        Vec3 spot{at.x + dir.x * reach, floor, at.z + dir.z * reach};
+        if (mesh) {
+          auto ground = mesh->nearest(spot);
+          if (!ground || ground_distance(*ground, spot) > kAtSpot || std::abs(ground->y - floor) > 1) continue;
+          spot.y = ground->y;
+        }
+        if ((!clear || clear(spot)) && in_sight(app, spot + eye_above, mark, aim, &player.object())) return spot;
       }
-      if ((!clear || clear(spot)) && in_sight(app, spot + eye_above, mark, aim, &player.object())) return spot;
-    }
   return {at.x + away.x * range, me.y, at.z + away.z * range};
 }
 
