@@ -27,7 +27,7 @@ TEST(ReferenceChoicesTest, AFieldListsTheObjectsItMayNameInAMissionScene) {
     EXPECT_TRUE(f && reference_kind(f->kind(), k)) << type << "." << field;
     return k;
   };
-  const std::string bar = "LevelContent/Level1Content/Wave0/Soldier1/HealthBar", floor = "Map/Floor";
+  const std::string bar = "LevelContent/Level1Content/Wave0/Soldier1/HealthBar", floor = "Map/Ground";
 
   const ReferenceKind slider = kind_of("EnemyDamage", "slid");
   EXPECT_FALSE(slider.list);

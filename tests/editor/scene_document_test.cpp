@@ -84,7 +84,7 @@ TEST_F(SceneDocumentTest, AMoveAndAFieldEditSaveAsASmallDiffThatLoadsIdentically
   auto trimmed = [](const std::string& line) { return line.substr(line.find_first_not_of(' ')); };
   while (std::getline(before, a) && std::getline(after, b))
     if (a != b) changed.push_back(trimmed(a) + " -> " + trimmed(b));
-  EXPECT_EQ(changed, (std::vector<std::string>{"6, -> 5,", "-36, -> -35.5,", "-33 -> -30"}));
+  EXPECT_EQ(changed, (std::vector<std::string>{"6, -> 5,", "7, -> -35.5,", "-13 -> -30"}));
   EXPECT_FALSE(std::getline(before, a) || std::getline(after, b));
 
   SceneObject* crate = built(kCrate);

@@ -3,12 +3,14 @@
 // particles and point lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/sdl/game_view.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/matrix.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model.h"
@@ -474,8 +476,19 @@ TEST_F(RendererTest, AMissionShowsItsHudAndEnemies) {
   for (auto& h : app->scenes().live_components())
     if (auto* e = dynamic_cast<fw::EnemyHealth*>(h.get()); e && e->active_and_enabled()) soldiers.push_back(e);
   ASSERT_FALSE(soldiers.empty()) << "no soldier came out";
-  ASSERT_TRUE(fw::PlayerController::current());
-  fw::PlayerController::current()->look_at(soldiers.front()->transform().position() + Vec3{0, 1, 0});
+  // The player steps up to the first soldier he can see from 8 m south of him (the level keeps
+  // them out of sight of its start).
+  auto* player = fw::PlayerController::current();
+  ASSERT_TRUE(player);
+  auto seen = std::find_if(soldiers.begin(), soldiers.end(), [&](fw::EnemyHealth* e) {
+    const Vec3 chest = e->transform().position() + Vec3{0, 1, 0}, eye = chest + Vec3{0, 0.6f, -8};
+    auto hit = app->physics().raycast(eye, (chest - eye).normalized(), 9, LayerMask::of({0}));
+    return !hit || hit->distance > fl::distance(eye, chest);
+  });
+  ASSERT_NE(seen, soldiers.end()) << "no soldier stands in the open";
+  player->teleport((*seen)->transform().position() + Vec3{0, 0, -8});
+  run_frames(1);
+  player->look_at((*seen)->transform().position() + Vec3{0, 1, 0});
 
   RgbaImage img = draw(1280, 720);
   if (const char* dir = std::getenv("FIRELINE_TEST_PICTURES")) {
