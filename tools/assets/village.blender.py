@@ -230,7 +230,7 @@ def house_long(wall="plaster_white", shutters="wood_painted"):
     i0, i1 = w / 2 - WALL - 1.2, w / 2 - WALL
     y0 = -d / 2 + WALL + 2.0
     b.storey(0.0, [[door(-1.0), window(2.0)], spread(11.5, 3, skip=(0, 1)), [window(-1.5), door(1.5)],
-                   [window(-3.5), door(0.0), window(3.5)]], wall, trim="stone_blocks", shutters=shutters,
+                   [door(0.0), window(3.5)]], wall, trim="stone_blocks", shutters=shutters,
              leaf="wood_planks")
     b.detail("stone_blocks", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
     b.flight(i0, i1, y0, 1, 0.0, "stone_blocks")
@@ -238,8 +238,7 @@ def house_long(wall="plaster_white", shutters="wood_painted"):
     b.floor(STOREY, "wood_planks", holes=[well])
     b.rail(i0 - 0.1, y0, i0, y0 + FLIGHT, STOREY, wall)
     b.rail(i0 - 0.1, y0 - 0.1, i1, y0, STOREY, wall)
-    b.storey(STOREY, [spread(8, 2), spread(11.5, 3), spread(8, 2), spread(11.5, 3)], wall,
-             trim="stone_blocks", shutters=shutters)
+    b.storey(STOREY, [spread(8, 2), spread(11.5, 2), spread(8, 2), [window(-3.0)]], wall, trim="stone_blocks")
     b.wall(at(0, 3.0, 0), w - 2 * WALL, STOREY, STOREY, [door(-0.8)], wall, thickness=0.2)
     b.gable_roof(2 * STOREY, 2.2, "roof_tiles", wall)
     return b
@@ -300,6 +299,7 @@ def main():
         print(f"model {name}: {make().finish(name)} triangles")
     blend.reset()
     hills("hills")
+    blend.bake_ambient_occlusion()
     print(f"model hills: {blend.export_glb(MODELS / 'hills.glb')} triangles")
 
 

@@ -223,6 +223,7 @@ class Building:
         """The model: the drawn body and a `col_` node per box, written to `folder`. Returns the
         drawn triangles."""
         body = self.part.to_object(name)
+        blend.bake_ambient_occlusion([body])
         for i, (lo, hi, placement) in enumerate(self.boxes):
             node = solids.collision_box(f"{i:03d}", lo, hi, body)
             node.matrix_basis = placement
