@@ -31,7 +31,7 @@ TEST_F(SurfaceSoundTest, ALookTellsItsSurface) {
       {"metal_sand", "", SoundSurface::metal},  // metal, though it names sand too
       {"", "container", SoundSurface::metal},
       {"", "barn", SoundSurface::wood},
-      {"", "house_flat", SoundSurface::concrete},
+      {"", "house_two", SoundSurface::concrete},
       {"hazard_stripes", "", std::nullopt},
       {"", "", std::nullopt},
   };

@@ -28,7 +28,7 @@ TEST(DistanceLod, EveryOutfitCarriesALighterCopyOfItsMesh) {
     EXPECT_TRUE(model->nodes[static_cast<size_t>(far)].skinned) << outfit;
     EXPECT_LT(triangles(*model, far) * 2, triangles(*model, near)) << outfit;
   }
-  auto house = ModelLibrary::shipped().get("house_flat");
+  auto house = ModelLibrary::shipped().get("house_two");
   for (const ModelNode& node : house->nodes) {
     EXPECT_EQ(node.far_copy, -1) << node.name;
     EXPECT_FALSE(node.is_far_copy) << node.name;
