@@ -5,10 +5,11 @@
 
 The object carries the mission's time of day (WorldLighting, set from the map screen's choice by
 MapTimeOfDay) and, as its children, lamps placed by rule from the map's own layout:
-- every building under "Map/Buildings" (a box collider on the object, its model on a child) at
-  least a storey tall gets
-  a wall lamp on the face turned toward the map's middle, a warm glow from its windows on the
-  face opposite, and its model's windows lit after dark (MeshRenderer `lit_windows`);
+- every building under "Map/Buildings" at least a storey tall gets a wall lamp on the face
+  turned toward the map's middle and a warm light in its rooms, one for each storey, that shines out of its doors and
+  windows; a building with a box collider on its object (its model on a child) shows its model's
+  glass lit after dark (MeshRenderer `lit_windows`), one whose model carries its own `col_` boxes
+  (`ModelColliders`) stands where its model's bounds say;
 - street lamps (templates/pieces/lamp_post.json) stand in a ring 6 m inside the outer walls,
   every 16 m or so, their arms toward the middle; a spot closer than 2.5 m to any collider of
   the scene is skipped, so no lamp stands in a doorway, a tree or a level's cover.
@@ -19,23 +20,59 @@ file, so a rebuilt map is lit by running it once more. The scene is written in t
 
 import json
 import math
+import struct
 import sys
 from pathlib import Path
+
+MODELS = Path(__file__).resolve().parent.parent / "assets" / "models"
 
 RING_INSET = 6.0  # metres inside the outer walls, clear of the trees along them
 RING_SPACING = 16.0
 CLEARANCE = 2.5
 WALL_LAMP_HEIGHT = 3.0
 WINDOW_GLOW = {"color": [1, 0.66, 0.36], "range": 6, "intensity": 0.5}
+STOREY = 3.0
 
 
 def vec_add(a, b):
     return [a[i] + b[i] for i in range(3)]
 
 
+def model_bounds(model):
+    """The lowest and highest corner of a model's drawn meshes (not its `col_` boxes), in the
+    game's axes (the file's x turned round)."""
+    data = (MODELS / f"{model}.glb").read_bytes()
+    length = struct.unpack_from("<I", data, 12)[0]
+    gltf = json.loads(data[20:20 + length])
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for node in gltf["nodes"]:
+        if "mesh" not in node or node.get("name", "").startswith("col_"):
+            continue
+        for prim in gltf["meshes"][node["mesh"]]["primitives"]:
+            acc = gltf["accessors"][prim["attributes"]["POSITION"]]
+            lo = [min(lo[i], acc["min"][i]) for i in range(3)]
+            hi = [max(hi[i], acc["max"][i]) for i in range(3)]
+    return [-hi[0], lo[1], lo[2]], [-lo[0], hi[1], hi[2]]
+
+
+def footprint(o, at):
+    """(centre, half extents) of an object that collides by its model's own boxes, in world
+    metres; the maps turn buildings by quarter turns only."""
+    look = next((c for c in o.get("components", []) if c["type"] == "MeshRenderer" and c.get("model")), None)
+    if not look or not any(c["type"] == "ModelColliders" for c in o.get("components", [])):
+        return None
+    lo, hi = model_bounds(look["model"])
+    turns = round(o.get("rotation", [0, 0, 0])[1] / 90) % 4
+    for _ in range(turns):  # a quarter turn about up takes x to -z and z to x
+        lo, hi = [lo[2], lo[1], -hi[0]], [hi[2], hi[1], -lo[0]]
+    centre = [at[i] + (lo[i] + hi[i]) / 2 for i in range(3)]
+    return centre, [(hi[i] - lo[i]) / 2 for i in range(3)]
+
+
 def boxes(objects, base=(0, 0, 0)):
-    """Every box collider of the scene that stands above the ground, as (centre, half extents) in
-    world metres (objects' turns are left out: the maps stand square)."""
+    """Every box collider of the scene that stands above the ground, and the bounds of every
+    building that collides by its model's boxes, as (centre, half extents) in world metres
+    (objects' turns are left out: the maps stand square)."""
     found = []
     for o in objects:
         at = vec_add(list(base), o.get("position", [0, 0, 0]))
@@ -46,6 +83,9 @@ def boxes(objects, base=(0, 0, 0)):
                 half = [abs(size[i] * scale[i]) / 2 for i in range(3)]
                 if at[1] + half[1] > 0.2:  # the ground itself is no obstacle
                     found.append((at, half))
+        shape = footprint(o, at) if o.get("name") != "Ground" else None
+        if shape:
+            found.append(shape)
         found += boxes(o.get("children", []), at)
     return found
 
@@ -73,34 +113,47 @@ def glow(name, position):
 
 
 def storeys(building):
-    """How many floors a building's box is tall (a well or a low wall has none)."""
+    """How many floors a building is tall (a well or a low wall has none)."""
+    shape = footprint(building, building["position"])
+    if shape:
+        return int(2 * shape[1][1] // 2.8)
     collider = next(c for c in building["components"] if c["type"] == "BoxCollider")
     return int(collider["size"][1] // 2.8)
 
 
 def building_lamps(building):
-    """The wall lamp and the window glow of one building, and its model's lit windows."""
+    """The wall lamp and the room lights of one building, and its model's lit windows."""
     at = building["position"]
-    collider = next(c for c in building["components"] if c["type"] == "BoxCollider")
-    half = [s / 2 for s in collider["size"]]
-    ground = at[1] - half[1]
+    shape = footprint(building, at)
+    if shape:
+        centre, half = shape
+        ground = at[1]
+    else:
+        collider = next(c for c in building["components"] if c["type"] == "BoxCollider")
+        centre, half = at, [s / 2 for s in collider["size"]]
+        ground = at[1] - half[1]
+        for child in building.get("children", []):
+            for c in child.get("components", []):
+                if c["type"] == "MeshRenderer" and c.get("model"):
+                    c["lit_windows"] = True
     # The face turned toward the map's middle: along the axis the building lies farther out on.
-    axis = 0 if abs(at[0]) * half[2] > abs(at[2]) * half[0] else 2
+    axis = 0 if abs(centre[0]) * half[2] > abs(centre[2]) * half[0] else 2
     out = [0, 0, 0]
-    out[axis] = -1 if at[axis] > 0 else 1
-    face = list(at)
+    out[axis] = -1 if centre[axis] > 0 else 1
+    face = list(centre)
     face[axis] += out[axis] * half[axis]
     lamp = [face[0], ground + min(WALL_LAMP_HEIGHT, half[1] * 1.2), face[2]]
-    back = list(at)
-    back[axis] -= out[axis] * (half[axis] + 1.2)
-    back[1] = ground + 1.6
-    for child in building.get("children", []):
-        for c in child.get("components", []):
-            if c["type"] == "MeshRenderer" and c.get("model"):
-                c["lit_windows"] = True
     name = building["name"]
-    return [placed(name + "Lamp", "templates/pieces/wall_lamp.json", lamp, yaw_towards(out)),
-            glow(name + "Windows", back)]
+    lights = [placed(name + "Lamp", "templates/pieces/wall_lamp.json", lamp, yaw_towards(out))]
+    if not shape:  # a solid block: its windows glow on the face opposite
+        back = list(centre)
+        back[axis] -= out[axis] * (half[axis] + 1.2)
+        back[1] = ground + 1.6
+        return lights + [glow(name + "Windows", back)]
+    for k in range(max(1, int(2 * half[1] // STOREY))):  # rooms a player walks through: lit inside
+        room = [centre[0], ground + k * STOREY + 1.6, centre[2]]
+        lights.append(glow(name + ("Windows" if k == 0 else f"Windows{k + 1}"), room))
+    return lights
 
 
 def ring_posts(half_width, colliders):
@@ -122,13 +175,14 @@ def ring_posts(half_width, colliders):
 def light_scene(scene):
     objects = scene["objects"]
     the_map = next(o for o in objects if o["name"] == "Map")
-    floor = next(o for o in the_map["children"] if o["name"] == "Floor")
+    floor = next((o for o in the_map["children"] if o["name"] == "Floor"), None)
+    half_width = floor["scale"][0] / 2 if floor else 50.0  # a map's ground model is 100 m across
     buildings = next(o for o in the_map["children"] if o["name"] == "Buildings")
     lamps = []
     for b in buildings["children"]:
         if storeys(b) >= 1:
             lamps += building_lamps(b)
-    lamps += ring_posts(floor["scale"][0] / 2, boxes(objects))
+    lamps += ring_posts(half_width, boxes(objects))
     lighting = next((o for o in objects if o["name"] == "Lighting"), None)
     if lighting is None:
         lighting = {"name": "Lighting", "components": [{"type": "WorldLighting"}, {"type": "MapTimeOfDay"}]}
