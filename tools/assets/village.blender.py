@@ -62,7 +62,7 @@ def house_one(wall="plaster_sand", shutters="wood_planks"):
     # The stair climbs from the front corner along the outside of the left wall to a landing
     # level with the roof, and onto it through a gap in the parapet.
     x0, x1 = w / 2, w / 2 + 1.2
-    b.flight(x0, x1, -d / 2 - 1.0, 1, 0.0, "stone_blocks", solid_below=True)
+    b.flight(x0, x1, -d / 2 - 1.0, 1, 0.0, "stone_blocks", solid_below=True, cheeks=(x1,))
     top = -d / 2 - 1.0 + FLIGHT
     b.solid("stone_blocks", (x0, top, 0.0), (x1, d / 2, 3.0))
     b.parapet(3.0, wall, gaps=((), (gap(2.0, 1.2),), (), ()))
@@ -200,7 +200,7 @@ def village_ground():
         box_on_map(b, "ground_grass", r, terrace_top - 0.03, terrace_top, collide=False)
     for sx0, sz0, sx1, sz1 in stairs:
         bx0, by0, bx1, by1 = on_map(sx0, sz0, sx1, sz1)
-        b.flight(bx0, bx1, by1, -1, 0.0, "stone_blocks", solid_below=True)
+        b.flight(bx0, bx1, by1, -1, 0.0, "stone_blocks", solid_below=True, cheeks=(bx0, bx1))
     # The ramp road up the east side, walled both sides.
     rx0, ry0, rx1, ry1 = on_map(35, 2, 41, 20)
     b.ramp(rx0, rx1, ry1, -1, 0.0, terrace_top, 18.0, "stone_blocks", kerb="stone_blocks")

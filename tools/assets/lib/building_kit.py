@@ -149,11 +149,12 @@ class Building:
         for x0, y0, x1, y1 in rect_minus(rect or self.inner(), list(holes)):
             self.solid(mat, (x0, y0, top - thickness), (x1, y1, top))
 
-    def flight(self, x0, x1, y_start, direction, base, mat, rise=STOREY, solid_below=False):
+    def flight(self, x0, x1, y_start, direction, base, mat, rise=STOREY, solid_below=False, cheeks=()):
         """Stairs between x0 and x1, climbing `rise` from `base` over FLIGHT metres from
         `y_start` towards +Y (direction 1) or -Y (-1). Drawn as steps; collided with as a ramp,
         so feet and the navigation mesh glide up them. `solid_below` fills the space under them
-        to the ground (an outside stair of stone)."""
+        to the ground (an outside stair of stone); `cheeks` (x0, x1 or both) wall an open side
+        with a low wall along the steps, so nobody walks off it or into the ground beside it."""
         steps = round(rise / (STOREY / STEPS))
         run, riser = steps * GOING, rise / steps
         outline = [(0.0, 0.0)]
@@ -173,6 +174,11 @@ class Building:
         self.blocker((0.0, -width / 2, -SLAB), (length, width / 2, 0.0), ramp)
         if solid_below:
             self.blocker((run / 2, -width / 2, 0.0), (run, width / 2, rise / 2), turn)
+        for edge in cheeks:
+            # Across the flight, its local Y runs from x1 to x0 climbing +Y, from x0 to x1 climbing -Y.
+            y = (x0 + width / 2 - edge) if direction > 0 else (edge - x0 - width / 2)
+            inward = -0.2 if y > 0 else 0.2
+            self.solid(mat, (0.0, min(y, y + inward), 0.0), (length, max(y, y + inward), 1.0), ramp)
 
     def ramp(self, x0, x1, y_start, direction, base, rise, run, mat, kerb=None):
         """A sloping road between x0 and x1, climbing `rise` from `base` over `run` metres from
