@@ -11,8 +11,9 @@ MapTimeOfDay) and, as its children, lamps placed by rule from the map's own layo
   glass lit after dark (MeshRenderer `lit_windows`), one whose model carries its own `col_` boxes
   (`ModelColliders`) stands where its model's bounds say;
 - street lamps (templates/pieces/lamp_post.json) stand in a ring 6 m inside the outer walls,
-  every 16 m or so, their arms toward the middle; a spot closer than 2.5 m to any collider of
-  the scene is skipped, so no lamp stands in a doorway, a tree or a level's cover.
+  every 16 m or so, their arms toward the middle, on the ground's top (a map's "Ground" model
+  may rise in terraces); a spot closer than 2.5 m to any collider of the scene or wall of the
+  ground is skipped, so no lamp stands in a doorway, a tree or a level's cover.
 Lamps shine only after dark (PointLight `after_dark`) and have no colliders: lighting a map never
 changes how it plays (its routes, lines of fire, navigation). Running it again gives the same
 file, so a rebuilt map is lit by running it once more. The scene is written in the editor's layout.
@@ -53,6 +54,23 @@ def model_bounds(model):
             lo = [min(lo[i], acc["min"][i]) for i in range(3)]
             hi = [max(hi[i], acc["max"][i]) for i in range(3)]
     return [-hi[0], lo[1], lo[2]], [-lo[0], hi[1], hi[2]]
+
+
+def ground_boxes(model, at):
+    """A ground model's own square `col_` boxes in world metres, as (lowest, highest corner)."""
+    data = (MODELS / f"{model}.glb").read_bytes()
+    length = struct.unpack_from("<I", data, 12)[0]
+    gltf = json.loads(data[20:20 + length])
+    out = []
+    for node in gltf["nodes"]:
+        if "mesh" not in node or not node.get("name", "").startswith("col_") or "rotation" in node:
+            continue  # a turned box is a ramp or a stair: no lamp stands on it
+        t = node.get("translation", [0, 0, 0])
+        acc = gltf["accessors"][gltf["meshes"][node["mesh"]]["primitives"][0]["attributes"]["POSITION"]]
+        lo = [t[i] + acc["min"][i] for i in range(3)]
+        hi = [t[i] + acc["max"][i] for i in range(3)]
+        out.append(([at[0] - hi[0], at[1] + lo[1], at[2] + lo[2]], [at[0] - lo[0], at[1] + hi[1], at[2] + hi[2]]))
+    return out
 
 
 def footprint(o, at):
@@ -156,19 +174,24 @@ def building_lamps(building):
     return lights
 
 
-def ring_posts(half_width, colliders):
+def ring_posts(half_width, colliders, ground):
+    """Street lamps round the map; `ground` is the map's own ground (boxes from its model), on
+    whose top a post stands, and whose walls it keeps clear of too."""
     edge = half_width - RING_INSET
     steps = max(1, round(2 * edge / RING_SPACING))
     spots = []
     for i in range(steps):
         t = -edge + 2 * edge * i / steps
         spots += [(t, -edge), (edge, t), (-t, edge), (-edge, -t)]
+    walls = [([(lo[i] + hi[i]) / 2 for i in range(3)], [(hi[i] - lo[i]) / 2 for i in range(3)])
+             for lo, hi in ground if min(hi[0] - lo[0], hi[2] - lo[2]) < 1.5]
     posts = []
     for x, z in spots:
-        if any(gap((x, 0, z), b) < CLEARANCE for b in colliders):
+        if any(gap((x, 0, z), b) < CLEARANCE for b in colliders + walls):
             continue
+        under = [hi[1] for lo, hi in ground if lo[0] <= x <= hi[0] and lo[2] <= z <= hi[2]]
         inward = yaw_towards([-x, 0, -z] if abs(x) != abs(z) else [-x, 0, 0])
-        posts.append(placed("Post%d" % (len(posts) + 1), "templates/pieces/lamp_post.json", [x, 0, z], inward))
+        posts.append(placed("Post%d" % (len(posts) + 1), "templates/pieces/lamp_post.json", [x, max(under + [0]), z], inward))
     return posts
 
 
@@ -182,7 +205,12 @@ def light_scene(scene):
     for b in buildings["children"]:
         if storeys(b) >= 1:
             lamps += building_lamps(b)
-    lamps += ring_posts(half_width, boxes(objects))
+    ground = []
+    for o in the_map["children"]:
+        look = next((c for c in o.get("components", []) if c["type"] == "MeshRenderer" and c.get("model")), None)
+        if o["name"] == "Ground" and look:
+            ground += ground_boxes(look["model"], o.get("position", [0, 0, 0]))
+    lamps += ring_posts(half_width, boxes(objects), ground)
     lighting = next((o for o in objects if o["name"] == "Lighting"), None)
     if lighting is None:
         lighting = {"name": "Lighting", "components": [{"type": "WorldLighting"}, {"type": "MapTimeOfDay"}]}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/physics/physics_world.h"
 #include "engine/render/lights.h"
 #include "framework/player_controller.h"
 #include "game/state/keys.h"
@@ -22,12 +23,35 @@ class LightingTest : public RendererTest {
     start("Mode1");
     run_frames(2);
     lamp_ = object("Lighting/Lamps/Post1/Light")->transform.position();
-    ground_ = {lamp_.x, 0.02f, lamp_.z};
+    // The ground by the lamp's foot, a step toward the sun, out of the lamp's own shadow.
+    const Vec3 to_sun = current_light(app->scenes()).to_sun;
+    const Vec3 sunward = Vec3{to_sun.x, 0, to_sun.z}.normalized();
+    ground_ = Vec3{lamp_.x, 0.02f, lamp_.z} + sunward;
     Vec3 toward = Vec3{-lamp_.x, 0, -lamp_.z}.normalized();  // the post stands at the edge: look in
     fw::PlayerController::current()->teleport(ground_ - toward * 5);
     fw::PlayerController::current()->look_at(ground_);
     run_frames(1);
-    far_ = ground_ + toward * 16;
+    far_ = open_ground_beyond(toward);
+  }
+  // Ground 16 m or so in from the lamp, beyond its reach and any other lamp's, on its level and in
+  // the sun like the ground under the lamp (the village's houses, lit after dark, stand close to
+  // its edges), toward the middle or a little to a side.
+  Vec3 open_ground_beyond(const Vec3& toward) {
+    auto& physics = app->physics();
+    const Vec3 to_sun = current_light(app->scenes()).to_sun;
+    auto sunlit = [&](const Vec3& p) { return !physics.raycast(p + Vec3{0, 0.05f, 0}, to_sun, 60, LayerMask::of({0})); };
+    auto unlit = [&](const Vec3& p) {
+      for (PointLight& l : app->scenes().live<PointLight>())
+        if (distance(l.transform().position(), p) < l.range) return false;
+      return true;
+    };
+    for (float reach : {16.0f, 12.0f, 20.0f})
+      for (float turn : {0.0f, 20.0f, -20.0f, 40.0f, -40.0f}) {
+        const Vec3 spot = ground_ + Quat::axis_angle({0, 1, 0}, turn).rotate(toward) * reach;
+        auto down = physics.raycast(spot + Vec3{0, 2, 0}, {0, -1, 0}, 3, LayerMask::of({0}));
+        if (down && std::abs(down->point.y - ground_.y) < 0.1f && sunlit(spot) && unlit(spot)) return {spot.x, ground_.y, spot.z};
+      }
+    return ground_ + toward * 16;
   }
   // The world alone, without the HUD.
   RgbaImage draw_world() {
