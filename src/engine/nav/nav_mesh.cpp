@@ -248,7 +248,7 @@ std::vector<std::array<Vec3, 3>> NavMesh::triangles_reachable_from(const Vec3& f
     auto corner = [&](unsigned char i) {
       const float* v = i < poly->vertCount ? &tile->verts[poly->verts[i] * 3]
                                            : &tile->detailVerts[(detail.vertBase + i - poly->vertCount) * 3];
-      return Vec3{v[0], v[1], v[2]};
+      return Vec3{v[0], v[1] - kProud, v[2]};
     };
     for (int i = 0; i < detail.triCount; ++i) {
       const unsigned char* tri = &tile->detailTris[(detail.triBase + i) * 4];
