@@ -81,6 +81,17 @@ std::optional<Look> nearest_drawn(const std::vector<DrawnMesh>& meshes, const Ve
   return best;
 }
 
+// Whether a look a hair's breadth beside this one meets something drawn about as far as the
+// collider: a look that grazes an edge may meet the collider's box and pass the drawn one.
+bool drawn_nearby(const std::vector<DrawnMesh>& meshes, const Vec3& eye, const Vec3& d, float distance) {
+  const Vec3 side = fl::cross(d, std::abs(d.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}).normalized(), up = fl::cross(side, d);
+  for (const Vec3& off : {side, side * -1, up, up * -1}) {
+    auto drawn = nearest_drawn(meshes, eye + off * 0.03f, d);
+    if (drawn && drawn->distance < distance + kDrawnBehindCollider) return true;
+  }
+  return false;
+}
+
 std::vector<DrawnMesh> drawn_meshes(fl::SceneObject& map) {
   std::vector<DrawnMesh> out;
   for (fl::MeshRenderer* r : map.get_components_in_children<fl::MeshRenderer>()) {
@@ -150,7 +161,8 @@ TEST_P(ClosedInteriors, EveryLookFromInsideMeetsADrawnWallOrLeavesThroughAnOpeni
                          solid->collider->object().parent()->get_component<fl::ModelColliders>();
       if (drawn && !drawn->from_front && (!solid || drawn->distance < solid->distance + kDrawnBehindCollider))
         fault = "sees through the back of " + drawn->mesh->what;
-      else if (built && (!drawn || drawn->distance > solid->distance + kDrawnBehindCollider))
+      else if (built && (!drawn || drawn->distance > solid->distance + kDrawnBehindCollider) &&
+               !drawn_nearby(meshes, eye, d, solid->distance))
         fault = "meets a collider with nothing drawn: " + solid->collider->object().path();
       if (!fault.empty() && ++failures <= 10)
         ADD_FAILURE() << "from " << eye.x << ", " << eye.y << ", " << eye.z << " looking " << d.x << ", " << d.y
