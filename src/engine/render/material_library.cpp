@@ -42,6 +42,10 @@ Material parse(const std::string& name, const nlohmann::json& j, const std::file
     if (!j["glow"].is_number() || j["glow"] < 0) fail("\"glow\" must be 0 or more");
     m.glow = j["glow"];
   }
+  if (j.contains("unlit")) {
+    if (!j["unlit"].is_boolean()) fail("\"unlit\" must be true or false");
+    m.unlit = j["unlit"];
+  }
   if (j.contains("tint")) {
     const auto& t = j["tint"];
     if (!t.is_array() || t.size() < 3 || t.size() > 4 || !std::all_of(t.begin(), t.end(), [](auto& v) { return v.is_number(); }))

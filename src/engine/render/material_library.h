@@ -38,6 +38,8 @@ struct Material {
   float repeat_metres = 4;  // one repeat of the texture on surfaces laid out in world space
   // The light it gives of itself after dark (a lamp's glass, a lit window), times its colour.
   float glow = 0;
+  // Drawn in its own colour whatever the light, without fog or a shadow (markers over the world).
+  bool unlit = false;
 };
 
 class MaterialLibrary {

@@ -11,17 +11,18 @@ namespace fl {
 namespace {
 
 bool drawn_in(Pass pass, const Batch& b) {
+  bool casts = !(b.material && b.material->unlit);
   switch (pass) {
     case Pass::Scene:
       return !b.player;
     case Pass::Player:
       return b.player;
     case Pass::StillCasters:
-      return !b.player && !b.moving;
+      return !b.player && !b.moving && casts;
     case Pass::MovingCasters:
       break;
   }
-  return !b.player && b.moving;
+  return !b.player && b.moving && casts;
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ void BatchRenderer::draw(const std::vector<Batch>& batches, Pass pass, const Mat
     if (!depth_only) {
       const Material* m = b.material;
       float glow = m && lamps_lit_ ? m->glow : 0.0f;
-      program.set_surface(b.world_uv, 1 / (m ? m->repeat_metres : 4.0f), m ? m->roughness : 0.8f, glow, eye);
+      program.set_surface(b.world_uv, 1 / (m ? m->repeat_metres : 4.0f), m ? m->roughness : 0.8f, glow,
+                          m && m->unlit, eye);
       glActiveTexture(GL_TEXTURE0 + SceneProgram::kBaseUnit);
       glBindTexture(GL_TEXTURE_2D, d.base.id);
       if (!q.plain) {

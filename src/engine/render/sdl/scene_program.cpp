@@ -37,6 +37,7 @@ SceneProgram::SceneProgram(Kind kind) : kind_(kind) {
   shadow_texel_ = at("u_shadow_texel");
   shadow_on_ = at("u_shadow_on");
   glow_ = at("u_glow");
+  unlit_ = at("u_unlit");
   grid_origin_ = at("u_grid_origin");
   grid_cell_ = at("u_grid_cell");
   grid_size_ = at("u_grid_size");
@@ -75,9 +76,11 @@ void SceneProgram::set_frame(const FrameLight& f) const {
   glUniform2i(grid_size_, f.lights.columns(), f.lights.rows());
 }
 
-void SceneProgram::set_surface(bool world_uv, float uv_scale, float roughness, float glow, const Vec3& eye) const {
+void SceneProgram::set_surface(bool world_uv, float uv_scale, float roughness, float glow, bool unlit,
+                               const Vec3& eye) const {
   glUniform1i(world_uv_, world_uv);
   glUniform1f(glow_, glow);
+  glUniform1i(unlit_, unlit);
   glUniform1f(uv_scale_, uv_scale);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform1f(roughness_, roughness);

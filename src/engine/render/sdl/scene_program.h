@@ -36,8 +36,8 @@ class SceneProgram {
   void use(const Mat4& view_projection) const;
   void set_frame(const FrameLight& frame) const;
   // One batch's surface: world-space uvs repeating every 1/`uv_scale` metres or the mesh's own;
-  // `glow`, the light it gives of itself.
-  void set_surface(bool world_uv, float uv_scale, float roughness, float glow, const Vec3& eye) const;
+  // `glow`, the light it gives of itself; `unlit`, drawn in its own colour.
+  void set_surface(bool world_uv, float uv_scale, float roughness, float glow, bool unlit, const Vec3& eye) const;
 
  private:
   Kind kind_;
@@ -45,7 +45,7 @@ class SceneProgram {
   GLint view_projection_ = -1, shadow_matrix_ = -1, world_uv_ = -1, uv_scale_ = -1, roughness_ = -1, to_sun_ = -1,
         sun_ = -1, sky_ambient_ = -1, ground_ambient_ = -1, fog_color_ = -1, fog_range_ = -1, eye_ = -1,
         shadow_taps_ = -1, shadow_texel_ = -1, shadow_on_ = -1, glow_ = -1, grid_origin_ = -1, grid_cell_ = -1,
-        grid_size_ = -1;
+        grid_size_ = -1, unlit_ = -1;
 };
 
 }  // namespace fl

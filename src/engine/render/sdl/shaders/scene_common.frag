@@ -4,6 +4,7 @@ in vec3 v_world;
 uniform vec3 u_fog_color, u_eye;
 uniform vec2 u_fog_range;
 uniform float u_glow;
+uniform bool u_unlit;
 // The light grid (light_grid.h): two texels a light (position and range, colour), and each
 // ground cell's first and count into the list of light numbers that follows them.
 uniform samplerBuffer u_lights;
@@ -34,6 +35,7 @@ vec3 point_lights(vec3 n) {
 
 // By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
 vec3 fogged(vec3 lit) {
+  if (u_unlit) return lit;
   float fog = clamp((length(u_eye - v_world) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
   return mix(lit, u_fog_color, fog);
 }

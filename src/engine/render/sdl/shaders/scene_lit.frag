@@ -49,5 +49,6 @@ void main() {
   vec3 h = normalize(u_to_sun + normalize(to_eye));
   float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;
   lit += u_sun * spec * ndl * shade;
+  if (u_unlit) lit = base.rgb;
   out_color = vec4(pow(clamp(fogged(lit), 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }

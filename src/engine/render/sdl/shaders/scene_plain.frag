@@ -16,5 +16,6 @@ void main() {
   float shade = u_shadow_on ? texture(u_shadow, v_shadow) : 1.0;
   vec3 light = v_ambient + u_sun * (v_sun * shade);
   light += point_lights(normalize(v_normal)) + u_glow;
+  if (u_unlit) light = vec3(1.0);
   out_color = vec4(sqrt(clamp(fogged(base.rgb * light), 0.0, 1.0)), base.a);
 }
