@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <variant>
 
+#include "engine/core/log.h"
 #include "engine/core/private_files.h"
 
 namespace fl {
@@ -65,7 +68,10 @@ std::string describe(const fs::path& file) {
   return fmt::format("preference store '{}'", file.string());
 }
 
-const char* problem_of(int result_code) {
+// `system_error` is the errno behind the failure, when there is one: a full disk shows as a
+// write, size or sync error of the file and its logs.
+const char* problem_of(int result_code, int system_error) {
+  if (system_error == ENOSPC || system_error == EDQUOT) return "cannot be written: the disk is full";
   switch (result_code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -74,6 +80,10 @@ const char* problem_of(int result_code) {
       return "is corrupt";
     case SQLITE_NOTADB:
       return "is not an SQLite database";
+    case SQLITE_FULL:
+      return "cannot be written: the disk is full";
+    case SQLITE_READONLY:
+      return "is read-only";
     default:
       return "cannot be used";
   }
@@ -149,6 +159,9 @@ void create_private_store_file(const fs::path& file) {
 void refuse_foreign_file(const fs::path& file) {
   std::error_code error;
   const auto status = fs::status(file, error);
+  // Opening it would make its target, wherever the link points.
+  if (status.type() == fs::file_type::not_found && fs::is_symlink(fs::symlink_status(file, error)))
+    throw StoreError(fmt::format("{} is a link to nothing; it was left as it is", describe(file)));
   if (status.type() == fs::file_type::not_found) return;
   if (error || status.type() != fs::file_type::regular) {
     throw StoreError(fmt::format("{} is not a regular file; it was left as it is", describe(file)));
@@ -187,6 +200,7 @@ struct PreferenceStore::Db {
   Statement select_all;
   Statement upsert;
   Statement erase;
+  std::set<std::string, std::less<>> reported;  // keys already said to be unusable
 
   // `sqlite_name` is the file's path or ":memory:". Throws StoreError, leaving the file as it was.
   static std::unique_ptr<Db> connect(const std::string& sqlite_name, fs::path file,
@@ -202,6 +216,9 @@ struct PreferenceStore::Db {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not copy a leftover log into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite opens a file it may not write read-only, and only the first write would fail.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+      throw StoreError(fmt::format("{} is read-only, so the game could not save; it was left as it is", describe(db->file)));
     db->check_integrity();
     db->check_table_layout();
     db->use_write_ahead_log(in_memory);
@@ -221,7 +238,14 @@ struct PreferenceStore::Db {
     const int rc = sqlite3_step(use.stmt);
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) fail(rc, fmt::format("could not read \"{}\"", key));
-    return decode(use.stmt, 0, 1);
+    auto value = decode(use.stmt, 0, 1);
+    if (!value) report(key, "holds a value that does not fit its kind; it reads as absent");
+    return value;
+  }
+
+  // A value the game cannot use is said once a key, so a reset it leads to is never silent.
+  void report(std::string_view key, std::string_view what) {
+    if (reported.emplace(key).second) log().info("{}: \"{}\" {}", describe(file), key, what);
   }
 
   void write(std::string_view key, const PrefValue& value) {
@@ -345,7 +369,7 @@ struct PreferenceStore::Db {
       const std::string reason = sqlite3_errmsg(connection.get());
       sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw StoreError(fmt::format("{} {} while creating its table ({}); it was left as it is",
-                                   describe(file), problem_of(rc), reason));
+                                   describe(file), problem_of(rc, system_error()), reason));
     }
     exec_or_fail_open("COMMIT", "creating its table");
   }
@@ -365,13 +389,15 @@ struct PreferenceStore::Db {
 
   [[noreturn]] void fail_open(int rc, std::string_view doing) const {
     throw StoreError(fmt::format("{} {} while {} ({}); it was left as it is", describe(file),
-                                 problem_of(rc), doing, reason(rc)));
+                                 problem_of(rc, system_error()), doing, reason(rc)));
   }
 
   [[noreturn]] void fail(int rc, std::string_view what) const {
     throw StoreError(
-        fmt::format("{} {}: {} ({})", describe(file), problem_of(rc), what, reason(rc)));
+        fmt::format("{} {}: {} ({})", describe(file), problem_of(rc, system_error()), what, reason(rc)));
   }
+
+  int system_error() const { return connection ? sqlite3_system_errno(connection.get()) : 0; }
 
   std::string reason(int rc) const {
     return connection ? sqlite3_errmsg(connection.get()) : sqlite3_errstr(rc);
@@ -387,9 +413,23 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
   // An absolute path also keeps SQLite from reading the name as a URI or as ":memory:".
   fs::path absolute = fs::absolute(file);
   refuse_foreign_file(absolute);
+  // A refused open leaves nothing it made: not the file, nor the logs SQLite starts beside it.
+  // Logs that were there before hold another process's or a crashed run's writes and stay.
+  std::vector<fs::path> made;
+  for (const std::string suffix : {"", "-wal", "-shm"}) {
+    fs::path p = absolute.string() + suffix;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(p, ec))) made.push_back(std::move(p));
+  }
   create_private_store_file(absolute);
-  auto db = Db::connect(absolute.string(), absolute, false);
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), std::move(absolute)));
+  try {
+    auto db = Db::connect(absolute.string(), absolute, false);
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), std::move(absolute)));
+  } catch (const StoreError&) {
+    std::error_code ec;
+    for (const auto& p : made) fs::remove(p, ec);
+    throw;
+  }
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::in_memory() {
@@ -397,22 +437,26 @@ std::unique_ptr<PreferenceStore> PreferenceStore::in_memory() {
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(db), ":memory:"));
 }
 
+template <StoredValue T>
+std::optional<T> PreferenceStore::read_as(std::string_view key) const {
+  auto value = db_->read(key);
+  if (!value) return std::nullopt;
+  if (auto* typed = std::get_if<T>(&*value)) return std::move(*typed);
+  db_->report(key, fmt::format("holds a {} value, read as {}; it reads as absent",
+                               pref_kind_name(kind_of(*value)), pref_kind_name(kind_of(PrefValue(T{})))));
+  return std::nullopt;
+}
+
 std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t fallback) const {
-  const auto value = db_->read(key);
-  const auto* i = value ? std::get_if<std::int32_t>(&*value) : nullptr;
-  return i ? *i : fallback;
+  return read_as<std::int32_t>(key).value_or(fallback);
 }
 
 float PreferenceStore::get_float(std::string_view key, float fallback) const {
-  const auto value = db_->read(key);
-  const auto* f = value ? std::get_if<float>(&*value) : nullptr;
-  return f ? *f : fallback;
+  return read_as<float>(key).value_or(fallback);
 }
 
 std::string PreferenceStore::get_text(std::string_view key, std::string_view fallback) const {
-  auto value = db_->read(key);
-  auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text ? std::move(*text) : std::string(fallback);
+  return read_as<std::string>(key).value_or(std::string(fallback));
 }
 
 void PreferenceStore::set_int(std::string_view key, std::int32_t value) { db_->write(key, value); }
@@ -435,9 +479,7 @@ void PreferenceStore::remove(std::string_view key) { db_->remove(key); }
 
 template <StoredValue T>
 std::optional<T> PreferenceStore::find(const PrefKey<T>& key) const {
-  auto value = db_->read(key.name);
-  auto* typed = value ? std::get_if<T>(&*value) : nullptr;
-  return typed ? std::optional<T>(std::move(*typed)) : std::nullopt;
+  return read_as<T>(key.name);
 }
 
 template <StoredValue T>

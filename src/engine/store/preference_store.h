@@ -79,6 +79,9 @@ class PreferenceStore {
  private:
   struct Db;
   PreferenceStore(std::unique_ptr<Db> db, std::filesystem::path file);
+  // The value when it is of kind T; one of another kind is logged (once a key) and reads as absent.
+  template <StoredValue T>
+  std::optional<T> read_as(std::string_view key) const;
   std::unique_ptr<Db> db_;
   std::filesystem::path file_;
 };

@@ -1,8 +1,12 @@
 #include "engine/store/preference_store.h"
 
+#include "engine/core/log.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +63,13 @@ std::string open_error(const fs::path& file) {
     return error.what();
   }
   return "";
+}
+
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A second connection straight to the file, as another process or a hand edit would make.
@@ -171,6 +182,9 @@ TEST(PreferenceStore, ADeclaredKeyGivesItsOwnDefaultUnlessItHoldsItsOwnKind) {
   store->set_text(shown.name, "yes");
   EXPECT_EQ(store->get(shown), 1) << "a value of another kind reads as the default";
   EXPECT_EQ(store->find(shown), std::nullopt);
+  const std::string said =
+      "preference store ':memory:': \"DONT_SHOW_AGAIN_\" holds a text value, read as int; it reads as absent";
+  EXPECT_EQ(std::count(log().lines().begin(), log().lines().end(), said), 1) << "said once, however often read";
 
   store->set(shown, 0);
   EXPECT_EQ(store->get(shown), 0);
@@ -367,6 +381,7 @@ TEST_P(PreferenceStoreRefusesFile, WithAnErrorNamingTheFileAndLeavesItByteForByt
   EXPECT_NE(message.find(fs::absolute(store_file()).string()), std::string::npos) << message;
   EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
   EXPECT_TRUE(read_bytes(store_file()) == bytes) << "the file was changed";
+  EXPECT_EQ(listing(store_file().parent_path()), std::vector<std::string>{"prefs.sqlite3"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,6 +422,82 @@ TEST_F(PreferenceStoreFileTest, RefusesAStoreLockedByAnotherConnectionAndKeepsIt
   EXPECT_EQ(PreferenceStore::open(store_file())->get_int("TotalCash"), 300);
 }
 
+// A link to nothing would have its target made wherever it points; it is refused, and nothing is
+// made at either end.
+TEST_F(PreferenceStoreFileTest, ALinkToNothingIsRefused) {
+  fs::create_directories(store_file().parent_path());
+  const fs::path target = folder_.path() / "elsewhere" / "prefs.sqlite3";
+  fs::create_directories(target.parent_path());
+  fs::create_symlink(target, store_file());
+  const std::string message = open_error(store_file());
+  EXPECT_NE(message.find("is a link to nothing; it was left as it is"), std::string::npos) << message;
+  EXPECT_TRUE(listing(target.parent_path()).empty());
+  EXPECT_EQ(listing(store_file().parent_path()), std::vector<std::string>{"prefs.sqlite3"});
+}
+
+// A store the player may read but not write is found at once, not at the first coin earned. The
+// superuser may write anything, so the open runs as an ordinary user there.
+TEST_F(PreferenceStoreFileTest, AStoreThatCannotBeWrittenIsRefusedAtOpen) {
+  PreferenceStore::open(store_file())->set_int("TotalCash", 40);
+  fs::permissions(folder_.path(), fs::perms(0755));
+  fs::permissions(store_file().parent_path(), fs::perms(0755));
+  fs::permissions(store_file(), fs::perms(0444));
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const std::string message = open_error(store_file());
+    if (message.find("is read-only, so the game could not save") != std::string::npos) _exit(0);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(PreferenceStore::open(store_file())->get_int("TotalCash"), 40);
+}
+
+// Runs `body` in a child with a small disk of its own (a 256 KiB tmpfs at `dir`, in a mount
+// namespace, so nothing else fills) and returns its exit status; 77 when no such disk can be had.
+int on_a_small_disk(const fs::path& dir, int (*body)(const fs::path&)) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWNS) != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+      _exit(77);
+    _exit(body(dir));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A full disk is said to be one, whichever of the store's files it stopped.
+TEST_F(PreferenceStoreFileTest, AFullDiskIsNamed) {
+  const fs::path disk = folder_.path() / "disk";
+  fs::create_directories(disk);
+  const int status = on_a_small_disk(disk, [](const fs::path& dir) {
+    try {
+      auto store = PreferenceStore::open(dir / "prefs.sqlite3");
+      for (int i = 0; i < 1000; ++i) store->set_text("BuyItem" + std::to_string(i), std::string(5000, 'x'));
+    } catch (const StoreError& e) {
+      if (std::string(e.what()).find("cannot be written: the disk is full") != std::string::npos) return 0;
+      std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+  });
+  if (status == 77) GTEST_SKIP() << "no disk of the test's own can be mounted here";
+  EXPECT_EQ(status, 0);
+}
+
 // ---- rows edited by hand ----
 
 struct HandEditedRowCase {
@@ -432,6 +523,10 @@ TEST_P(PreferenceStoreHandEditedRow, ReadsAsAbsentAndCanBeOverwritten) {
   EXPECT_EQ(store->get_text("Sound", "fallback"), "fallback");
   EXPECT_TRUE(store->entries().empty());
   EXPECT_EQ(store->unreadable_keys(), std::vector<std::string>{"Sound"});
+  // Said once, so the game's reset of it is never silent.
+  const std::string said = "preference store '" + fs::absolute(store_file()).string() +
+                           "': \"Sound\" holds a value that does not fit its kind; it reads as absent";
+  EXPECT_EQ(std::count(log().lines().begin(), log().lines().end(), said), 1);
 
   store->set_int("Sound", 1);
   EXPECT_EQ(store->get_int("Sound"), 1);
