@@ -1,10 +1,36 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
-#include "engine/core/private_files.h"
+#include <fmt/chrono.h>
+
+#include "engine/core/rotating_file.h"
 
 namespace fl {
+
+namespace {
+
+// Cut at a character's start, so the kept part stays valid UTF-8.
+void cut(std::string& line) {
+  if (line.size() <= Log::kMaxLineBytes) return;
+  std::size_t end = Log::kMaxLineBytes;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  const std::size_t dropped = line.size() - end;
+  line.resize(end);
+  line += fmt::format("... ({} more bytes)", dropped);
+}
+
+// "2024-06-01T12:00:00.123Z".
+std::string utc_now() {
+  using namespace std::chrono;
+  const auto now = time_point_cast<milliseconds>(system_clock::now());
+  const auto second = floor<seconds>(now);
+  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", second, (now - second).count());
+}
+
+}  // namespace
 
 Log& log() {
   static Log instance;
@@ -12,11 +38,9 @@ Log& log() {
 }
 
 void Log::write(std::string line) {
+  cut(line);
   if (verbose_) std::fprintf(stderr, "%s\n", line.c_str());
-  if (file_) {
-    std::fprintf(file_, "%s\n", line.c_str());
-    std::fflush(file_);
-  }
+  if (file_) file_->append(utc_now() + " " + line);
   if (listener_) listener_(line);
   lines_.push_back(std::move(line));
   if (lines_.size() > kKeptLines) lines_.pop_front();
@@ -27,19 +51,13 @@ bool Log::contains(std::string_view line) const {
 }
 
 bool Log::attach_file(const std::string& path) {
-  if (file_) std::fclose(file_);
-  try {
-    create_private_file(path);
-  } catch (const std::filesystem::filesystem_error&) {
-    file_ = nullptr;
-    return false;
-  }
-  file_ = std::fopen(path.c_str(), "a");
-  return file_ != nullptr;
+  file_ = std::make_unique<RotatingFile>(path, kFileBytes, kKeptFiles);
+  if (file_->open()) return true;
+  file_.reset();
+  return false;
 }
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
-}
+Log::Log() = default;
+Log::~Log() = default;
 
 }  // namespace fl

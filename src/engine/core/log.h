@@ -1,10 +1,12 @@
 #pragma once
 // The engine log: the latest lines are kept in memory (tests and the script transcript read
-// them), echoed to stderr when verbose, and appended to a file when one is attached.
+// them), echoed to stderr when verbose, and appended to a file when one is attached, each line
+// there with its time (UTC); the file is bounded (see RotatingFile). A very long line is cut.
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,11 @@
 
 namespace fl {
 
+class RotatingFile;
+
 class Log {
  public:
+  Log();
   void write(std::string line);
   template <typename... Args>
   void info(fmt::format_string<Args...> f, Args&&... args) {
@@ -22,8 +27,13 @@ class Log {
   // Errors carry an "error: " prefix so a transcript shows them apart.
   void error(std::string_view what) { write("error: " + std::string(what)); }
 
-  // A long run keeps only this many lines in memory; the file keeps them all.
+  // A long run keeps only this many lines in memory; the file keeps more.
   static constexpr std::size_t kKeptLines = 2000;
+  // Longer lines (a pasted key binding, a damaged save's text) keep their start.
+  static constexpr std::size_t kMaxLineBytes = 1000;
+  // fireline.log, and the three before it.
+  static constexpr std::uintmax_t kFileBytes = 512 * 1024;
+  static constexpr int kKeptFiles = 3;
   const std::deque<std::string>& lines() const { return lines_; }
   bool contains(std::string_view line) const;
   void clear() { lines_.clear(); }
@@ -39,7 +49,7 @@ class Log {
  private:
   std::deque<std::string> lines_;
   bool verbose_ = false;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<RotatingFile> file_;
   std::function<void(const std::string&)> listener_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
+#include <memory>
 
 #include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +11,7 @@
 #include "engine/app/application.h"
 #include "engine/core/class_reset.h"
 #include "engine/core/log.h"
-#include "engine/core/private_files.h"
+#include "engine/core/rotating_file.h"
 
 namespace fl::sdk {
 
@@ -23,7 +23,12 @@ struct AnalyticsState {
   bool visit_collection = true;
   std::map<std::string, std::string> user_properties;
   std::chrono::seconds visit_timeout{30 * 60};
+  std::unique_ptr<RotatingFile> file;  // analytics.jsonl of the data folder, once an event came
 };
+
+// analytics.jsonl and the three before it stay small however long the game is played.
+constexpr std::uintmax_t kFileBytes = 256 * 1024;
+constexpr int kKeptFiles = 3;
 
 AnalyticsState& state() {
   static AnalyticsState s;
@@ -40,15 +45,12 @@ void record(const char* service, const std::string& name) {
   if (Application::exists()) {
     const auto& dir = Application::current().host().data_dir();
     if (!dir.empty()) {
-      const auto file = dir / "analytics.jsonl";
-      try {
-        create_private_file(file);
-      } catch (const std::filesystem::filesystem_error&) {
-        // the append below fails and says so
-      }
-      std::ofstream out(file, std::ios::app);
-      out << nlohmann::json{{"service", event.service}, {"event", event.name}, {"time", event.time}}.dump() << "\n";
-      if (!out) log().error("analytics: could not append to analytics.jsonl");
+      auto& file = state().file;
+      if (!file || file->path() != dir / "analytics.jsonl")
+        file = std::make_unique<RotatingFile>(dir / "analytics.jsonl", kFileBytes, kKeptFiles);
+      const std::string line =
+          nlohmann::json{{"service", event.service}, {"event", event.name}, {"time", event.time}}.dump();
+      if (!file->append(line)) log().error("analytics: could not append to analytics.jsonl");
     }
   }
   state().events.push_back(std::move(event));
