@@ -28,9 +28,11 @@
 #include "app/playtest/playtest_table.h"
 #include "app/script_runner.h"
 #include "app/store_error.h"
+#include "app/temp_folder.h"
 #include "editor/player_levels.h"
 #include "editor/scene_document.h"
 #include "engine/core/log.h"
+#include "engine/data/scene_json.h"
 #include "engine/data/scene_library.h"
 #include "engine/host/host.h"
 #include "engine/store/preference_store.h"
@@ -211,15 +213,19 @@ bool first_scene(fl::Application& app, const std::string& name_or_file, std::str
     scene = name_or_file;
     return true;
   }
-  std::ifstream in(file);
-  if (!in) {
+  std::optional<std::string> text;
+  try {
+    text = fl::read_scene_file(file, file.string());
+  } catch (const fl::SceneError& e) {
+    std::cerr << "fireline play: " << e.what() << "\n";
+    return false;
+  }
+  if (!text) {
     std::cerr << "fireline play: " << file.string() << " cannot be read\n";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   scene = file.stem().string();
-  app.scenes().library().add_inline(scene, text.str());
+  app.scenes().library().add_inline(scene, std::move(*text));
   return true;
 }
 
@@ -227,9 +233,13 @@ bool first_scene(fl::Application& app, const std::string& name_or_file, std::str
 // folder so the player's own saves stay as they are; the editor waits for it.
 void play_test(const std::string& scene, const std::string& text, int level) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("fireline_playtest_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
+  const fl::TempFolder folder("fireline_playtest");
+  if (!folder.made()) {
+    std::cerr << "fireline edit: cannot make a folder for the play-test\n";
+    return;
+  }
+  const fs::path& dir = folder.path();
+  fs::create_directory(dir / "data");
   const fs::path file = dir / (scene + ".json");
   std::ofstream(file) << text;
   std::vector<std::string> args = {"/proc/self/exe", "--data-dir", (dir / "data").string(), "play", "--scene", file.string()};
@@ -239,7 +249,6 @@ void play_test(const std::string& scene, const std::string& text, int level) {
   argv.push_back(nullptr);
   pid_t child = 0;
   if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) waitpid(child, nullptr, 0);
-  fs::remove_all(dir);
 }
 #endif
 

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "app/app_setup.h"
+#include "app/temp_folder.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
@@ -377,21 +379,16 @@ int run_script(const ScriptOptions& options, std::ostream& out) {
   if (!parse_script(in, options.file, steps, out)) return 2;
 
   std::string data_dir = options.data_dir;
-  std::filesystem::path temp;
+  // Removed however the run ends.
+  std::optional<TempFolder> temp;
   if (options.temp_data_dir) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fireline-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::cerr << "fireline script: cannot make a temporary data directory in " << std::filesystem::temp_directory_path().string() << "\n";
+    temp.emplace("fireline");
+    if (!temp->made()) {
+      std::cerr << "fireline script: cannot make a temporary data directory\n";
       return 2;
     }
-    temp = pattern;
-    data_dir = pattern;
+    data_dir = temp->path().string();
   }
-  // Removed however the run ends.
-  std::shared_ptr<void> remove_temp(nullptr, [&temp](void*) {
-    std::error_code ignored;
-    if (!temp.empty()) std::filesystem::remove_all(temp, ignored);
-  });
   ScriptTally tally;
   {
     std::unique_ptr<Application> app;
