@@ -331,6 +331,8 @@ int main(int argc, char** argv) {
   std::string shot_settings;
   shot->add_option("--settings", shot_settings, "Show the settings screen open on this page")
       ->check(CLI::IsMember({"controls", "keys", "video", "audio", "gameplay", "accessibility"}));
+  bool shot_world = false;
+  shot->add_flag("--world", shot_world, "The 3D scene alone, without its canvases (the map screen's pictures)");
   std::string shot_texts;
   shot->add_option("--texts", shot_texts,
                    "Also write the texts drawn (words, box, colour) to this JSON file, and the picture without them beside it");
@@ -473,6 +475,7 @@ int main(int argc, char** argv) {
       shot_options.script = shot_script;
       shot_options.settings_page = shot_settings;
       shot_options.texts_json = shot_texts;
+      shot_options.world_only = shot_world;
       if (!shot_size.empty() && !parse_size(shot_size, shot_options.width, shot_options.height)) {
         std::cerr << "fireline screenshot: --size " << shot_size << ": expected WxH, each 16..4096 (1280x720)\n";
         return 2;

@@ -60,6 +60,7 @@ struct ScreenshotOptions {
   int frames = 30;
   std::string script;  // steps to play after the scene starts, before the frames
   std::string settings_page;  // "video", ...: the settings screen drawn over the scene
+  bool world_only = false;    // the 3D scene alone, none of its canvases
   // Also the texts drawn (words, box, colour) as JSON, and the same picture without them beside it
   // (bare_picture_of): for a check of their contrast against what lies behind them.
   std::string texts_json;

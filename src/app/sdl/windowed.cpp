@@ -115,6 +115,11 @@ int run_screenshot(const ScreenshotOptions& options) {
     overlay.show_page(options.settings_page);
   }
   auto draw = [&] {
+    if (options.world_only) {
+      float fov = settings.vertical_field_of_view(static_cast<float>(w), static_cast<float>(h));
+      renderer.scene().draw(app->scenes(), w, h, fov);
+      return;
+    }
     draw_game(renderer, app->scenes(), w, h, hud);
     if (!overlay.is_open()) return;
     renderer.ui().begin(w, h);
