@@ -31,6 +31,7 @@ SceneProgram::SceneProgram(Kind kind) : kind_(kind) {
   sky_ambient_ = at("u_sky_ambient");
   ground_ambient_ = at("u_ground_ambient");
   fog_color_ = at("u_fog_color");
+  sun_haze_ = at("u_sun_haze");
   fog_range_ = at("u_fog_range");
   eye_ = at("u_eye");
   shadow_taps_ = at("u_shadow_taps");
@@ -70,6 +71,8 @@ void SceneProgram::set_frame(const FrameLight& f) const {
   // The fog meets the sky's horizon after each program's own sRGB curve.
   auto fog = [plain = kind_ == Kind::Plain](float c) { return plain ? c * c : srgb_to_linear(c); };
   glUniform3f(fog_color_, fog(w.horizon.r), fog(w.horizon.g), fog(w.horizon.b));
+  auto haze = [&](float horizon, float disc) { return fog((horizon + disc) / 2); };
+  glUniform3f(sun_haze_, haze(w.horizon.r, w.disc.r), haze(w.horizon.g, w.disc.g), haze(w.horizon.b, w.disc.b));
   glUniform2f(fog_range_, w.fog_start, w.fog_end);
   glUniform2f(grid_origin_, f.lights.origin_x(), f.lights.origin_z());
   glUniform1f(grid_cell_, f.lights.cell());

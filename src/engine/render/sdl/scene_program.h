@@ -43,7 +43,7 @@ class SceneProgram {
   Kind kind_;
   GLuint id_ = 0;
   GLint view_projection_ = -1, shadow_matrix_ = -1, world_uv_ = -1, uv_scale_ = -1, roughness_ = -1, to_sun_ = -1,
-        sun_ = -1, sky_ambient_ = -1, ground_ambient_ = -1, fog_color_ = -1, fog_range_ = -1, eye_ = -1,
+        sun_ = -1, sky_ambient_ = -1, ground_ambient_ = -1, fog_color_ = -1, sun_haze_ = -1, fog_range_ = -1, eye_ = -1,
         shadow_taps_ = -1, shadow_texel_ = -1, shadow_on_ = -1, glow_ = -1, grid_origin_ = -1, grid_cell_ = -1,
         grid_size_ = -1, unlit_ = -1;
 };

@@ -1,7 +1,7 @@
 // What both the lit and the plain pixels add: the point lights that reach them (lamps, flashes,
 // fires), what glows of itself, and the fog.
 in vec3 v_world;
-uniform vec3 u_fog_color, u_eye;
+uniform vec3 u_fog_color, u_sun_haze, u_eye, u_to_sun;
 uniform vec2 u_fog_range;
 uniform float u_glow;
 uniform bool u_unlit;
@@ -34,8 +34,12 @@ vec3 point_lights(vec3 n) {
 }
 
 // By the fragment's own distance: a big face whose corners all lie in the fog is clear near the eye.
+// Looking toward the sun the haze takes its light, as the sky's glow does about it.
 vec3 fogged(vec3 lit) {
   if (u_unlit) return lit;
-  float fog = clamp((length(u_eye - v_world) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-  return mix(lit, u_fog_color, fog);
+  vec3 away = v_world - u_eye;
+  float dist = length(away);
+  float fog = clamp((dist - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  float sunward = pow(max(dot(away / max(dist, 0.001), u_to_sun), 0.0), 6.0);
+  return mix(lit, mix(u_fog_color, u_sun_haze, sunward), fog);
 }

@@ -12,7 +12,7 @@ uniform bool u_shadow_on;
 uniform int u_shadow_taps;
 uniform float u_shadow_texel;
 uniform float u_roughness;
-uniform vec3 u_to_sun, u_sun, u_sky_ambient, u_ground_ambient;
+uniform vec3 u_sun, u_sky_ambient, u_ground_ambient;
 
 float sunlight(vec3 n) {
   if (!u_shadow_on) return 1.0;
@@ -49,6 +49,11 @@ void main() {
   vec3 h = normalize(u_to_sun + normalize(to_eye));
   float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness) * 0.5;
   lit += u_sun * spec * ndl * shade;
+  // Smooth surfaces mirror the sky (and the ground) at a glancing look.
+  vec3 v = normalize(to_eye);
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  vec3 mirrored = mix(u_ground_ambient, u_sky_ambient * 2.0, reflect(-v, n).y * 0.5 + 0.5);
+  lit += mirrored * fresnel * (1.0 - u_roughness);
   if (u_unlit) lit = base.rgb;
   out_color = vec4(pow(clamp(fogged(lit), 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
