@@ -1,6 +1,6 @@
 #pragma once
 // Where the playtest player has not looked yet: places every few metres over the level's walkable
-// ground that it can walk to from where it starts. A place counts as looked at once the player has
+// ground, on every storey, that it can walk to from where it starts. A place counts as looked at once the player has
 // had it in view from close enough, or walked by it. When every place has been seen, it starts
 // over: a player who has not found the enemy keeps looking.
 #include <optional>
@@ -20,7 +20,7 @@ struct View;
 class Explorer {
  public:
   // Lays the places out over the loaded level's ground, as far as the player can walk from `start`.
-  void plan(Application& app, const Vec3& start);
+  void plan(const Vec3& start);
   bool planned() const { return planned_; }
   // Marks what the view shows (call now and then, it casts a ray per place nearby).
   void look(Application& app, const View& view, const Vec3& feet, const SceneObject* player);

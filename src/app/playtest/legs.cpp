@@ -17,18 +17,19 @@ namespace {
 constexpr float kCornerReached = 0.45f;  // metres from a corner on the way that count as there
 constexpr float kGoalReached = 0.2f;     // metres from the goal itself
 constexpr float kGoalMoved = 1.5f;       // metres the goal may move before a new path
-constexpr double kReplanEvery = 2;       // seconds, while on the way
 constexpr float kOffPath = 3;            // metres short of the goal a path may end and still count
-constexpr double kProgressWindow = 1;    // seconds over which it checks that it gets anywhere
-constexpr float kLeastProgress = 0.4f;   // metres it must have covered in that time
+constexpr double kProgressWindow = 1.5;  // seconds in which it must get nearer the corner it heads for
+constexpr float kLeastProgress = 0.3f;   // metres nearer that count
 constexpr double kSideStep = 0.6;        // seconds of a side-step off whatever it is stuck on
 constexpr int kMostStuck = 4;            // times stuck on the way before it gives the goal up
+constexpr double kGoalPatience = 12;     // seconds on the way without getting nearer the goal
 
 }  // namespace
 
 bool Legs::plan(const Vec3& from, const Vec3& goal, bool or_near) {
-  double now = app_.clock().game_time();
-  replan_at_ = now + kReplanEvery;
+  // The path holds until the goal moves or the way turns out blocked: planning again on a timer
+  // flips between two ways of about the same length.
+  replan_at_ = std::numeric_limits<double>::infinity();
   goal_ = goal;
   const NavMesh* mesh = fw::level_navigation();
   path_length_ = std::numeric_limits<float>::infinity();
@@ -42,8 +43,7 @@ bool Legs::plan(const Vec3& from, const Vec3& goal, bool or_near) {
     if (!or_near) break;
   }
   if (path_.empty()) return false;
-  path_length_ = 0;
-  for (size_t i = 1; i < path_.size(); ++i) path_length_ += ground_distance(path_[i - 1], path_[i]);
+  path_length_ = NavMesh::length(path_);
   return true;
 }
 
@@ -51,7 +51,11 @@ bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run,
   double now = app_.clock().game_time();
   Vec3 at = player.object().transform.position();
   bool new_goal = !has_goal_ || ground_distance(goal, goal_) > kGoalMoved;
-  if (new_goal) stuck_count_ = 0;
+  if (new_goal) {
+    stuck_count_ = 0;
+    nearest_goal_ = distance(at, goal);
+    nearest_goal_at_ = now;
+  }
   if (new_goal || now >= replan_at_ || path_.empty()) {
     has_goal_ = true;
     if (!plan(at, goal, or_near)) {
@@ -63,11 +67,20 @@ bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run,
   run_ = run;
   if (now < side_step_until_) {
     heading_ = side_step_;
+    closest_at_ = now;
   } else {
     heading_ = flat(path_.front() - at);
-    if (path_.size() == 1 && ground_distance(path_.front(), at) < kGoalReached) heading_ = {};
+    arrived_ = path_.size() == 1 && ground_distance(path_.front(), at) < kGoalReached;
+    if (arrived_) heading_ = {};
   }
   watch_progress(at, heading_.length() > 0);
+  // Going to and fro without getting nearer (two ways the mesh offers, neither one the player
+  // can take) is as bad as standing stuck.
+  if (float d = distance(at, goal); d < nearest_goal_ - kLeastProgress) {
+    nearest_goal_ = d;
+    nearest_goal_at_ = now;
+  }
+  if (heading_.length() > 0 && now - nearest_goal_at_ > kGoalPatience) stuck_count_ = kMostStuck + 1;
   if (stuck_count_ > kMostStuck) {
     stuck_count_ = 0;
     has_goal_ = false;
@@ -79,22 +92,23 @@ bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run,
 
 void Legs::watch_progress(const Vec3& at, bool moving) {
   double now = app_.clock().game_time();
-  if (!moving) {
-    mark_ = at;
-    mark_time_ = now;
+  float to_corner = path_.empty() ? 0 : distance(path_.front(), at);
+  bool new_corner = path_.empty() || distance(path_.front(), corner_) > 0.1f;
+  if (!moving || new_corner || to_corner < closest_ - kLeastProgress) {
+    corner_ = path_.empty() ? at : path_.front();
+    closest_ = to_corner;
+    closest_at_ = now;
     return;
   }
-  if (now - mark_time_ < kProgressWindow) return;
-  if (ground_distance(at, mark_) < kLeastProgress) {
-    ++stuck_count_;
-    jump_ = true;
-    Vec3 side{heading_.z, 0, -heading_.x};
-    side_step_ = random_.chance(0.5f) ? side : -side;
-    side_step_until_ = now + kSideStep;
-    replan_at_ = now + kSideStep;
-  }
-  mark_ = at;
-  mark_time_ = now;
+  // Walking and no nearer the corner for a while: against something the mesh does not know of.
+  if (now - closest_at_ < kProgressWindow) return;
+  ++stuck_count_;
+  jump_ = true;
+  Vec3 side{heading_.z, 0, -heading_.x};
+  side_step_ = random_.chance(0.5f) ? side : -side;
+  side_step_until_ = now + kSideStep;
+  replan_at_ = now + kSideStep;
+  closest_at_ = now + kSideStep;
 }
 
 void Legs::strafe(const fw::PlayerController& player) {
@@ -115,11 +129,12 @@ void Legs::strafe(const fw::PlayerController& player) {
   heading_ = right * strafe_side_;
   run_ = false;
   has_goal_ = false;
-  watch_progress(at, false);
+  closest_at_ = now;
 }
 
 void Legs::stand() {
   heading_ = {};
+  arrived_ = false;
   run_ = false;
 }
 

@@ -32,6 +32,8 @@ class Legs {
   void stand();
   // The way it means to move this frame, on the ground (zero when standing): the view may follow it.
   Vec3 heading() const { return heading_; }
+  // The last go_to found it at the end of its path: as near the goal as the mesh lets it come.
+  bool arrived() const { return arrived_; }
   // How far the path to the goal of the last go_to runs; infinite when there is none.
   float path_length() const { return path_length_; }
   // Holds this frame's keys for the heading, seen from the view's yaw after this frame's turn.
@@ -48,16 +50,20 @@ class Legs {
   std::vector<Vec3> path_;  // corners still ahead
   Vec3 goal_{};
   bool has_goal_ = false;
-  double replan_at_ = 0;
+  double replan_at_ = 0;  // after a side-step off what it was stuck on
   float path_length_ = 0;
   Vec3 heading_{};
-  bool run_ = false, jump_ = false;
-  // Progress: where it stood a moment ago, and what it does about being stuck.
-  Vec3 mark_{};
-  double mark_time_ = 0;
+  bool run_ = false, jump_ = false, arrived_ = false;
+  // Progress: how near it has come to the corner it heads for and when, and what it does about
+  // being stuck.
+  Vec3 corner_{};
+  float closest_ = 0;
+  double closest_at_ = 0;
   double side_step_until_ = 0;
   Vec3 side_step_{};
   int stuck_count_ = 0;
+  float nearest_goal_ = 0;  // the nearest it has come to the goal as the crow flies, and when
+  double nearest_goal_at_ = 0;
   float strafe_side_ = 1;
   double strafe_until_ = 0;
 };

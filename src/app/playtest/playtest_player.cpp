@@ -31,6 +31,7 @@ constexpr float kOnSpot = 0.8f;        // metres from cover or a spot to shoot f
 constexpr float kOnObjective = 0.3f;   // metres from a zone's middle or a character to reach
 constexpr double kStandLongest = 15;   // seconds on a place with nothing happening before stepping out
 constexpr double kStepOut = 2.5;       // seconds of the step out
+constexpr double kPutOff = 30;         // seconds an objective it could not play waits
 constexpr double kThreatRecent = 4;    // seconds a soldier seen counts as a threat to hide from
 constexpr double kCoverLongest = 8;    // seconds it stays in cover at most
 constexpr double kCoverBreak = 6;      // seconds after leaving cover before it goes to cover again
@@ -92,7 +93,7 @@ void PlaytestPlayer::think() {
     return;
   }
   keep_tally(*player);
-  if (!explorer_.planned() && fw::level_navigation()) explorer_.plan(app_, player->object().transform.position());
+  if (!explorer_.planned() && fw::level_navigation()) explorer_.plan(player->object().transform.position());
   if (now_ >= next_look_) {
     explorer_.look(app_, view_of(*player), player->object().transform.position(), &player->object());
     next_look_ = now_ + kLookEvery;
@@ -219,8 +220,7 @@ std::optional<Vec3> PlaytestPlayer::find_cover(const fw::PlayerController& playe
       if (!hidden) continue;
       auto path = mesh->find_path(me, *spot);
       if (path.empty() || ground_distance(path.back(), *spot) > 0.5f) continue;
-      float length = 0;
-      for (size_t k = 1; k < path.size(); ++k) length += ground_distance(path[k - 1], path[k]);
+      float length = NavMesh::length(path);
       if (length < best_path && length < ring * 2 + 2) {
         best = *spot;
         best_path = length;
@@ -330,11 +330,18 @@ bool PlaytestPlayer::play_objective(const fw::PlayerController& player) {
   for (Objective& j : senses_.objectives()) {
     if (j.done) continue;
     bool put_off = std::any_of(put_off_.begin(), put_off_.end(), [&](const PutOff& p) {
-      return p.enemies_left == left && ground_distance(p.at, j.at) < kReached;
+      return p.enemies_left == left && now_ < p.until && ground_distance(p.at, j.at) < kReached;
     });
     if (put_off) continue;
+    // It keeps to the one it chose: the nearest changes as it walks.
+    bool chosen = chosen_ && ground_distance(j.at, *chosen_) < kReached;
+    if (chosen) {
+      best = &j;
+      break;
+    }
     if (!best || ground_distance(j.at, me) < ground_distance(best->at, me)) best = &j;
   }
+  chosen_ = best ? std::optional<Vec3>(best->at) : std::nullopt;
   if (!best) {
     standing_at_.reset();
     return false;
@@ -369,9 +376,11 @@ bool PlaytestPlayer::shoot_explosive(const fw::PlayerController& player, Objecti
     }
     vantage_ = std::make_pair(objective.at, *spot);
   }
-  if (ground_distance(vantage_->second, me) < kOnSpot) {  // there: it turns to the drum
+  if (ground_distance(vantage_->second, me) < kOnObjective) {
+    // There, and the drum is still hidden (a post, a corner nearer than it looked): another spot.
+    poor_vantages_.push_back(vantage_->second);
+    vantage_.reset();
     legs_.stand();
-    hands_.look_towards(player, centre - player.eye_position());
     return true;
   }
   if (!legs_.go_to(player, vantage_->second, ground_distance(vantage_->second, me) > kRunBeyond)) {
@@ -396,6 +405,8 @@ std::optional<Vec3> PlaytestPlayer::vantage_point(const fw::PlayerController& pl
       float a = static_cast<float>(i) * 22.5f * kDegrees;
       auto spot = mesh->nearest(at + Vec3{std::sin(a) * ring, 0, std::cos(a) * ring});
       if (!spot || ground_distance(*spot, at) < kBlastSafe) continue;
+      if (std::any_of(poor_vantages_.begin(), poor_vantages_.end(), [&](const Vec3& p) { return ground_distance(p, *spot) < 1; }))
+        continue;
       Vec3 from = *spot + Vec3{0, eye, 0}, to = centre - from;
       auto hit = app_.physics().raycast(from, to.normalized(), to.length() + 0.5f, default_raycast_layers(), &player.object());
       if (!hit || &hit->collider->object() != &drum) continue;
@@ -420,25 +431,28 @@ bool PlaytestPlayer::stand_on(const fw::PlayerController& player, Objective& obj
     return true;
   }
   if (ground_distance(me, objective.at) > kOnObjective) {
-    standing_since_ = -1;
     if (!legs_.go_to(player, objective.at, ground_distance(me, objective.at) > kRunBeyond)) {
-      put_off_.push_back({objective.at, left});
+      put_off_.push_back({objective.at, left, now_ + kPutOff});
       return false;
     }
-    look_ahead(player);
-    return true;
+    if (!legs_.arrived()) {  // on the way; at the end of the path it is as near as it can get
+      standing_since_ = -1;
+      look_ahead(player);
+      return true;
+    }
+  } else {
+    legs_.stand();
   }
   if (standing_since_ < 0) {
     standing_since_ = now_;
     enemies_at_arrival_ = left;
   }
-  legs_.stand();
   look_ahead(player);
   // The last soldier fell while it stood here, or nothing happened for long: out and in again.
   bool cleared = enemies_at_arrival_ > 0 && left == 0;
   if (cleared || now_ - standing_since_ > kStandLongest) {
     if (left > 0 && !cleared) {
-      put_off_.push_back({objective.at, left});  // it asks for the soldiers first
+      put_off_.push_back({objective.at, left, now_ + kPutOff});  // it asks for the soldiers first
       standing_at_.reset();
       return false;
     }

@@ -86,9 +86,11 @@ class PlaytestPlayer {
   // Cover: where, since when, until when it stays, and when it may go again.
   std::optional<Vec3> cover_;
   double cover_since_ = -1, cover_search_at_ = 0, cover_again_at_ = 0;
+  std::optional<Vec3> chosen_;                     // the objective it is playing
   std::optional<std::pair<Vec3, Vec3>> vantage_;  // the drum's place, and the spot it shoots it from
+  std::vector<Vec3> poor_vantages_;                // spots from which the drum turned out hidden
   // An objective it stands on: where, since when, and the step out and in again; objectives put
-  // off while as many soldiers are left as when it gave up waiting there.
+  // off for a while, or while as many soldiers are left as when it gave up waiting there.
   std::optional<Vec3> standing_at_;
   double standing_since_ = 0, step_out_until_ = 0;
   int enemies_at_arrival_ = -1;
@@ -96,6 +98,7 @@ class PlaytestPlayer {
   struct PutOff {
     Vec3 at;
     int enemies_left;
+    double until;  // it tries again after a while, from wherever it is then
   };
   std::vector<PutOff> put_off_;
 };
