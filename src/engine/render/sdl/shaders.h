@@ -7,6 +7,7 @@ namespace fl::shaders {
 extern const char* const depth_frag;
 extern const char* const depth_copy_frag;
 extern const char* const depth_copy_vert;
+extern const char* const occlusion_blur_frag;
 extern const char* const occlusion_frag;
 extern const char* const occlusion_vert;
 extern const char* const particles_frag;

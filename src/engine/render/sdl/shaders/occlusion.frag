@@ -1,9 +1,10 @@
 // Screen-space ambient occlusion: how much of the space in front of each pixel's surface the
 // scene's depth shows filled, within `u_radius` metres, from twelve points turned about the pixel
 // (turned four ways in each 2×2 block of pixels: a fine pattern that does not crawl). The surface's normal comes from the
-// depth's own slopes. The result multiplies what is drawn; the sky is left alone.
+// depth's own slopes. Drawn at half the picture's size, then smoothed over it (occlusion_blur.frag);
+// the sky is left alone.
 uniform sampler2D u_depth;
-uniform vec2 u_texel;      // one pixel, in 0..1 of the picture
+uniform vec2 u_texel;      // one pixel of the occlusion drawn, in 0..1 of the picture
 uniform vec2 u_tan_half;   // of the view's half width and half height
 uniform vec2 u_near_far;
 uniform float u_radius;
