@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -75,22 +77,31 @@ std::string play_line(const RunSetup& setup, const ConfigMaker& make_config) {
 struct Child {
   pid_t pid;
   size_t run;
-  int pipe;  // what it writes: its line
+  int pipe;                        // what it writes: its line
+  std::filesystem::path temp_dir;  // its temporary files, its fresh save among them
 };
 
-// Starts the run in a process of its own, which writes its line into a pipe and ends.
+// Starts the run in a process of its own, which writes its line into a pipe and ends. Its
+// temporary files go into a folder of their own, which this process removes however it ends.
 std::optional<Child> start(const RunSetup& setup, const ConfigMaker& make_config, size_t index) {
+  std::string temp = (std::filesystem::temp_directory_path() / "fireline-playtest-run-XXXXXX").string();
+  if (!mkdtemp(temp.data())) return std::nullopt;
   int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
+  if (pipe(fds) != 0) {
+    std::filesystem::remove_all(temp);
+    return std::nullopt;
+  }
   std::cout.flush();
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
+    std::filesystem::remove_all(temp);
     return std::nullopt;
   }
   if (pid == 0) {
     close(fds[0]);
+    setenv("TMPDIR", temp.c_str(), 1);
     std::string line = play_line(setup, make_config) + "\n";
     for (size_t sent = 0; sent < line.size();) {
       ssize_t n = write(fds[1], line.data() + sent, line.size() - sent);
@@ -100,7 +111,7 @@ std::optional<Child> start(const RunSetup& setup, const ConfigMaker& make_config
     _exit(0);  // the parent's buffers and handlers are not this process's to flush
   }
   close(fds[1]);
-  return Child{pid, index, fds[0]};
+  return Child{pid, index, fds[0], temp};
 }
 
 std::string drain(int fd) {
@@ -139,6 +150,8 @@ std::vector<std::string> play_all(const std::vector<RunSetup>& runs, const Confi
       auto it = running.find(pid);
       if (it == running.end()) continue;
       std::string text = drain(it->second.pipe);
+      std::error_code ignored;
+      std::filesystem::remove_all(it->second.temp_dir, ignored);
       size_t run = it->second.run;
       running.erase(it);
       if (WIFSIGNALED(status))
