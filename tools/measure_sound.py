@@ -6,10 +6,11 @@
 
 - idle: ten seconds of a mission with nothing done, at each time of day: the share of 100 ms
   windows that are silent (digital silence, and below -60 dBFS);
-- direction: a soldier shooting from 25 degrees right of the view, head-related filtering off:
-  how much louder each shot is on the right (its first 150 ms);
+- direction: a soldier shooting from 25 degrees right of the view, head-related filtering off
+  (tests/scenes/sound_shot.json): how much louder each shot is on the right (its first 150 ms);
 - rooms: the player's pistol in the open, a small room, a hall and a warehouse
-  (tests/scenes/sound_rooms.json): how long each shot takes to fall 60 dB;
+  (tests/scenes/sound_rooms.json), and in the village's street and a house: how long each shot
+  rings (until 60 dB under its peak, or to within 3 dB of the ambience under it);
 - the loudest sample of every recording.
 """
 
@@ -32,15 +33,20 @@ wait 12
 press Canvas/InstructionPanel/OK
 """
 IDLE = MISSION + "wait 12\n"
-SHOT = MISSION + """frames 2
-move-to -14,0,-34
-look-at LevelContent/Level1Content/Wave0/Soldier1/Head
-turn -25
-wait 6
-"""
-ROOMS = """start sound_rooms
+# One soldier 15 m off in the open air, shooting at the player (tests/scenes/sound_shot.json).
+SHOT = """set-pref fireline.hrtf int 0
+start sound_shot
 frames 2
-""" + "".join("move-to %s\nwait 1.5\nfire 1\nwait 4\n" % at for at in ("0,0,0", "40,0,0", "-40,0,0", "0,0,80"))
+look-at Soldier/Head
+turn -25
+wait 8
+"""
+SHOTS = "".join("move-to %s\nlook-at %s\nwait 1.5\nfire 1\nwait 4\n" % spot for spot in (
+    ("0,0,0", "0,1.6,5"), ("40,0,0", "40,1.6,5"), ("-40,0,0", "-40,1.6,5"), ("0,0,80", "0,1.6,85")))
+ROOMS = "start sound_rooms\nframes 2\n" + SHOTS
+# The village, far from the soldiers in its square: its street and a house's room.
+VILLAGE = MISSION.format(map=1) + "".join("move-to %s\nlook-at %s\nwait 1.5\nfire 1\nwait 4\n" % spot for spot in (
+    ("0,0,-44", "0,1.6,-39"), ("12,0,-21.5", "7,1,-18")))
 
 
 def record(game, scratch, name, script, scenes=False):
@@ -86,6 +92,18 @@ def onsets(db, jump=12, floor=-60, gap=20):
     return found
 
 
+def ring_time(db, onset):
+    """Seconds from a shot until it has died away: 60 dB under its peak, or to within 3 dB of the
+    level before it where that is higher (the bed of ambience under a mission)."""
+    peak = db[onset:onset + 10].max()
+    before = np.median(db[max(0, onset - 50):onset - 2])
+    target = max(peak - 60, before + 3)
+    end = onset
+    while end < len(db) - 10 and (db[end:end + 10] > target).any():
+        end += 1
+    return (end - onset) * 0.01
+
+
 def main():
     build = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build"
     game = build / "fireline"
@@ -101,24 +119,24 @@ def main():
                   "%.1f dBFS, quietest %.1f dBFS" % (when, len(db), 100 * digital, 100 * (db < -60).mean(),
                                                      np.median(db), db.min()))
 
-        x, rate = record(game, scratch, "shot", SHOT.format(map=1))
+        x, rate = record(game, scratch, "shot", SHOT, scenes=True)
         peaks.append(np.abs(x).max())
-        stretch = x[-6 * rate:]
+        stretch = x[-8 * rate:]
         db, _ = levels(stretch, rate, 0.01)
-        for i in onsets(db):
+        for i in onsets(db, floor=-30):  # his shots; his steps and calls are quieter
             part = stretch[int(i * 0.01 * rate):int((i * 0.01 + 0.15) * rate)]
             left, right = ((part[:, c] ** 2).sum() for c in (0, 1))
             print("shot 25 degrees right, at %.2f s: right %.1f dB above left" % (i * 0.01, 10 * np.log10(right / left)))
 
-        x, rate = record(game, scratch, "rooms", ROOMS, scenes=True)
-        peaks.append(np.abs(x).max())
-        db, _ = levels(x, rate, 0.01)
-        for room, i in zip(("open air", "small room", "hall", "warehouse"), onsets(db, jump=20, floor=-40, gap=100)):
-            peak = db[i:i + 5].max()
-            j = i
-            while j < len(db) - 10 and (db[j:j + 10] > peak - 60).any():
-                j += 1
-            print("pistol shot in the %-10s: falls 60 dB in %.2f s" % (room, (j - i) * 0.01))
+        for name, script, places, scenes in (
+                ("rooms", ROOMS, ("open air", "small room", "hall", "warehouse"), True),
+                ("village", VILLAGE, ("village street", "village house"), False)):
+            x, rate = record(game, scratch, name, script, scenes)
+            peaks.append(np.abs(x).max())
+            db, _ = levels(x, rate, 0.01)
+            shots = onsets(db, jump=20, floor=-40, gap=100)[-len(places):]
+            for place, i in zip(places, shots):
+                print("pistol shot in the %-14s: rings %.2f s" % (place, ring_time(db, i)))
     print("loudest sample of all the recordings: %.1f dBFS" % (20 * np.log10(max(peaks))))
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fl {
 
@@ -18,27 +19,32 @@ Room classify_room(const SoundRay& walls, const Vec3& at) {
   if (!walls) return Room::outdoors;
   std::optional<float> roof = walls(at, {0, 1, 0}, kReach, nullptr);
   if (!roof) return Room::outdoors;
-  std::array<float, kAround> wall{};
+  std::array<std::optional<float>, kAround> wall{};
   int open = 0;
   for (int i = 0; i < kAround; ++i) {
     float angle = static_cast<float>(i) * 2 * 3.14159265f / kAround;
     Vec3 direction{std::sin(angle), 0, std::cos(angle)};
     std::optional<float> ear = walls(at, direction, kReach, nullptr);
     std::optional<float> low = walls(at - Vec3{0, kUnderSill, 0}, direction, kReach, nullptr);
-    // The farther of the two is the wall: the nearer may be a table, or the sky through a window.
-    if (!ear && !low) {
-      wall[i] = kReach;
-      ++open;
-    } else {
-      wall[i] = std::max(ear.value_or(0.0f), low.value_or(0.0f));
-    }
+    // Under the sill the wall is there where a look at the ear leaves through a window.
+    wall[i] = ear && low ? std::min(*ear, *low) : ear ? ear : low;
+    open += !wall[i];
   }
   // A roof with open sides (a shelter, a tree) is still the open air; a door or two is not.
   if (open >= kAround / 2) return Room::outdoors;
-  float widest = 0;
-  for (int i = 0; i < kAround / 2; ++i) widest = std::max(widest, wall[i] + wall[i + kAround / 2]);
-  if (widest <= 10 && *roof <= 4) return Room::small_room;
-  if (widest <= 26 && *roof <= 7) return Room::hall;
+  // The room's size: the middle of its spans from wall to wall, so a look out through a door to
+  // the house across the street does not make it a hall.
+  std::vector<float> spans;
+  for (int i = 0; i < kAround / 2; ++i)
+    if (wall[i] && wall[i + kAround / 2]) spans.push_back(*wall[i] + *wall[i + kAround / 2]);
+  if (spans.empty())
+    for (const auto& w : wall)
+      if (w) spans.push_back(2 * *w);
+  std::sort(spans.begin(), spans.end());
+  size_t n = spans.size();
+  float size = (spans[(n - 1) / 2] + spans[n / 2]) / 2;
+  if (size <= 12 && *roof <= 4) return Room::small_room;
+  if (size <= 30 && *roof <= 9) return Room::hall;
   return Room::warehouse;
 }
 

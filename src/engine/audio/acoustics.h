@@ -23,8 +23,8 @@ constexpr int kRooms = 4;
 using RoomMix = std::array<float, kRooms>;  // a weight for each Room, summing to 1
 
 // The room around the ear at `at`: no roof overhead, or walls on too few sides, is the open air;
-// under a roof, the spans between the walls (looked for at the ear and under a window's sill) and
-// the roof's height tell a small room from a hall or a warehouse.
+// under a roof, the spans across between the walls (looked for at the ear and under a window's
+// sill) and the roof's height tell a small room from a hall or a warehouse.
 Room classify_room(const SoundRay& walls, const Vec3& at);
 // Whether a wall stands between the two points (what stands right at `to`, the floor under a
 // footstep, does not count, nor does `maker`, the thing whose sound comes from `to`).

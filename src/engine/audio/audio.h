@@ -151,6 +151,8 @@ class AudioSystem {
   void update(const Vec3& listener_position, const Quat& listener_rotation, double seconds = 1.0 / 60);
   // The room the listener was last heard in, and the blend the reverb is at.
   Room room() const { return listener_.room(); }
+  // The room a listener with his ear at `ear` would be heard in.
+  Room room_at(const Vec3& ear) const { return classify_room(walls_, ear); }
   const RoomMix& room_mix() const { return listener_.mix(); }
 
   // Tells `observer` of every sound that starts from now on, until forget() with what this returns.

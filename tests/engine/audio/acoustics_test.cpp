@@ -48,7 +48,7 @@ TEST(AcousticsTest, TheRoomIsToldByItsRoofAndWalls) {
       {"a village house's room, 6 by 7 by 3", box({6, 3, 7}), Room::small_room},
       {"the same with windows all round", box({6, 3, 7}, true, 0, true), Room::small_room},
       {"a hall, 12 by 20 by 5", box({12, 5, 20}), Room::hall},
-      {"a corridor, 3 by 24 by 3", box({3, 3, 24}), Room::hall},
+      {"a chapel, 10 by 18 by 8", box({10, 8, 18}), Room::hall},
       {"a warehouse, 30 by 50 by 9", box({30, 9, 50}), Room::warehouse},
       {"a low but huge shed, 40 by 40 by 5", box({40, 5, 40}), Room::warehouse},
   };
