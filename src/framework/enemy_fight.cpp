@@ -298,8 +298,10 @@ bool EnemyBrain::start_flank(const PlayerController& player, double now) {
     return false;
   }
   go_to(State::Flank, now);
-  round->corners.erase(round->corners.begin());  // where he stands
-  legs_.follow(std::move(round->corners));
+  // By the corners of the way round, not the way his squad came.
+  round->corners.erase(round->corners.begin());
+  round->corners.pop_back();
+  legs_.go_by(std::move(round->corners));
   flank_spot_ = round->spot;
   flank_from_ = at;
   voice_.call(Call::Moving, at + fl::Vec3{0, eye_height, 0}, *squad_, now);
@@ -308,7 +310,7 @@ bool EnemyBrain::start_flank(const PlayerController& player, double now) {
 
 void EnemyBrain::flank(const PlayerController& player, double now) {
   fl::Vec3 at = transform().position(), feet = player.transform().position();
-  if (!legs_.route().empty()) face(legs_.route().front());
+  face(legs_.heading_for(object()));
   bool round = seen_ && angle_between(feet, flank_from_, at) >= kFlanked && ground_distance(at, feet) > kAroundPlayer;
   bool there = ground_distance(at, flank_spot_) < kCornerReached * 2;
   if (!round && !there && now - state_since_ < kFlankLimit && legs_.keep_going(object(), flank_spot_, run_speed)) return;

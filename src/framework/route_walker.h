@@ -1,10 +1,10 @@
 #pragma once
-// RouteWalker: a soldier's legs on the navigation mesh. Plans a path to where he is going (again
-// when the goal moves on, at most twice a second), walks its corners as an upright capsule that
-// slides along the mesh's edges at the mesh's height (by the world's shapes where there is no
-// mesh under him), and sounds his footsteps. Soldiers keep their distance from each other by
-// where they stood a frame ago, and from the player, not by sweeping against bodies: in a crowd
-// that costs the same as in the open.
+// RouteWalker: a soldier's legs on the navigation mesh. He keeps a route (NavRoute) to where he
+// is going, planned again when the goal moves on (at most twice a second) or the mesh is built
+// anew, and walks it step by step: he slides along its edges at the mesh's height, and keeps his
+// distance from the others and from the player (crowd_spacing.h). Where there is no mesh under
+// him he walks straight by the world's shapes. He sounds his footsteps.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,33 +26,28 @@ class RouteWalker {
   // As walk_to, but a moment held up (a comrade in the way) still counts as going: false once he
   // has got nowhere for `patience` seconds.
   bool keep_going(fl::SceneObject& self, const fl::Vec3& goal, float speed, double patience = 1.5);
-  // One frame's step by `delta` along the ground (a step sideways), no path.
+  // One frame's step by `delta` along the ground (a step sideways), no route.
   void step(fl::SceneObject& self, const fl::Vec3& delta);
   // Where he stands this frame, for the others to keep their distance: once a frame, walking or not.
   void stand(const fl::SceneObject& self);
-  // Walks these corners (nearest first, the goal last) instead of a path of his own.
-  void follow(std::vector<fl::Vec3> corners);
-  // Forgets the path: the next walk plans a new one.
-  void clear() {
-    path_.clear();
-    moved_at_ = -1;
-  }
-  // The corners still ahead, nearest first.
-  const std::vector<fl::Vec3>& route() const { return path_; }
+  // Goes by these points in turn (a way round) before the goal of his walk.
+  void go_by(std::vector<fl::Vec3> points);
+  // Forgets his route: the next walk plans a new one.
+  void clear();
+  // The point he steers for now.
+  fl::Vec3 heading_for(const fl::SceneObject& self) const;
 
   CapsuleSize size;
   std::string footsteps;
   fl::LayerMask blockers = fl::default_raycast_layers();  // what his walk off the mesh sweeps against
 
  private:
-  fl::Vec3 waypoint(const fl::Vec3& at, const fl::Vec3& goal);
-  // The step that takes him out of the others' room, from where they stood a frame ago.
-  fl::Vec3 room_from_others(const fl::SceneObject& self, const fl::Vec3& at) const;
-  std::vector<fl::Vec3> path_;
-  fl::Vec3 goal_{};
+  // Puts him at `next`, come from `at`, with his footsteps.
+  void arrive(fl::SceneObject& self, const fl::Vec3& at, const fl::Vec3& next);
+  std::unique_ptr<fl::NavRoute> route_;
+  std::vector<fl::Vec3> by_;  // points to pass first, nearest first
   double replan_at_ = 0;
   double moved_at_ = -1;  // game time he last got somewhere; below 0 before his first walk
-  fl::NavSpot on_;        // where his last step left him, and its polygon
   Footsteps steps_;
 };
 

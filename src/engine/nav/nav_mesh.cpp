@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
 #include <recastnavigation/Recast.h>
 
 #include <cmath>
@@ -170,26 +171,93 @@ std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
   return at;
 }
 
-std::optional<NavSpot> NavMesh::step(const NavSpot& from, const Vec3& to) const {
+std::optional<Vec3> NavMesh::step(const Vec3& from, const Vec3& to) const {
   auto& q = *detail_->query;
-  dtPolyRef start = from.mesh == serial_ ? static_cast<dtPolyRef>(from.polygon) : 0;
-  Vec3 on = from.point;
-  if (!start) {
-    q.findNearestPoly(&from.point.x, kUnderFoot, &detail_->filter, &start, &on.x);
-    if (!start) return std::nullopt;
-  }
-  NavSpot out;
-  out.mesh = serial_;
+  dtPolyRef start = 0;
+  Vec3 on;
+  q.findNearestPoly(&from.x, kUnderFoot, &detail_->filter, &start, &on.x);
+  if (!start) return std::nullopt;
+  Vec3 out;
   dtPolyRef visited[kMaxStepPolygons];
   int nvisited = 0;
-  if (dtStatusFailed(q.moveAlongSurface(start, &on.x, &to.x, &detail_->filter, &out.point.x, visited, &nvisited,
+  if (dtStatusFailed(q.moveAlongSurface(start, &on.x, &to.x, &detail_->filter, &out.x, visited, &nvisited,
                                         kMaxStepPolygons)) ||
       nvisited == 0)
     return std::nullopt;
-  out.polygon = visited[nvisited - 1];
-  float height = out.point.y;
-  if (dtStatusSucceed(q.getPolyHeight(visited[nvisited - 1], &out.point.x, &height))) out.point.y = height - kProud;
+  float height = out.y;
+  if (dtStatusSucceed(q.getPolyHeight(visited[nvisited - 1], &out.x, &height))) out.y = height - kProud;
   return out;
+}
+
+struct NavRoute::Detail {
+  dtNavMeshQuery* query;  // the mesh's, which outlives the route
+  const dtQueryFilter* filter;
+  std::uint64_t serial;
+  dtPathCorridor corridor;
+  Vec3 goal;
+};
+
+NavRoute::NavRoute(std::unique_ptr<Detail> detail) : detail_(std::move(detail)) {}
+NavRoute::~NavRoute() = default;
+
+Vec3 NavRoute::move(const Vec3& wanted) {
+  Vec3 to{wanted.x, wanted.y + kProud, wanted.z};
+  detail_->corridor.movePosition(&to.x, detail_->query, detail_->filter);
+  return position();
+}
+
+Vec3 NavRoute::next_corner() const {
+  float corners[3 * 2];
+  unsigned char flags[2];
+  dtPolyRef polys[2];
+  int n = detail_->corridor.findCorners(corners, flags, polys, 2, detail_->query, detail_->filter);
+  if (n == 0) return detail_->goal;
+  return {corners[0], corners[1] - kProud, corners[2]};
+}
+
+Vec3 NavRoute::position() const {
+  const float* p = detail_->corridor.getPos();
+  return {p[0], p[1] - kProud, p[2]};
+}
+
+Vec3 NavRoute::goal() const { return detail_->goal; }
+std::uint64_t NavRoute::mesh() const { return detail_->serial; }
+
+std::unique_ptr<NavRoute> NavMesh::route(const Vec3& from, const Vec3& to, const std::vector<Vec3>& via) const {
+  auto& q = *detail_->query;
+  dtPolyRef start = 0;
+  Vec3 a;
+  q.findNearestPoly(&from.x, kUnderFoot, &detail_->filter, &start, &a.x);
+  if (!start) return nullptr;
+  auto out = std::make_unique<NavRoute::Detail>();
+  out->query = detail_->query;
+  out->filter = &detail_->filter;
+  out->serial = serial_;
+  out->goal = to;
+  if (!out->corridor.init(kMaxPathPolygons)) return nullptr;
+  out->corridor.reset(start, &a.x);
+  // The band is the legs' polygons end to end: each leg starts in the polygon the last one ended in.
+  std::vector<dtPolyRef> band{start};
+  Vec3 leg_from = a, end_point = a;
+  std::vector<Vec3> stops = via;
+  stops.push_back(to);
+  for (const Vec3& stop : stops) {
+    dtPolyRef end = 0;
+    Vec3 b;
+    q.findNearestPoly(&stop.x, kSearchExtents, &detail_->filter, &end, &b.x);
+    if (!end) continue;
+    dtPolyRef polys[kMaxPathPolygons];
+    int npolys = 0;
+    q.findPath(band.back(), end, &leg_from.x, &b.x, &detail_->filter, polys, &npolys, kMaxPathPolygons);
+    if (npolys == 0 || band.size() + npolys > static_cast<size_t>(kMaxPathPolygons)) break;
+    band.insert(band.end(), polys + 1, polys + npolys);
+    // A leg that stops short ends where the mesh comes nearest its stop.
+    if (polys[npolys - 1] != end) q.closestPointOnPoly(polys[npolys - 1], &b.x, &b.x, nullptr);
+    leg_from = end_point = b;
+  }
+  out->corridor.setCorridor(&end_point.x, band.data(), static_cast<int>(band.size()));
+  out->goal = {end_point.x, end_point.y - kProud, end_point.z};
+  return std::unique_ptr<NavRoute>(new NavRoute(std::move(out)));
 }
 
 std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {

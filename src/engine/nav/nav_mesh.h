@@ -29,12 +29,27 @@ struct NavTriangles {
   void add_box(const Vec3& center, const Quat& rotation, const Vec3& half_extents);
 };
 
-// A point of the mesh and the polygon it lies in (0 when not known yet). Polygons are the mesh's
-// own: a spot of another mesh is looked up again.
-struct NavSpot {
-  Vec3 point;
-  std::uint64_t polygon = 0;
-  std::uint64_t mesh = 0;  // the serial of the mesh the polygon is of
+// A walker's way across a mesh to his goal: the band of polygons in between, kept up as he moves
+// along it, and the corner to steer for next. Walking a band rather than a line of corners he
+// never cuts a corner off a stair or a doorway, however he is jostled.
+class NavRoute {
+ public:
+  ~NavRoute();
+  // Moves him towards `wanted`, a point near where he stands, over the band: he slides along its
+  // edges and stands at the mesh's height. Returns where he stands now.
+  Vec3 move(const Vec3& wanted);
+  // Where to steer for next: the nearest corner of the way ahead, or the goal.
+  Vec3 next_corner() const;
+  Vec3 position() const;
+  Vec3 goal() const;
+  // The serial of the mesh it was made on.
+  std::uint64_t mesh() const;
+
+ private:
+  friend class NavMesh;
+  struct Detail;
+  explicit NavRoute(std::unique_ptr<Detail> detail);
+  std::unique_ptr<Detail> detail_;
 };
 
 class NavError : public std::runtime_error {
@@ -55,9 +70,11 @@ class NavMesh {
   std::optional<Vec3> nearest(const Vec3& p) const;
   // Where a walker standing at `from` ends up stepping straight towards `to` over the mesh: it
   // slides along the mesh's edges (walls, drops) and stands at the mesh's height. None when
-  // `from` is not over the mesh. The polygon he stood on, when known from his last step, saves
-  // looking for it.
-  std::optional<NavSpot> step(const NavSpot& from, const Vec3& to) const;
+  // `from` is not over the mesh.
+  std::optional<Vec3> step(const Vec3& from, const Vec3& to) const;
+  // A walker's way from `from` to `to` (as near as the mesh comes), by the points `via` in turn,
+  // for him to walk step by step; null when `from` is off the mesh. It must not outlive the mesh.
+  std::unique_ptr<NavRoute> route(const Vec3& from, const Vec3& to, const std::vector<Vec3>& via = {}) const;
   int polygon_count() const;
   // Different for every mesh built in this run.
   std::uint64_t serial() const { return serial_; }
