@@ -142,7 +142,7 @@ TEST_F(CombatTest, ReloadNeedsASpareBulletAndAClipThatIsNotFull) {
   EXPECT_FALSE(w.fire());  // busy reloading
   run_for(1.1);
   EXPECT_EQ(w.rounds_in_clip, 10);
-  EXPECT_EQ(w.spare_ammo, 59);
+  EXPECT_EQ(w.spare_ammo, 149);
   w.spare_ammo = 0;
   shoot();
   EXPECT_FALSE(w.reload());

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The player from the template (a pistol with 60 spare rounds), a crate of ammunition 6 m ahead.
+// The player from the template (a pistol with 150 spare rounds), a crate of ammunition 6 m ahead.
 constexpr const char* kDepot = R"({"objects": [
   {"name": "Floor", "components": [{"type": "BoxCollider", "size": [40, 1, 40], "center": [0, -0.5, 0]}]},
   {"name": "Player", "template": "templates/player.json"},
@@ -37,13 +37,13 @@ TEST_F(AmmoCrateTest, AVisitFillsTheGunInHandUpToWhatItCameWithForEachChargeUnti
   auto& crate = get<AmmoCrate>("Crate/Pickup");
   gun().spare_ammo = 0;
   visit();
-  EXPECT_EQ(gun().spare_ammo, 60);
+  EXPECT_EQ(gun().spare_ammo, 150);
   EXPECT_EQ(crate.charges, 1);
   visit();  // full: nothing taken
   EXPECT_EQ(crate.charges, 1);
   gun().spare_ammo = 25;
   visit();
-  EXPECT_EQ(gun().spare_ammo, 60);
+  EXPECT_EQ(gun().spare_ammo, 150);
   EXPECT_EQ(crate.charges, 0);
   EXPECT_FALSE(active("Crate/Marker")) << "an empty crate is off the minimap";
   gun().spare_ammo = 0;

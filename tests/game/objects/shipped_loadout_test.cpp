@@ -90,7 +90,7 @@ TEST_F(ShippedLoadout, TheHudsGunButtonCyclesThroughTheGunsBought) {
   app->press("Canvas/GunChangeButton");
   run_frames(1);
   EXPECT_EQ(weapons().current_slot(), 0);
-  EXPECT_EQ(text("Canvas/t_bullet"), "10 / 60");
+  EXPECT_EQ(text("Canvas/t_bullet"), "10 / 150");
 }
 
 }  // namespace
