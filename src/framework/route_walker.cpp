@@ -86,7 +86,9 @@ void RouteWalker::clear() {
 }
 
 fl::Vec3 RouteWalker::heading_for(const fl::SceneObject& self) const {
-  if (route_) return route_->next_corner();
+  // A route on a mesh built over since is not asked: its polygons are gone.
+  const fl::NavMesh* mesh = level_navigation();
+  if (route_ && mesh && route_->mesh() == mesh->serial()) return route_->next_corner();
   return by_.empty() ? self.transform.position() : by_.front();
 }
 
