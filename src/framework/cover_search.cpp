@@ -37,6 +37,7 @@ constexpr float kFlankLook = 2;       // metres between the points of a way roun
 constexpr float kFlankStartInSight = 3;  // metres of it from where he fights, which may be in the player's sight
 constexpr float kFlankEndInSight = 2;    // and up to the spot, which sees him
 constexpr float kFlankExposed = 4;       // metres in between
+constexpr float kFlankWatched = 35;      // metres from the player within which he would see a man go round
 constexpr float kFlankWider = 1.4f;  // times the spot's distance, for a second point on the way round
 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -205,7 +206,7 @@ std::optional<FlankRoute> find_flank(const fl::Vec3& from, const Threat& threat,
       float span = fl::distance(path[i], path[i + 1]);
       for (float d = 0; d < span; d += kFlankLook, walked += kFlankLook) {
         fl::Vec3 p = path[i] + (path[i + 1] - path[i]) * (d / span);
-        if (walked > kFlankStartInSight && walked < length - kFlankEndInSight && ground_distance(p, centre) < far &&
+        if (walked > kFlankStartInSight && walked < length - kFlankEndInSight && ground_distance(p, centre) < kFlankWatched &&
             !hides(p, eye_height, threat) && (exposed += kFlankLook) > kFlankExposed)
           return false;
       }
