@@ -1,202 +1,256 @@
-"""The depot's buildings as .glb under assets/models, each with `col_` collision boxes.
+"""The depot's buildings and ground as .glb under assets/models.
 
 Run in Blender: blender --background --factory-startup --python tools/assets/depot.blender.py
-Footprints and heights match the buildings the depot scene places (its warehouses, hangar,
-office and watch tower), so they go in unscaled.
-Every building stands on its origin with its front (door) facing -Y in Blender, +Z in the file.
+Buildings are assembled from building_kit's parts, so a player walks in at their doors, up their
+stairs and onto their galleries and roofs; each carries the `col_` boxes it collides with. The
+depot's ground model holds the yards in asphalt and concrete, the loading dock, and the walls
+round the edge with the closed gate. The mission scene places the buildings on it unscaled, their
+fronts (doors) facing -Y in Blender, +Z in the game.
 """
 
-import math
 import sys
-from functools import partial
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import blend  # noqa: E402
-import solids  # noqa: E402
-from asset_paths import MODELS  # noqa: E402
-from solids import at  # noqa: E402
+from building_kit import (FLIGHT, STOREY, WALL, Building, door, rect_minus, spread, window)  # noqa: E402
 
-STOREY = 3.0
-
-
-def walls_around(width, depth):
-    """For each wall: the placement of a frame whose X runs along the wall, Z up and -Y out of
-    the building, and the wall's length. Front, left (+X), back, right."""
-    return [(at(0, -depth / 2, 0), width), (at(width / 2, 0, 0, rz=90), depth),
-            (at(0, depth / 2, 0, rz=180), width), (at(-width / 2, 0, 0, rz=270), depth)]
+CLAD = "corrugated_metal"
+PLINTH = (1.2, "concrete_wall")
 
 
-def window(part, frame, x, z, w, h, shutters):
-    """A window on a wall frame: glass set in a stone or painted surround, a sill, and two
-    shutters folded back (or none, for depot windows)."""
-    part.box("glass", (x - w / 2, -0.03, z), (x + w / 2, 0.0, z + h), frame)
-    part.box("stone_blocks", (x - w / 2 - 0.1, -0.12, z - 0.1), (x + w / 2 + 0.1, 0.0, z), frame)
-    part.box("stone_blocks", (x - w / 2 - 0.08, -0.06, z + h), (x + w / 2 + 0.08, 0.0, z + h + 0.12), frame)
-    if shutters:
-        for side in (-1, 1):
-            inner = x + side * (w / 2 + 0.02)
-            outer = inner + side * w / 2
-            part.box(shutters, (min(inner, outer), -0.06, z), (max(inner, outer), -0.02, z + h), frame)
+def high_windows(length, count, sill):
+    """A strip of wide windows high on a shed's wall."""
+    return spread(length, count, make=lambda x: window(x, 2.0, 0.9, sill))
 
 
-def door(part, frame, x, w, h, mat, step=True):
-    """A door on a wall frame under a stone lintel, with a step in front of it."""
-    part.box(mat, (x - w / 2, -0.06, 0.0), (x + w / 2, 0.0, h), frame)
-    part.box("stone_blocks", (x - w / 2 - 0.12, -0.1, h), (x + w / 2 + 0.12, 0.0, h + 0.18), frame)
-    if step:
-        part.box("stone_blocks", (x - w / 2 - 0.2, -0.45, 0.0), (x + w / 2 + 0.2, 0.0, 0.18), frame)
+def warehouse():
+    """A 24 x 14 m shed, 7 m to the eaves: two roller doors and a door in front, a door at the
+    back, high windows, and a mezzanine along the back wall reached by a steel stair."""
+    w, d, eaves = 24.0, 14.0, 7.0
+    b = Building(w, d)
+    roller = dict(width=4.0, height=4.5)
+    b.storey(0.0, [[door(-6.0, **roller), door(4.0, **roller), door(10.0)], high_windows(13.5, 3, 4.6),
+                   [door(-8.0), *high_windows(24, 4, 4.6)[1:]], high_windows(13.5, 3, 4.6)], CLAD, height=eaves,
+             plinth=PLINTH, trim="hazard_stripes")
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.03))
+    deck, front = 3.5, d / 2 - WALL - 4.0
+    b.floor(deck, "metal_grey", rect=(-w / 2 + WALL, front, w / 2 - WALL, d / 2 - WALL))
+    x0, x1 = w / 2 - WALL - 1.2, w / 2 - WALL
+    b.flight(x0, x1, front - 20 * 0.3, 1, 0.0, "metal_dark", rise=deck)
+    b.rail(-w / 2 + WALL, front, x0, front + 0.08, deck, "metal_grey", height=1.0)
+    b.gable_roof(eaves, 1.2, "corrugated_rust", CLAD, overhang=0.3)
+    return b
 
 
-def window_row(part, frame, length, z, count, w, h, shutters, skip=()):
-    """`count` windows spread evenly along a wall, but for the places in `skip`."""
-    for i in range(count):
-        if i in skip:
-            continue
-        x = -length / 2 + length * (i + 0.5) / count
-        window(part, frame, x, z, w, h, shutters)
+def hangar():
+    """A 20 x 18 m hangar, 8 m to the eaves, wide open at the front, a door at the back, and a
+    gallery along each side wall 4 m up with a steel stair to it and windows to shoot from."""
+    w, d, eaves, deck = 20.0, 18.0, 8.0, 4.0
+    b = Building(w, d)
+    side = spread(17.5, 3, make=lambda x: window(x, 1.6, 1.0, deck + 1.0))
+    b.storey(0.0, [[door(0.0, 10.0, 6.0)], side, [door(3.0)], side], CLAD, height=eaves, plinth=PLINTH,
+             trim="hazard_stripes")
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.03))
+    steps = round(deck / (STOREY / 17))
+    y0 = -d / 2 + WALL + 1.2
+    top = y0 + steps * 0.3
+    for sign in (-1, 1):
+        inner, outer = sign * (w / 2 - WALL - 2.0), sign * (w / 2 - WALL)
+        lo, hi = min(inner, outer), max(inner, outer)
+        b.floor(deck, "metal_grey", rect=(lo, top, hi, d / 2 - WALL))
+        fx0, fx1 = (hi - 1.2, hi) if sign > 0 else (lo, lo + 1.2)
+        b.flight(fx0, fx1, y0, 1, 0.0, "metal_dark", rise=deck)
+        edge = lo if sign > 0 else hi - 0.08
+        b.rail(edge, top, edge + 0.08, d / 2 - WALL, deck, "metal_grey", height=1.0)
+    b.gable_roof(eaves, 1.5, CLAD, CLAD, overhang=0.3)
+    return b
 
 
-def gable_roof(part, width, depth, eaves, rise, roof_mat, gable_mat, overhang=0.4, slab=0.15):
-    """Two sloping slabs meeting in a ridge along Y and the wall triangles that close the ends.
-    Returns the ridge height."""
-    half = width / 2 + overhang
-    angle = math.atan2(rise, width / 2)
-    slope = half / math.cos(angle)
+def storehouse():
+    """A 16 x 12 m store in rusted sheet, 6 m to the eaves: one roller door and a door in front,
+    a door at the back, high windows."""
+    w, d, eaves = 16.0, 12.0, 6.0
+    b = Building(w, d)
+    b.storey(0.0, [[door(-3.0, 4.0, 4.0), door(5.0)], high_windows(11.5, 2, 3.8), [door(4.0)],
+                   high_windows(11.5, 2, 3.8)], "corrugated_rust", height=eaves, plinth=PLINTH, trim="hazard_stripes")
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.03))
+    b.gable_roof(eaves, 1.0, "corrugated_rust", "corrugated_rust", overhang=0.3)
+    return b
+
+
+def office():
+    """The depot's office block, 12 x 8 m, two storeys of glazed rooms: a concrete stair up the
+    left wall to the upper floor and another up the right wall to the flat roof behind its
+    parapet; doors front and back."""
+    w, d = 12.0, 8.0
+    b = Building(w, d)
+    look = dict(glass="glass")
+    i0, i1 = w / 2 - WALL - 1.2, w / 2 - WALL
+    y0 = -d / 2 + WALL + 1.2
+    b.storey(0.0, [[window(-4.0, 1.4), door(-1.0), window(2.5, 1.4)], [], [door(-3.0), window(2.0, 1.4)],
+                   spread(7.5, 2, make=lambda x: window(x, 1.4))], "concrete_wall", leaf="metal_dark", **look)
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
+    b.flight(i0, i1, y0, 1, 0.0, "concrete_wall")
+    well1 = (i0, y0, i1, y0 + FLIGHT)
+    b.floor(STOREY, "ground_concrete", holes=[well1])
+    b.rail(i0 - 0.1, y0, i0, y0 + FLIGHT, STOREY, "metal_grey")
+    b.rail(i0 - 0.1, y0 - 0.1, i1, y0, STOREY, "metal_grey")
+    b.storey(STOREY, [spread(12, 3, make=lambda x: window(x, 1.4)), spread(7.5, 2, make=lambda x: window(x, 1.4)),
+                      spread(12, 3, make=lambda x: window(x, 1.4)), []], "concrete_wall", height=2.8, **look)
+    j0, j1 = -w / 2 + WALL, -w / 2 + WALL + 1.2
+    well2 = (j0, -d / 2 + WALL + 1.2, j1, -d / 2 + WALL + 1.2 + FLIGHT)
+    b.flight(j0, j1, well2[3], -1, STOREY, "concrete_wall")
+    b.floor(6.0, "ground_concrete", holes=[well2], rect=(-w / 2, -d / 2, w / 2, d / 2))
+    b.rail(j1, well2[1], j1 + 0.1, well2[3], 6.0, "metal_grey")
+    b.rail(j0, well2[3], j1 + 0.1, well2[3] + 0.1, 6.0, "metal_grey")
+    b.parapet(6.0, "concrete_wall", cap="metal_grey")
+    b.detail("metal_grey", (1.5, 1.0, 6.0), (3.0, 2.5, 6.8))  # the roof's air unit
+    return b
+
+
+def control_tower():
+    """A three-storey control tower, 6 x 7 m, its control room on top glazed all round, reached by
+    a steel stair that zigzags up its left side to a door on each floor."""
+    w, d = 6.0, 7.0
+    b = Building(w, d)
+    look = dict(glass="glass")
+    b.storey(0.0, [[door(0.0), window(1.9, 1.0)], [], [window(0.0, 1.4)], [window(0.0, 1.4)]],
+             "concrete_wall", leaf="metal_dark", **look)
+    b.storey(STOREY, [[window(-1.2, 1.4), window(1.2, 1.4)], [door(2.4)], [window(0.0, 1.4)], [window(0.0, 1.4)]],
+             "concrete_wall", **look)
+    glazed = lambda length: spread(length, 2, make=lambda x: window(x, 1.8, 1.2))  # noqa: E731
+    b.storey(2 * STOREY, [glazed(6), [door(-2.4), window(0.6, 1.6, 1.2)], glazed(6), glazed(6.5)], "concrete_wall",
+             height=2.8, **look)
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
+    for z in (STOREY, 2 * STOREY):
+        b.floor(z, "ground_concrete")
+    b.floor(2 * STOREY + 3.0, "concrete_wall", rect=(-w / 2 - 0.3, -d / 2 - 0.3, w / 2 + 0.3, d / 2 + 0.3), thickness=0.2)
+    # The stair outside the left wall: a flight to a landing by the first floor's door, back the
+    # other way in the outer lane to the landing by the control room's door. The lower landing
+    # reaches a flight's width past the back wall, where the walker turns from one lane to the other.
+    a0, a1, b0, b1 = w / 2, w / 2 + 1.5, w / 2 + 1.5, w / 2 + 3.0
+    bottom, turn = -d / 2, d / 2 + 1.5
+    b.flight(a0, a1, bottom, 1, 0.0, "metal_dark", cheeks=())
+    b.solid("metal_grey", (a0, bottom + FLIGHT, STOREY - 0.15), (b1, turn, STOREY))
+    b.flight(b0, b1, d / 2, -1, STOREY, "metal_dark", cheeks=(b1,))
+    b.solid("metal_grey", (a0, -d / 2, 2 * STOREY - 0.15), (b1, d / 2 - FLIGHT, 2 * STOREY))
+    b.rail(b1 - 0.06, bottom + FLIGHT, b1, turn, STOREY, "metal_grey")
+    b.rail(a0, turn - 0.06, b1, turn, STOREY, "metal_grey")
+    b.rail(b1 - 0.06, -d / 2, b1, d / 2 - FLIGHT, 2 * STOREY, "metal_grey")
+    for y in (turn - 0.1, -d / 2):  # the posts under the landings' outer corners
+        b.detail("metal_grey", (b1 - 0.1, y, 0.0), (b1, y + 0.1, 2 * STOREY - 0.15))
+    b.detail("metal_dark", (-0.1, -0.1, 9.0), (0.1, 0.1, 11.5))  # the mast
+    return b
+
+
+def guard_booth():
+    """The gate's guard booth: a 3 x 3 m room with a door and a window on every side."""
+    w, d = 3.0, 3.0
+    b = Building(w, d)
+    b.storey(0.0, [[door(-0.5, 1.2)], [window(0.0, 1.2)], [window(0.0, 1.4)], [window(0.0, 1.2)]], "concrete_wall",
+             height=2.7, trim="hazard_stripes", glass="glass")
+    b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
+    b.floor(3.0, "metal_grey", rect=(-w / 2 - 0.3, -d / 2 - 0.3, w / 2 + 0.3, d / 2 + 0.3), thickness=0.3)
+    return b
+
+
+def container_open():
+    """A 6 m shipping container standing open at one end, walked into: thin rusty walls, a floor
+    and a roof a man can stand on, its doors swung back."""
+    w, d, h, t = 2.5, 6.0, 2.6, 0.08
+    b = Building(w, d)
+    b.solid("corrugated_rust", (-w / 2, -d / 2, 0.0), (w / 2, d / 2, 0.12))
+    for x0, x1 in ((-w / 2, -w / 2 + t), (w / 2 - t, w / 2)):
+        b.solid("corrugated_rust", (x0, -d / 2, 0.12), (x1, d / 2, h - t))
+    b.solid("corrugated_rust", (-w / 2 + t, d / 2 - t, 0.12), (w / 2 - t, d / 2, h - t))
+    b.solid("corrugated_rust", (-w / 2, -d / 2, h - t), (w / 2, d / 2, h))
     for side in (-1, 1):
-        # Built flat with X along the ridge and Y down the slope, so tile rows follow the ridge.
-        tilt = at(0, 0, eaves + rise + slab, rz=90 * side) @ at(rx=-math.degrees(angle))
-        part.box(roof_mat, (-depth / 2 - overhang, 0.0, -slab), (depth / 2 + overhang, slope, 0.0),
-                 tilt, local_uv=True)
-    for y in (-depth / 2 + 0.01, depth / 2 - 0.01):  # flush with the wall below
-        part.prism(gable_mat, [(width / 2, eaves), (0.0, eaves + rise), (-width / 2, eaves)], 0.02,
-                   at(0, y, 0))
-    return eaves + rise + slab
+        x = side * (w / 2 + 0.03)
+        b.detail("metal_rust", (min(x, x + side * 0.05), -d / 2 - w / 2, 0.15), (max(x, x + side * 0.05), -d / 2, h - 0.15))
+    return b
 
 
-def parapet(part, width, depth, z, height, mat, cap="stone_blocks"):
-    """A flat roof: the wall carried up `height` over it, with a coping along its edge."""
-    t = 0.25
-    part.box(mat, (-width / 2, -depth / 2, z), (width / 2, depth / 2, z + height - 0.08))
-    for lo, hi in (((-width / 2 - 0.05, -depth / 2 - 0.05), (width / 2 + 0.05, -depth / 2 + t)),
-                   ((-width / 2 - 0.05, depth / 2 - t), (width / 2 + 0.05, depth / 2 + 0.05)),
-                   ((-width / 2 - 0.05, -depth / 2), (-width / 2 + t, depth / 2)),
-                   ((width / 2 - t, -depth / 2), (width / 2 + 0.05, depth / 2))):
-        part.box(cap, (lo[0], lo[1], z + height - 0.08), (hi[0], hi[1], z + height))
+def container_stair():
+    """A steel stair up the side of a stack of containers to its top, 2.6 m up."""
+    b = Building(1.2, 4.4)
+    b.flight(-0.6, 0.6, -2.2, 1, 0.0, "metal_dark", rise=2.6, cheeks=(0.6,))
+    return b
 
 
-def warehouse(name, width, depth, height, cladding="corrugated_metal"):
-    """Depot shed: concrete plinth, corrugated walls, a shallow corrugated gable roof, a roller
-    door with hazard-striped posts in the front and a strip of high windows along the sides."""
-    part = solids.Part()
-    eaves = height - 1.2
-    part.box("concrete_wall", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, 1.2))
-    part.box(cladding, (-width / 2 + 0.05, -depth / 2 + 0.05, 1.2), (width / 2 - 0.05, depth / 2 - 0.05, eaves))
-    walls = walls_around(width, depth)
-    front = walls[0][0]
-    door_w, door_h = min(6.0, width * 0.45), min(5.0, eaves - 1.0)
-    part.box("metal_grey", (-door_w / 2, -0.1, 0), (door_w / 2, 0.0, door_h), front)
-    for x in (-door_w / 2 - 0.25, door_w / 2):
-        part.box("hazard_stripes", (x, -0.2, 0), (x + 0.25, 0.0, door_h + 0.25), front)
-    part.box("hazard_stripes", (-door_w / 2 - 0.25, -0.2, door_h), (door_w / 2 + 0.25, 0.0, door_h + 0.35), front)
-    door(part, front, width / 2 - 1.5, 1.0, 2.1, "metal_dark", step=False)
-    for frame, length in walls[1::2]:
-        window_row(part, frame, length, eaves - 1.3, max(2, int(length // 3)), 1.6, 0.7, None)
-    top = gable_roof(part, width, depth, eaves, 1.05, "corrugated_rust", cladding, overhang=0.3)
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, top), body)
+def canopy():
+    """A 16 x 10 m truck canopy: a corrugated roof on eight steel columns, 4.5 m up."""
+    w, d, h = 16.0, 10.0, 4.5
+    b = Building(w, d)
+    for x in (-7.7, -2.6, 2.6, 7.7):
+        for y in (-4.7, 4.7):
+            b.solid("metal_grey", (x - 0.15, y - 0.15, 0.0), (x + 0.15, y + 0.15, h))
+    for y in (-4.9, 4.5):
+        b.solid("metal_dark", (-w / 2, y, h - 0.35), (w / 2, y + 0.4, h))
+    b.solid("corrugated_metal", (-w / 2 - 0.3, -d / 2 - 0.3, h), (w / 2 + 0.3, d / 2 + 0.3, h + 0.12))
+    return b
 
 
-def hangar(name):
-    """Round-roofed hangar, 16 x 16 m and 10 m high, a large sliding door in front."""
-    width, depth, height = 16.0, 16.0, 10.0
-    part = solids.Part()
-    arch = [(width / 2, 0.0)]
-    steps = 8
-    for i in range(steps + 1):
-        a = math.pi * i / steps
-        arch.append((math.cos(a) * width / 2, 3.0 + math.sin(a) * (height - 3.0)))
-    arch.append((-width / 2, 0.0))
-    part.prism("corrugated_metal", arch, depth)
-    front = walls_around(width, depth)[0][0]
-    part.box("metal_grey", (-4.5, -0.1, 0), (4.5, 0.0, 6.5), front)
-    part.box("hazard_stripes", (-4.8, -0.2, 6.5), (4.8, 0.0, 6.9), front)
-    part.box("concrete_wall", (-width / 2 - 0.1, -depth / 2 - 0.1, 0), (width / 2 + 0.1, depth / 2 + 0.1, 0.6))
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
+def on_map(x0, z0, x1, z1):
+    """A rectangle given in the game's map axes (x east, z north) in Blender's: the game turns
+    a model half round (its x and z are Blender's -x and -y)."""
+    return (-x1, -z1, -x0, -z0)
 
 
-def office(name):
-    """Two-storey concrete office, 10 x 8 m, flat roof, rows of windows and a metal door."""
-    width, depth, height = 10.0, 8.0, 6.0
-    part = solids.Part()
-    part.box("concrete_wall", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height - 0.4))
-    for i, (frame, length) in enumerate(walls_around(width, depth)):
-        count = max(1, int(length // 2.5))
-        for s in range(2):
-            skip = (count // 2,) if (i == 0 and s == 0) else ()
-            window_row(part, frame, length, s * STOREY + 1.0, count, 1.4, 1.1, None, skip)
-        if i == 0:
-            door(part, frame, -length / 2 + length * (count // 2 + 0.5) / count, 1.0, 2.1, "metal_dark")
-    parapet(part, width, depth, height - 0.4, 0.4, "concrete_wall", cap="metal_grey")
-    part.box("metal_grey", (1.5, 1.0, height), (3.0, 2.5, height + 0.8))  # roof unit
-    body = part.to_object(name)
-    solids.collision_box("body", (-width / 2, -depth / 2, 0), (width / 2, depth / 2, height), body)
+def box_on_map(b, mat, rect, y0, y1, collide=True):
+    x0, y0b, x1, y1b = on_map(*rect)
+    (b.solid if collide else b.detail)(mat, (x0, y0b, y0), (x1, y1b, y1))
 
 
-def watch_tower(name):
-    """A 12 m steel watch tower on a 4 x 4 m footprint: braced legs, a ladder, a cabin with
-    waist-high walls and a tin roof."""
-    part = solids.Part()
-    half, deck = 1.8, 8.5
-    legs = [(x, y) for x in (-half, half) for y in (-half, half)]
-    for x, y in legs:
-        part.box("metal_grey", (x - 0.1, y - 0.1, 0), (x + 0.1, y + 0.1, deck))
-    span = 2 * half
-    for frame, length in walls_around(span, span):
-        for z0 in (0.5, 4.5):
-            rise = 3.5
-            angle = math.degrees(math.atan2(rise, span))
-            brace = math.hypot(rise, span)
-            for sign in (-1, 1):
-                part.box("metal_grey", (-brace / 2, -0.03, -0.04), (brace / 2, 0.03, 0.04),
-                         frame @ at(0, 0, z0 + rise / 2, ry=-sign * angle))
-    part.box("wood_planks", (-2.0, -2.0, deck), (2.0, 2.0, deck + 0.2))
-    for frame, length in walls_around(4.0, 4.0):
-        part.box("wood_painted", (-2.0, -0.05, deck + 0.2), (2.0, 0.05, deck + 1.3), frame)
-    for x, y in legs:
-        part.box("metal_grey", (x - 0.06, y - 0.06, deck + 0.2), (x + 0.06, y + 0.06, 11.3))
-    part.box("corrugated_metal", (-2.3, -2.3, 11.3), (2.3, 2.3, 11.45))
-    part.cylinder("corrugated_metal", 3.2, 0.55, segments=4, radius_top=0.2,
-                  matrix=at(0, 0, 11.45, rz=45), sharp=True)
-    # Ladder up the front.
-    for x in (-0.3, 0.3):
-        part.box("metal_dark", (x - 0.03, -half - 0.45, 0), (x + 0.03, -half - 0.39, deck + 1.2))
-    for i in range(17):
-        z = 0.4 + i * 0.5
-        part.box("metal_dark", (-0.3, -half - 0.43, z), (0.3, -half - 0.41, z + 0.04))
-    part.cylinder("metal_dark", 0.18, 0.3, segments=8, radius_top=0.25,
-                  matrix=at(1.6, -1.6, 11.0, rx=180))  # floodlight
-    body = part.to_object(name)
-    for i, (x, y) in enumerate(legs):
-        solids.collision_box(f"leg{i}", (x - 0.1, y - 0.1, 0), (x + 0.1, y + 0.1, deck), body)
-    solids.collision_box("cabin", (-2.0, -2.0, deck), (2.0, 2.0, 12.0), body)
+DOCK = (-43.0, 24.2, -29.0, 28.0)  # the loading dock along the warehouse's north side, 1.2 m up
 
 
-BUILDINGS = {
-    "warehouse": partial(warehouse, width=16.0, depth=10.0, height=8.0),
-    "storehouse": partial(warehouse, width=14.0, depth=12.0, height=8.0, cladding="corrugated_rust"),
-    "hangar": hangar, "office": office, "watch_tower": watch_tower,
+def depot_ground():
+    """The depot's ground: an asphalt yard with painted lines along its roads, concrete aprons
+    before the buildings, the loading dock with a ramp and steps, and the concrete wall round it
+    with the closed gate."""
+    b = Building(100.0, 100.0)
+    whole = (-50, -50, 50, 50)
+    roads = [(-5, -50, 5, -18), (-20, -18, 20, 18), (-25, -4, -20, 4), (20, -4, 22, 4)]
+    aprons = [(-48, -2, -29, 24.2), (-45, 34, -15, 46), (22, -30, 48, 0), (20, 26, 48, 48), (-8, 34, 8, 46)]
+    for r in roads:
+        box_on_map(b, "ground_asphalt_lines", r, -0.3, 0.0, collide=False)
+    for r in aprons:
+        box_on_map(b, "ground_concrete", r, -0.3, 0.0, collide=False)
+    for r in rect_minus(whole, roads + aprons):
+        box_on_map(b, "ground_asphalt", r, -0.3, 0.0, collide=False)
+    x0, y0, x1, y1 = on_map(*whole)
+    b.blocker((x0, y0, -1.0), (x1, y1, 0.0))
+    # The loading dock: a concrete platform with a ramp for trolleys at its east end and steps at
+    # its west end, both coming down to the north.
+    box_on_map(b, "concrete_wall", DOCK, 0.0, 1.2)
+    rx0, ry0, rx1, ry1 = on_map(-32.5, DOCK[3], -29.5, DOCK[3] + 6.0)
+    b.ramp(rx0, rx1, ry0, 1, 0.0, 1.2, 6.0, "ground_concrete")
+    sx0, sy0, sx1, sy1 = on_map(-42.0, DOCK[3], -40.0, DOCK[3] + 7 * 0.3)
+    b.flight(sx0, sx1, sy0, 1, 0.0, "concrete_wall", rise=1.2, solid_below=True)
+    for x in (-38.0, -35.0):
+        box_on_map(b, "hazard_stripes", (x - 0.15, DOCK[3] - 0.35, x + 0.15, DOCK[3] - 0.05), 1.2, 2.2)  # bollards
+    # The wall round the depot, 3.5 m, and the closed gate in the south.
+    for r in [(-50, -50, -6, -49.4), (6, -50, 50, -49.4), (-50, 49.4, 50, 50), (-50, -49.4, -49.4, 49.4),
+              (49.4, -49.4, 50, 49.4)]:
+        box_on_map(b, "concrete_wall", r, 0.0, 3.5)
+    box_on_map(b, "metal_grey", (-6, -49.8, 6, -49.6), 0.0, 3.0)
+    for x in (-6.6, 6):
+        box_on_map(b, "hazard_stripes", (x, -50.2, x + 0.6, -49.2), 0.0, 4.0)
+    return b
+
+
+MODELS_MADE = {
+    "warehouse": warehouse, "hangar": hangar, "storehouse": storehouse, "office": office,
+    "control_tower": control_tower, "guard_booth": guard_booth, "container_open": container_open,
+    "container_stair": container_stair, "canopy": canopy, "depot_ground": depot_ground,
 }
 
 
 def main():
-    for name, make in BUILDINGS.items():
+    for name, make in MODELS_MADE.items():
         blend.reset()
-        make(name)
-        blend.bake_ambient_occlusion()
-        tris = blend.export_glb(MODELS / f"{name}.glb")
-        print(f"model {name}: {tris} triangles")
+        print(f"model {name}: {make().finish(name)} triangles")
 
 
 if __name__ == "__main__":

@@ -173,7 +173,7 @@ TEST_P(ClosedInteriors, EveryLookFromInsideMeetsADrawnWallOrLeavesThroughAnOpeni
   EXPECT_EQ(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, ClosedInteriors, ::testing::Values(1),
+INSTANTIATE_TEST_SUITE_P(Maps, ClosedInteriors, ::testing::Values(1, 2),
                          [](const auto& info) { return "Mode" + std::to_string(info.param); });
 
 }  // namespace

@@ -100,11 +100,20 @@ class Building:
     # -- parts
 
     def wall(self, frame, length, z0, height, openings, mat, thickness=WALL, trim=None, shutters=None, cap=None,
-             leaf=None):
+             leaf=None, glass=None, plinth=None):
         """A wall from `z0` up `height`, with openings (`door`, `window`): piers between them,
         the wall under each sill and over each lintel. `trim` frames windows and doors on the
         outside; `shutters` hang folded back beside the windows; `cap` copes the piers' tops;
-        `leaf` is the door itself, swung open flat against the wall inside."""
+        `leaf` is the door itself, swung open flat against the wall inside; `glass` panes the
+        windows (drawn only: a shot goes through); `plinth` (height, material) builds the wall's
+        foot of another material, a concrete base under corrugated metal."""
+        if plinth:
+            foot, foot_mat = plinth
+            below = [dict(o, top=min(o["top"], foot + 1)) for o in openings if o["bottom"] < foot]
+            above = [dict(o, bottom=max(o["bottom"] - foot, 0.0), top=o["top"] - foot) for o in openings if o["top"] > foot]
+            self.wall(frame, length, z0, foot, below, foot_mat, thickness)
+            self.wall(frame, length, z0 + foot, height - foot, above, mat, thickness, trim, shutters, cap, leaf, glass)
+            return
         openings = sorted(openings, key=lambda o: o["x"])
         x = -length / 2
         for o in openings + [{"x": length / 2 + 1, "w": 2, "bottom": 0, "top": height, "kind": "end"}]:
@@ -126,6 +135,8 @@ class Building:
                     self.detail(trim, (left - 0.08, -0.1, z0 + o["bottom"] - 0.08), (right + 0.08, 0.0, z0 + o["bottom"]), frame)
             if leaf and o["kind"] == "door" and left - o["w"] > -length / 2:
                 self.detail(leaf, (left - o["w"] + 0.05, thickness, z0), (left, thickness + 0.05, z0 + o["top"] - 0.03), frame)
+            if glass and o["kind"] == "window":
+                self.detail(glass, (left, thickness / 2 - 0.01, z0 + o["bottom"]), (right, thickness / 2 + 0.01, z0 + o["top"]), frame)
             if shutters and o["kind"] == "window":
                 for side in (-1, 1):
                     inner = o["x"] + side * (o["w"] / 2 + 0.03)
@@ -134,10 +145,11 @@ class Building:
                                 (max(inner, outer), -0.02, z0 + o["top"]), frame)
             x = right
 
-    def storey(self, z0, openings_per_wall, mat, height=STOREY, trim=None, shutters=None, leaf=None):
-        """The four outer walls of one storey; `openings_per_wall` lists front, left, back, right."""
+    def storey(self, z0, openings_per_wall, mat, height=STOREY, **look):
+        """The four outer walls of one storey; `openings_per_wall` lists front, left, back, right;
+        `look` takes `wall`'s trim, shutters, leaf, glass and plinth."""
         for (frame, length), openings in zip(self.wall_frames(), openings_per_wall):
-            self.wall(frame, length, z0, height, openings, mat, trim=trim, shutters=shutters, leaf=leaf)
+            self.wall(frame, length, z0, height, openings, mat, **look)
 
     def inner(self):
         """The floor area inside the outer walls: (x0, y0, x1, y1)."""
