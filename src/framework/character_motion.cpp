@@ -101,6 +101,14 @@ std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& 
   return ground_in(region, feet, p, max_drop);
 }
 
+float rise_below_ceiling(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, float rise) {
+  if (rise <= 0) return rise;
+  Probes p = probes_of(size);
+  auto region = region_around(self, feet, p.wall_radius, p.head - p.wall_radius, p.head + p.wall_radius + rise + kSkin);
+  auto hit = region.sphere_cast(feet + fl::Vec3{0, p.head, 0}, p.wall_radius, {0, 1, 0}, rise + kSkin);
+  return hit ? std::clamp(hit->distance - kSkin, 0.0f, rise) : rise;
+}
+
 fl::Vec3 walk(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, fl::Vec3 delta,
               float max_drop, fl::LayerMask blockers) {
   delta.y = 0;

@@ -29,6 +29,8 @@ fl::Vec3 slide_move(const fl::SceneObject& self, const fl::Vec3& feet, const Cap
 // Height of the ground under `feet`, searched from knee height down to `max_drop` below the feet.
 std::optional<float> ground_height(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size,
                                    float max_drop);
+// How much of `rise` the capsule standing at `feet` can go up before its head meets a ceiling.
+float rise_below_ceiling(const fl::SceneObject& self, const fl::Vec3& feet, const CapsuleSize& size, float rise);
 // One walking step: slide_move by `delta`, then onto the ground_height found there (the feet keep
 // their height where there is none). Asks the physics world once for what is around; only
 // colliders on `blockers` stand in the way.

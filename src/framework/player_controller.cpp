@@ -85,6 +85,13 @@ void PlayerController::move(float dt) {
   }
   vertical_speed_ -= kGravity * dt;
   float next_y = at.y + vertical_speed_ * dt;
+  if (vertical_speed_ > 0) {  // a jump stops at the ceiling
+    float rise = rise_below_ceiling(object(), at, size, next_y - at.y);
+    if (rise < next_y - at.y) {
+      next_y = at.y + rise;
+      vertical_speed_ = 0;
+    }
+  }
   auto ground = ground_height(object(), at, size, std::max(0.0f, at.y - next_y) + (grounded_ ? 0.3f : 0.0f));
   if (ground && vertical_speed_ <= 0 && next_y <= *ground + 0.01f + (grounded_ ? 0.3f : 0.0f)) {
     at.y = *ground;
