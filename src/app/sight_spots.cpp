@@ -39,10 +39,13 @@ Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObje
   if (away.length() < 0.5f) away = {0, 0, -1};
   Vec3 eye_above = player.eye_position() - me;
   const NavMesh* mesh = fw::level_navigation();
-  for (float floor : {me.y, at.y})
-    for (float reach : {range, range / 2, range / 4})
-      for (int i = 0; i < 8; ++i) {
-        float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 45 * kDegrees;
+  // The floor he stands on, under the mark (a head is well above it).
+  float his_floor = at.y;
+  if (auto under = mesh ? mesh->nearest(at) : std::nullopt) his_floor = under->y;
+  for (float floor : {me.y, his_floor})
+    for (float reach : {range, range * 3 / 4, range / 2, range / 4})
+      for (int i = 0; i < 16; ++i) {  // nearest the way from him to the player first
+        float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 22.5f * kDegrees;
         Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
         Vec3 spot{at.x + dir.x * reach, floor, at.z + dir.z * reach};
         if (mesh) {
