@@ -221,13 +221,15 @@ def depot_ground():
         box_on_map(b, "ground_asphalt", r, -0.3, 0.0, collide=False)
     x0, y0, x1, y1 = on_map(*whole)
     b.blocker((x0, y0, -1.0), (x1, y1, 0.0))
-    # The loading dock: a concrete platform with a ramp for trolleys at its east end and steps at
-    # its west end, both coming down to the north.
+    # The loading dock: a concrete platform with a kerbed ramp for trolleys at its east end and
+    # steps between wing walls at its west end, both coming down to the north.
     box_on_map(b, "concrete_wall", DOCK, 0.0, 1.2)
     rx0, ry0, rx1, ry1 = on_map(-32.5, DOCK[3], -29.5, DOCK[3] + 6.0)
-    b.ramp(rx0, rx1, ry0, 1, 0.0, 1.2, 6.0, "ground_concrete")
+    b.ramp(rx0, rx1, ry0, 1, 0.0, 1.2, 6.0, "ground_concrete", kerb="concrete_wall")
     sx0, sy0, sx1, sy1 = on_map(-42.0, DOCK[3], -40.0, DOCK[3] + 7 * 0.3)
     b.flight(sx0, sx1, sy0, 1, 0.0, "concrete_wall", rise=1.2, solid_below=True)
+    for x in (-42.2, -40.0):  # the steps' wing walls, standing a little over the dock
+        box_on_map(b, "concrete_wall", (x, DOCK[3], x + 0.2, DOCK[3] + 7 * 0.3), 0.0, 2.0)
     for x in (-38.0, -35.0):
         box_on_map(b, "hazard_stripes", (x - 0.15, DOCK[3] - 0.35, x + 0.15, DOCK[3] - 0.05), 1.2, 2.2)  # bollards
     # The wall round the depot, 3.5 m, and the closed gate in the south.
