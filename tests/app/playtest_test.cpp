@@ -23,11 +23,13 @@ float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.
 AppConfig shipped_config(const std::string& dir) { return make_app_config(dir, false); }
 
 // A solid piece of the level (not a character, not something that moves by physics) the capsule
-// of the player overlaps.
+// of the player overlaps above the feet's step: a ledge lower than that (a stair's foot met from
+// its side) is walked up, not a wall.
 bool inside_the_level(Application& app, const fw::PlayerController& player) {
+  constexpr float kStep = 0.3f;
   Vec3 feet = player.object().transform.position();
   float r = player.radius - 0.1f;
-  for (float up : {player.radius, player.height / 2, player.height - player.radius})
+  for (float up : {kStep + r, player.height / 2, player.height - player.radius})
     for (Collider* c : app.physics().overlap_sphere(feet + Vec3{0, up, 0}, r, LayerMask::of({0})))
       if (!c->object().get_component<RigidBody>()) return true;
   return false;
