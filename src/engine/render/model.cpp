@@ -419,10 +419,47 @@ Pose blend(const Pose& a, const Pose& b, float t) {
   return out;
 }
 
+namespace {
+
+// A model's own files (pictures and buffers beside it) are read from its folder and nowhere else:
+// a file made elsewhere cannot have the game read another of the player's files. What it names
+// outside is noted, and the model loads without it.
+struct ModelFolder {
+  std::filesystem::path dir;
+  std::vector<std::string> refused;
+
+  bool holds(const std::string& path) {
+    const std::filesystem::path inside = std::filesystem::weakly_canonical(dir), at = std::filesystem::weakly_canonical(path);
+    auto [end, rest] = std::mismatch(inside.begin(), inside.end(), at.begin(), at.end());
+    if (end == inside.end() && rest != at.end()) return true;
+    if (std::find(refused.begin(), refused.end(), path) == refused.end()) refused.push_back(path);
+    return false;
+  }
+};
+
+bool model_file_exists(const std::string& path, void* folder) {
+  return static_cast<ModelFolder*>(folder)->holds(path) && std::filesystem::is_regular_file(path);
+}
+
+bool read_model_file(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+  if (static_cast<ModelFolder*>(folder)->holds(path)) return tinygltf::ReadWholeFile(out, err, path, nullptr);
+  if (err) *err += "\"" + path + "\" is outside the model's folder\n";
+  return false;
+}
+
+bool write_no_file(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "models are never written\n";
+  return false;
+}
+
+}  // namespace
+
 std::shared_ptr<const Model> load_model(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) throw ModelError(fmt::format("model {}: no such file", file.string()));
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(keep_image_bytes, nullptr);
+  ModelFolder folder{std::filesystem::absolute(file).parent_path(), {}};
+  loader.SetFsCallbacks({model_file_exists, tinygltf::ExpandFilePath, read_model_file, write_no_file, &folder});
   tinygltf::Model gltf;
   std::string error, warning;
   if (!loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())) {
@@ -430,6 +467,8 @@ std::shared_ptr<const Model> load_model(const std::filesystem::path& file) {
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     throw ModelError(fmt::format("model {}: {}", file.string(), error));
   }
+  for (auto& path : folder.refused)
+    log().info("model {}: \"{}\" is outside the model's folder and is not read", file.string(), path);
   return std::make_shared<const Model>(convert(gltf, file));
 }
 

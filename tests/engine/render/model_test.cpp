@@ -212,6 +212,34 @@ TEST(Model, AModelFromAnotherToolHasItsSizeItsUprightAndItsOwnMaterial) {
   }
 }
 
+// A model names its outside pictures by address; one that points out of the model's own folder is
+// not read (the model loads without it) and the log names it.
+TEST(Model, AModelReadsNoFileOutsideItsFolder) {
+  const auto fixtures = std::filesystem::path(FIRELINE_SOURCE_DIR) / "tests" / "fixtures" / "models";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "escape";
+  std::filesystem::create_directories(dir / "model");
+  std::filesystem::copy_file(fixtures / "foreign_figure_stripes.png", dir / "foreign_figure_stripes.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  tinygltf::TinyGLTF io;
+  tinygltf::Model gltf;
+  std::string error, warning;
+  ASSERT_TRUE(io.LoadBinaryFromFile(&gltf, &error, &warning, (fixtures / "foreign_figure_external.glb").string())) << error;
+  for (const char* uri : {"../foreign_figure_stripes.png", "/etc/hostname"}) {
+    gltf.images.at(0).uri = uri;
+    gltf.images.at(0).image.clear();
+    const auto file = dir / "model" / "escape.glb";
+    ASSERT_TRUE(io.WriteGltfSceneToFile(&gltf, file.string(), false, true, false, true));
+    log().clear();
+    auto model = load_model(file);
+    EXPECT_FALSE(model->meshes.at(0).at(0).own_material.base_picture) << "read " << uri;
+    const bool logged = std::any_of(log().lines().begin(), log().lines().end(), [&](const std::string& line) {
+      return line.find("is outside the model's folder and is not read") != std::string::npos &&
+             line.find(std::filesystem::path(uri).filename().string()) != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << uri;
+  }
+}
+
 // Posing moves each vertex by the weighted sum of its joints, its normal and tangent with it.
 // The asset scripts bake ambient occlusion into vertex colours; RGB and RGBA both carry it, a model
 // without keeps white, and colours of another shape are refused.
