@@ -8,9 +8,8 @@
   windows that are silent (digital silence, and below -60 dBFS);
 - direction: a soldier shooting from 25 degrees right of the view, head-related filtering off
   (tests/scenes/sound_shot.json): how much louder each shot is on the right (its first 150 ms);
-- rooms: the player's pistol in the open, a small room, a hall and a warehouse
-  (tests/scenes/sound_rooms.json), and in the village's street and a house: how long each shot
-  rings (until 60 dB under its peak, or to within 3 dB of the ambience under it);
+- rooms: the player's pistol in the open, a small room, a hall and a warehouse, with no ambience
+  under it (tests/scenes/sound_rooms.json): how long each shot rings, until 60 dB under its peak;
 - the loudest sample of every recording.
 """
 
@@ -44,9 +43,6 @@ wait 8
 SHOTS = "".join("move-to %s\nlook-at %s\nwait 1.5\nfire 1\nwait 4\n" % spot for spot in (
     ("0,0,0", "0,1.6,5"), ("40,0,0", "40,1.6,5"), ("-40,0,0", "-40,1.6,5"), ("0,0,80", "0,1.6,85")))
 ROOMS = "start sound_rooms\nframes 2\n" + SHOTS
-# The village, far from the soldiers in its square: its street and a house's room.
-VILLAGE = MISSION.format(map=1) + "".join("move-to %s\nlook-at %s\nwait 1.5\nfire 1\nwait 4\n" % spot for spot in (
-    ("0,0,-44", "0,1.6,-39"), ("12,0,-21.5", "7,1,-18")))
 
 
 def record(game, scratch, name, script, scenes=False):
@@ -93,11 +89,8 @@ def onsets(db, jump=12, floor=-60, gap=20):
 
 
 def ring_time(db, onset):
-    """Seconds from a shot until it has died away: 60 dB under its peak, or to within 3 dB of the
-    level before it where that is higher (the bed of ambience under a mission)."""
-    peak = db[onset:onset + 10].max()
-    before = np.median(db[max(0, onset - 50):onset - 2])
-    target = max(peak - 60, before + 3)
+    """Seconds from a shot until it has died away, 60 dB under its peak."""
+    target = db[onset:onset + 10].max() - 60
     end = onset
     while end < len(db) - 10 and (db[end:end + 10] > target).any():
         end += 1
@@ -128,15 +121,11 @@ def main():
             left, right = ((part[:, c] ** 2).sum() for c in (0, 1))
             print("shot 25 degrees right, at %.2f s: right %.1f dB above left" % (i * 0.01, 10 * np.log10(right / left)))
 
-        for name, script, places, scenes in (
-                ("rooms", ROOMS, ("open air", "small room", "hall", "warehouse"), True),
-                ("village", VILLAGE, ("village street", "village house"), False)):
-            x, rate = record(game, scratch, name, script, scenes)
-            peaks.append(np.abs(x).max())
-            db, _ = levels(x, rate, 0.01)
-            shots = onsets(db, jump=20, floor=-40, gap=100)[-len(places):]
-            for place, i in zip(places, shots):
-                print("pistol shot in the %-14s: rings %.2f s" % (place, ring_time(db, i)))
+        x, rate = record(game, scratch, "rooms", ROOMS, scenes=True)
+        peaks.append(np.abs(x).max())
+        db, _ = levels(x, rate, 0.01)
+        for place, i in zip(("open air", "small room", "hall", "warehouse"), onsets(db, jump=20, floor=-40, gap=100)):
+            print("pistol shot in the %-10s: rings %.2f s" % (place, ring_time(db, i)))
     print("loudest sample of all the recordings: %.1f dBFS" % (20 * np.log10(max(peaks))))
 
 
