@@ -23,7 +23,7 @@ EFXEAXREVERBPROPERTIES room_settings(Room room) {
       return r;
     case Room::small_room:
       r = EFX_REVERB_PRESET_ROOM;
-      r.flDecayTime = 0.8f;  // bare plaster and stone, not a furnished room
+      r.flDecayTime = 1.2f;  // bare plaster and stone ring longer than a furnished room
       break;
     case Room::hall:
       r = EFX_REVERB_PRESET_HALLWAY;
