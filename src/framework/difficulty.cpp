@@ -11,9 +11,9 @@ namespace fw {
 Difficulty Difficulty::of(Level level) {
   switch (level) {
     case Easy:
-      return {Easy, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true};
+      return {Easy, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true, 1.3f};
     case Hard:
-      return {Hard, 0.6f, 0.7f, 1.4f, 1.15f, 0.6f, false};
+      return {Hard, 0.6f, 0.7f, 1.4f, 1.15f, 0.6f, false, 1};
     case Normal:
       break;
   }

@@ -1,6 +1,7 @@
 #include "framework/enemy_health.h"
 
 #include "engine/core/clock.h"
+#include "framework/difficulty.h"
 #include "framework/enemy_brain.h"
 #include "framework/minimap.h"
 
@@ -17,7 +18,7 @@ void EnemyHealth::hit(const Hit& h) {
 
 void EnemyHealth::take_damage(const Hit& h) {
   if (auto* brain = object().get_component<EnemyBrain>()) brain->alert(h.attacker_position);
-  hit_points -= h.damage;
+  hit_points -= h.is_player ? h.damage * Difficulty::load(prefs()).wounding : h.damage;
 }
 
 void EnemyHealth::die() {

@@ -5,7 +5,8 @@
 //
 // The game changes the handling through the virtual steps, in this order for one hit:
 //   hit(h)            whole operation; ignores hits once the hit points are 0 or below, then:
-//     take_damage(h)  alert the brain and lower the hit points
+//     take_damage(h)  alert the brain and lower the hit points (a player's hit by the saved
+//                     Difficulty's wounding)
 //     on_damaged(h)   after every hit that landed, the killing one included
 //     on_killed(h)    the death event, when the hit points reached 0 or below
 //     die()           death sound, brain off, off the minimap, body falls

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "framework/difficulty.h"
 #include "framework/enemy_brain.h"
+#include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "framework/weapon.h"
 #include "framework/weapon_list.h"
@@ -101,6 +102,7 @@ struct DifficultyCase {
   int saved;
   float reaction, spread, damage, sight, patience;
   bool warning_burst;
+  float wounding;
 };
 class DifficultyTest : public EnemyAimTest, public ::testing::WithParamInterface<DifficultyCase> {};
 
@@ -114,15 +116,20 @@ TEST_P(DifficultyTest, TheSavedLevelScalesReactionSpreadAndDamage) {
   EXPECT_FLOAT_EQ(d.sight, c.sight);
   EXPECT_FLOAT_EQ(d.patience, c.patience);
   EXPECT_EQ(d.warning_burst, c.warning_burst);
+  EXPECT_FLOAT_EQ(d.wounding, c.wounding);
   wake_near(0);
   near().fire_interval = 10;
   run_for(c.reaction * near().reaction_time + near().burst_rounds * near().burst_gap + 0.1);
   EXPECT_FLOAT_EQ(player().hit_points, 100 - near().burst_rounds * near().damage * c.damage);
+  // And the player's own round in his body wounds him by the level.
+  player().look_at(object("Near/Body")->transform.position());
+  ASSERT_TRUE(get<WeaponList>("Player/Camera/Weapons").current_weapon()->fire());
+  EXPECT_FLOAT_EQ(get<EnemyHealth>("Near").hit_points, 100 - 25 * c.wounding);
 }
 INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest,
-                         ::testing::Values(DifficultyCase{0, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true},
-                                           DifficultyCase{1, 1, 1, 1, 1, 1, true},
-                                           DifficultyCase{2, 0.6f, 0.7f, 1.4f, 1.15f, 0.6f, false}));
+                         ::testing::Values(DifficultyCase{0, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true, 1.3f},
+                                           DifficultyCase{1, 1, 1, 1, 1, 1, true, 1},
+                                           DifficultyCase{2, 0.6f, 0.7f, 1.4f, 1.15f, 0.6f, false, 1}));
 
 TEST_F(EnemyAimTest, ABadSavedDifficultyIsLoggedAndPlaysNormal) {
   begin();
