@@ -13,14 +13,19 @@
 
 namespace {
 
-void BM_DrawMission(benchmark::State& state) {
-  std::unique_ptr<fl::Window> window;
+// A hidden 1280x720 window for the GL context, or none (the benchmark skipped) where no display is.
+std::unique_ptr<fl::Window> open_window(benchmark::State& state) {
   try {
-    window = std::make_unique<fl::Window>("bench", 1280, 720, true);
+    return std::make_unique<fl::Window>("bench", 1280, 720, true);
   } catch (const fl::WindowError& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+void BM_DrawMission(benchmark::State& state) {
+  auto window = open_window(state);
+  if (!window) return;
   fl::Application app;
   app.prefs().set(keys::SelectMode, 1);
   app.prefs().set(keys::SelectLevel, 1);
@@ -45,13 +50,8 @@ BENCHMARK(BM_DrawMission)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseR
 // A squad of 24 walking soldiers seen across open ground at `range(0)` metres, at Low: a frame's
 // stepping, skinning and drawing. Far away the renderer draws their lighter copies.
 void BM_DrawSoldiers(benchmark::State& state) {
-  std::unique_ptr<fl::Window> window;
-  try {
-    window = std::make_unique<fl::Window>("bench", 1280, 720, true);
-  } catch (const fl::WindowError& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  auto window = open_window(state);
+  if (!window) return;
   std::string soldiers;
   for (int i = 0; i < 24; ++i)
     soldiers += fmt::format(R"(,{{"name": "Soldier{}", "position": [{}, 0, {}], "components": [

@@ -13,7 +13,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import blend  # noqa: E402
-from building_kit import (FLIGHT, STOREY, WALL, Building, door, rect_minus, spread, window)  # noqa: E402
+from building_kit import (FLIGHT, STOREY, WALL, Building, box_on_map, door, on_map, rect_minus, spread,  # noqa: E402
+                          window)
 
 CLAD = "corrugated_metal"
 PLINTH = (1.2, "concrete_wall")
@@ -189,17 +190,6 @@ def canopy():
         b.solid("metal_dark", (-w / 2, y, h - 0.35), (w / 2, y + 0.4, h))
     b.solid("corrugated_metal", (-w / 2 - 0.3, -d / 2 - 0.3, h), (w / 2 + 0.3, d / 2 + 0.3, h + 0.12))
     return b
-
-
-def on_map(x0, z0, x1, z1):
-    """A rectangle given in the game's map axes (x east, z north) in Blender's: the game turns
-    a model half round (its x and z are Blender's -x and -y)."""
-    return (-x1, -z1, -x0, -z0)
-
-
-def box_on_map(b, mat, rect, y0, y1, collide=True):
-    x0, y0b, x1, y1b = on_map(*rect)
-    (b.solid if collide else b.detail)(mat, (x0, y0b, y0), (x1, y1b, y1))
 
 
 DOCK = (-43.0, 24.2, -29.0, 28.0)  # the loading dock along the warehouse's north side, 1.2 m up

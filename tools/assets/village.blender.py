@@ -18,8 +18,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import blend  # noqa: E402
 import solids  # noqa: E402
 from asset_paths import MODELS  # noqa: E402
-from building_kit import (FLIGHT, STOREY, WALL, Building, door, gap, rect_minus, spread,  # noqa: E402
-                          window)
+from building_kit import (FLIGHT, STOREY, WALL, Building, box_on_map, door, gap, on_map, rect_minus,  # noqa: E402
+                          spread, window)
 from solids import at  # noqa: E402
 
 
@@ -158,18 +158,6 @@ def arcade():
     b.solid("stone_blocks", (-w / 2 - 0.1, -d / 2 - 0.1, h), (w / 2 + 0.1, d / 2, h + 0.3))
     b.detail("stone_blocks", (-w / 2 + WALL, -d / 2, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
     return b
-
-
-
-def on_map(x0, z0, x1, z1):
-    """A rectangle given in the game's map axes (x east, z north) in Blender's: the game turns
-    a model half round (its x and z are Blender's -x and -y)."""
-    return (-x1, -z1, -x0, -z0)
-
-
-def box_on_map(b, mat, rect, y0, y1, collide=True):
-    x0, y0b, x1, y1b = on_map(*rect)
-    (b.solid if collide else b.detail)(mat, (x0, y0b, y0), (x1, y1b, y1))
 
 
 def village_ground():

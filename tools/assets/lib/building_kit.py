@@ -65,6 +65,17 @@ def rect_minus(rect, holes):
     return out
 
 
+def on_map(x0, z0, x1, z1):
+    """A rectangle given in the game's map axes (x east, z north) in Blender's: the game turns
+    a model half round (its x and z are Blender's -x and -y)."""
+    return (-x1, -z1, -x0, -z0)
+
+
+def box_on_map(b, mat, rect, y0, y1, collide=True):
+    x0, y0b, x1, y1b = on_map(*rect)
+    (b.solid if collide else b.detail)(mat, (x0, y0b, y0), (x1, y1b, y1))
+
+
 class Building:
     """One building being assembled: the drawn solids in one Part and the boxes it collides
     with."""
