@@ -231,6 +231,10 @@ def _hemisphere(count):
     return out
 
 
+def _rounded(v, places=4):
+    return Vector(round(c, places) for c in v)
+
+
 def bake_ambient_occlusion(objects=None, reach=1.5, rays=64, ground=True):
     """Bake how open to the sky each corner of the drawn meshes is into their colour attribute
     (grey, 1 = open, lower where the model itself or the ground it stands on, z = 0, hides the
@@ -261,9 +265,11 @@ def bake_ambient_occlusion(objects=None, reach=1.5, rays=64, ground=True):
         layer = mesh.color_attributes.new(AO_ATTRIBUTE, "BYTE_COLOR", "POINT")
         mesh.color_attributes.render_color_index = mesh.color_attributes.find(AO_ATTRIBUTE)
         for vertex in mesh.vertices:
-            normal = (turn @ vertex.normal).normalized()
+            # Rounded: Blender's normals and transforms differ in their last bits from run to run,
+            # enough to turn a ray grazing a wall, and the rebuild must come out byte for byte.
+            normal = _rounded(turn @ vertex.normal).normalized()
             frame = normal.to_track_quat("Z", "Y").to_matrix()
-            start = obj.matrix_world @ vertex.co + normal * 0.01
+            start = _rounded(obj.matrix_world @ vertex.co + normal * 0.01)
             hidden = 0.0
             for d in directions:
                 ray = frame @ d
