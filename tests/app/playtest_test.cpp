@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "framework/enemy_health.h"
 #include "framework/player_controller.h"
 #include "game/mission/level_handling.h"
 #include "support/app_test.h"
@@ -90,6 +91,23 @@ INSTANTIATE_TEST_SUITE_P(LevelOneOfEachMode, PlaytestRunTest,
 TEST(PlaytestRun, TheSameSeedPlaysTheSameLine) {
   RunSetup setup{2, 1, 1, *skill_named("novice"), 7};
   EXPECT_EQ(result_line(setup, play_run(setup, shipped_config)), result_line(setup, play_run(setup, shipped_config)));
+}
+
+// With every soldier struck down as he comes, what is left is the objective the briefing names:
+// a hostage up in the barn's loft, a bomb to defuse, a pilot to reach. The minimap shows where,
+// not on which floor; the player finds the way up and plays it through.
+TEST(PlaytestRun, PlaysTheObjectiveLeftWhenTheSoldiersAreDown) {
+  for (int level : {3, 6, 7}) {
+    RunSetup setup{1, level, 1, *skill_named("regular"), 1};
+    RunResult result = play_run(setup, shipped_config, [](Application& app, const PlaytestPlayer&) {
+      if (!n_level_handeling::level_handeling::is_time) return;
+      fw::Hit fatal;
+      fatal.damage = 10000;
+      for (fw::EnemyHealth& soldier : app.scenes().live<fw::EnemyHealth>())
+        if (soldier.object().active_in_hierarchy() && !soldier.dead()) soldier.hit(fatal);
+    });
+    EXPECT_EQ(result.outcome, RunResult::Outcome::won) << result_line(setup, result);
+  }
 }
 
 TEST(PlaytestPlan, ReadsTheCommandAndNamesWhatIsWrong) {

@@ -25,6 +25,7 @@ constexpr float kLookHeight = 1;   // above the ground, where the eyes look for 
 
 void Explorer::plan(const Vec3& start) {
   places_.clear();
+  heading_for_ = 0;
   planned_ = true;
   const NavMesh* mesh = fw::level_navigation();
   if (!mesh) return;
@@ -47,24 +48,27 @@ void Explorer::look(Application& app, const View& view, const Vec3& feet, const 
   for (Place& p : places_) {
     if (p.seen) continue;
     float d = distance(p.at, feet);
-    if (d < kWalkedBy || (d < kSeenFrom && sees(app, view, p.at + Vec3{0, kLookHeight, 0}, kSeenFrom, nullptr, player)))
+    bool same_storey = std::abs(p.at.y - feet.y) < kStorey / 2;
+    if ((d < kWalkedBy && same_storey) || (d < kSeenFrom && sees(app, view, p.at + Vec3{0, kLookHeight, 0}, kSeenFrom, nullptr, player)))
       p.seen = true;
   }
 }
 
 std::optional<Vec3> Explorer::next(const Vec3& feet) {
   auto open = [](const Place& p) { return !p.seen && !p.unreachable; };
+  // It keeps to the place it chose: on a stair the nearest flips between the floors.
+  if (heading_for_ < places_.size() && open(places_[heading_for_])) return places_[heading_for_].at;
   if (std::none_of(places_.begin(), places_.end(), open))
     for (Place& p : places_) p.seen = false;
-  const Place* best = nullptr;
+  heading_for_ = places_.size();
   float best_d = std::numeric_limits<float>::infinity();
-  for (const Place& p : places_)
-    if (open(p) && distance(p.at, feet) < best_d) {
-      best = &p;
-      best_d = distance(p.at, feet);
+  for (std::size_t i = 0; i < places_.size(); ++i)
+    if (open(places_[i]) && distance(places_[i].at, feet) < best_d) {
+      heading_for_ = i;
+      best_d = distance(places_[i].at, feet);
     }
-  if (!best) return std::nullopt;
-  return best->at;
+  if (heading_for_ == places_.size()) return std::nullopt;
+  return places_[heading_for_].at;
 }
 
 void Explorer::give_up(const Vec3& place) {

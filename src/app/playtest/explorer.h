@@ -24,7 +24,8 @@ class Explorer {
   bool planned() const { return planned_; }
   // Marks what the view shows (call now and then, it casts a ray per place nearby).
   void look(Application& app, const View& view, const Vec3& feet, const SceneObject* player);
-  // The nearest place not looked at yet, starting over when none is left.
+  // The place it chose, until it is looked at; then the nearest not looked at yet, starting over
+  // when none is left.
   std::optional<Vec3> next(const Vec3& feet);
   // The player could not get there: it is left out.
   void give_up(const Vec3& place);
@@ -37,6 +38,7 @@ class Explorer {
     bool unreachable = false;
   };
   std::vector<Place> places_;
+  std::size_t heading_for_ = 0;  // the place it chose last
   bool planned_ = false;
 };
 

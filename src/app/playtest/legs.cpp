@@ -50,7 +50,7 @@ bool Legs::plan(const Vec3& from, const Vec3& goal, bool or_near) {
 bool Legs::go_to(const fw::PlayerController& player, const Vec3& goal, bool run, bool or_near) {
   double now = app_.clock().game_time();
   Vec3 at = player.object().transform.position();
-  bool new_goal = !has_goal_ || ground_distance(goal, goal_) > kGoalMoved;
+  bool new_goal = !has_goal_ || distance(goal, goal_) > kGoalMoved;  // another floor is another goal
   if (new_goal) {
     stuck_count_ = 0;
     nearest_goal_ = distance(at, goal);

@@ -29,6 +29,10 @@ constexpr float kBlastSafe = 11;       // metres from a drum it shoots from
 constexpr float kShootWithin = 35;     // metres within which it shoots a drum
 constexpr float kOnSpot = 0.8f;        // metres from cover or a spot to shoot from that count as there
 constexpr float kOnObjective = 0.3f;   // metres from a zone's middle or a character to reach
+constexpr float kAtCrate = 1.2f;       // metres from a crate's middle that take its rounds
+constexpr double kCrateWait = 1.5;     // seconds at a crate that gave nothing before it tries another
+constexpr float kStoreyHeight = 3;     // metres from one floor of a house to the next
+constexpr float kSameFloor = 2;        // metres of height within which the feet are on an objective's floor
 constexpr double kStandLongest = 15;   // seconds on a place with nothing happening before stepping out
 constexpr double kStepOut = 2.5;       // seconds of the step out
 constexpr double kPutOff = 30;         // seconds an objective it could not play waits
@@ -107,6 +111,8 @@ void PlaytestPlayer::think() {
   } else if (target_) {
     doing_ = "fighting";
     fight(*player, *target_);
+  } else if (fetch_ammunition(*player)) {
+    doing_ = "fetching ammunition";
   } else if (hunt(*player)) {
     doing_ = "hunting";
   } else if (play_objective(*player)) {
@@ -293,6 +299,42 @@ void PlaytestPlayer::fight(const fw::PlayerController& player, const Contact& ta
     legs_.stand();
 }
 
+bool PlaytestPlayer::fetch_ammunition(const fw::PlayerController& player) {
+  const Hud& hud = senses_.hud();
+  bool low = tally_.dry || (hud.clip >= 0 && hud.spare < clip_max_);
+  std::erase_if(crates_tried_, [&](const TriedCrate& t) { return now_ >= t.until; });
+  if (!low) {
+    crate_.reset();
+    return false;
+  }
+  Vec3 me = player.object().transform.position();
+  auto tried = [&](const Vec3& c) {
+    return std::any_of(crates_tried_.begin(), crates_tried_.end(), [&](const TriedCrate& t) { return ground_distance(t.at, c) < kReached; });
+  };
+  if (!crate_) {
+    for (const Vec3& c : senses_.ammo_crates())
+      if (!tried(c) && (!crate_ || ground_distance(c, me) < ground_distance(*crate_, me))) crate_ = c;
+    if (!crate_) return false;
+    crate_since_ = -1;
+  }
+  // At the crate and still short (it was empty, or the gun in hand takes none): it tries another.
+  if (ground_distance(me, *crate_) < kAtCrate) {
+    if (crate_since_ < 0) crate_since_ = now_;
+    if (now_ - crate_since_ > kCrateWait) {
+      crates_tried_.push_back({*crate_, now_ + kPutOff});
+      crate_.reset();
+      return false;
+    }
+  }
+  if (!legs_.go_to(player, *crate_, ground_distance(me, *crate_) > kRunBeyond, true)) {
+    crates_tried_.push_back({*crate_, now_ + kPutOff});
+    crate_.reset();
+    return false;
+  }
+  look_ahead(player);
+  return true;
+}
+
 bool PlaytestPlayer::hunt(const fw::PlayerController& player) {
   if (tally_.dry) return false;
   const Contact* best = nullptr;
@@ -330,7 +372,7 @@ bool PlaytestPlayer::play_objective(const fw::PlayerController& player) {
   for (Objective& j : senses_.objectives()) {
     if (j.done) continue;
     bool put_off = std::any_of(put_off_.begin(), put_off_.end(), [&](const PutOff& p) {
-      return p.enemies_left == left && now_ < p.until && ground_distance(p.at, j.at) < kReached;
+      return p.enemies_left == left && now_ < p.until && ground_distance(p.at, j.at) < kReached && (p.seen || !j.seen);
     });
     if (put_off) continue;
     // It keeps to the one it chose: the nearest changes as it walks.
@@ -430,9 +472,10 @@ bool PlaytestPlayer::stand_on(const fw::PlayerController& player, Objective& obj
     look_ahead(player);
     return true;
   }
-  if (ground_distance(me, objective.at) > kOnObjective) {
+  bool on_it = ground_distance(me, objective.at) <= kOnObjective && std::abs(me.y - objective.at.y) < kSameFloor;
+  if (!on_it) {
     if (!legs_.go_to(player, objective.at, ground_distance(me, objective.at) > kRunBeyond)) {
-      put_off_.push_back({objective.at, left, now_ + kPutOff});
+      put_off_.push_back({objective.at, left, now_ + kPutOff, objective.seen});
       return false;
     }
     if (!legs_.arrived()) {  // on the way; at the end of the path it is as near as it can get
@@ -449,10 +492,12 @@ bool PlaytestPlayer::stand_on(const fw::PlayerController& player, Objective& obj
   }
   look_ahead(player);
   // The last soldier fell while it stood here, or nothing happened for long: out and in again.
+  // A place only the map showed may lie above or below it (a loft, a roof): it looks about first.
   bool cleared = enemies_at_arrival_ > 0 && left == 0;
   if (cleared || now_ - standing_since_ > kStandLongest) {
-    if (left > 0 && !cleared) {
-      put_off_.push_back({objective.at, left, now_ + kPutOff});  // it asks for the soldiers first
+    if (!objective.seen && another_storey(objective)) return true;
+    if ((left > 0 && !cleared) || !objective.seen) {
+      put_off_.push_back({objective.at, left, now_ + kPutOff, objective.seen});  // it asks for the soldiers first
       standing_at_.reset();
       return false;
     }
@@ -465,6 +510,19 @@ bool PlaytestPlayer::stand_on(const fw::PlayerController& player, Objective& obj
   return true;
 }
 
+bool PlaytestPlayer::another_storey(Objective& objective) {
+  const NavMesh* mesh = fw::level_navigation();
+  if (!mesh) return false;
+  for (float up : {kStoreyHeight, 2 * kStoreyHeight}) {
+    auto floor = mesh->nearest(objective.at + Vec3{0, up, 0});
+    if (!floor || floor->y < objective.at.y + kStoreyHeight / 2 || ground_distance(*floor, objective.at) > kReached) continue;
+    objective.at = *floor;
+    standing_at_.reset();
+    return true;
+  }
+  return false;
+}
+
 void PlaytestPlayer::explore(const fw::PlayerController& player) {
   Vec3 me = player.object().transform.position();
   auto place = explorer_.next(me);
@@ -474,7 +532,8 @@ void PlaytestPlayer::explore(const fw::PlayerController& player) {
     return;
   }
   bool quiet = now_ - tally_.last_contact > 5;
-  if (!legs_.go_to(player, *place, quiet)) explorer_.give_up(*place);
+  // At the end of its path and still not by the place: as near as it gets.
+  if (!legs_.go_to(player, *place, quiet) || legs_.arrived()) explorer_.give_up(*place);
   look_ahead(player);
 }
 

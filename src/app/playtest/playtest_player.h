@@ -52,10 +52,14 @@ class PlaytestPlayer {
   std::optional<Contact> choose_target(const fw::PlayerController& player);
   bool take_cover(const fw::PlayerController& player);
   void fight(const fw::PlayerController& player, const Contact& target);
+  // Walks to an ammunition crate the minimap shows when the gun in hand is low.
+  bool fetch_ammunition(const fw::PlayerController& player);
   bool hunt(const fw::PlayerController& player);
   bool play_objective(const fw::PlayerController& player);
   bool shoot_explosive(const fw::PlayerController& player, Objective& objective);
   bool stand_on(const fw::PlayerController& player, Objective& objective);
+  // A place only the minimap showed, with nothing where it stood: the floor above it, if any.
+  bool another_storey(Objective& objective);
   // A spot outside the blast from which the drum is in plain view, nearest the player first.
   std::optional<Vec3> vantage_point(const fw::PlayerController& player, const SceneObject& drum, const Vec3& centre);
   void explore(const fw::PlayerController& player);
@@ -86,6 +90,14 @@ class PlaytestPlayer {
   // Cover: where, since when, until when it stays, and when it may go again.
   std::optional<Vec3> cover_;
   double cover_since_ = -1, cover_search_at_ = 0, cover_again_at_ = 0;
+  // The crate it walks to, since when it stands at it, and crates that gave nothing lately.
+  std::optional<Vec3> crate_;
+  double crate_since_ = -1;
+  struct TriedCrate {
+    Vec3 at;
+    double until;
+  };
+  std::vector<TriedCrate> crates_tried_;
   std::optional<Vec3> chosen_;                     // the objective it is playing
   std::optional<std::pair<Vec3, Vec3>> vantage_;  // the drum's place, and the spot it shoots it from
   std::vector<Vec3> poor_vantages_;                // spots from which the drum turned out hidden
@@ -99,6 +111,7 @@ class PlaytestPlayer {
     Vec3 at;
     int enemies_left;
     double until;  // it tries again after a while, from wherever it is then
+    bool seen;     // put off once seen; one only the map showed is played when it comes into view
   };
   std::vector<PutOff> put_off_;
 };

@@ -18,7 +18,9 @@
 #include "framework/player_controller.h"
 #include "framework/visibility.h"
 #include "game/mission/play_ui.h"
+#include "game/objects/diffuse_bomb.h"
 #include "game/objects/explosive_object.h"
+#include "game/objects/hostage_save.h"
 
 namespace fl::playtest {
 
@@ -44,6 +46,9 @@ bool belongs_to(const SceneObject& object, const SceneObject& root) {
 
 // The soldier-red of the minimap: red, with little green or blue in it.
 bool soldier_colour(const Color& c) { return c.r > 0.7f && c.g < 0.25f && c.b < 0.2f; }
+
+// The green of an ammunition crate's blip.
+bool crate_colour(const Color& c) { return c.g > 0.7f && c.r < 0.5f && c.b < 0.5f; }
 
 // "12 / 60" into its two numbers.
 bool read_pair(const std::string& text, int& a, int& b) { return std::sscanf(text.c_str(), "%d / %d", &a, &b) == 2; }
@@ -150,7 +155,7 @@ void Senses::read_hud(fw::PlayerController& player) {
   // The screen shows the camera the renderer picks: another than the player's is a cinematic.
   Camera* shown = active_camera(app_.scenes());
   hud_.cinematic = shown && player.camera && shown != player.camera->get_component<Camera>();
-  hud_.no_box_pop_up = hud_.briefing = hud_.ok_shown = hud_.cinematic = false;
+  hud_.no_box_pop_up = hud_.briefing = hud_.ok_shown = false;
   if (playUI* ui = playUI::Instance.get()) {
     if (ui->total_health_box) read_number(ui->total_health_box->text, hud_.health_boxes);
     hud_.no_box_pop_up = ui->health_box_pop_up && ui->health_box_pop_up->active_in_hierarchy();
@@ -198,8 +203,8 @@ void Senses::look(fw::PlayerController& player, const View& view) {
 
 void Senses::look_for_objectives(fw::PlayerController& player, const View& view) {
   double now = app_.clock().game_time();
-  auto saw = [&](SceneObject& o, Objective::Kind kind, bool done) {
-    Vec3 at = o.transform.position();
+  auto saw = [&](SceneObject& o, Objective::Kind kind, bool done, std::optional<Vec3> floor = std::nullopt) {
+    Vec3 at = floor ? *floor : o.transform.position();
     auto it = std::find_if(objectives_.begin(), objectives_.end(), [&](const Objective& j) { return j.object == &o; });
     if (it == objectives_.end())  // a place the map marked is what it sees there
       it = std::find_if(objectives_.begin(), objectives_.end(),
@@ -228,6 +233,16 @@ void Senses::look_for_objectives(fw::PlayerController& player, const View& view)
   for (CapsuleCollider& c : app_.scenes().live<CapsuleCollider>())
     if (c.is_trigger && (c.object().tag == "tank_bomb" || c.object().tag == "char_save") && visible(c.object()))
       saw(c.object(), Objective::Kind::stand_on, false);
+  // A hostage or a bomb on its pad: the zone is seen by what stands on its floor.
+  auto see_zone = [&](SceneObject& o) {
+    auto* box = o.get_component<BoxCollider>();
+    if (!box || o.get_components_in_children<MeshRenderer>().empty()) return;
+    Vec3 floor = box->world_center() - Vec3{0, box->shape_size().half_extents.y, 0};
+    if (sees(app_, view, floor + Vec3{0, 1, 0}, kObjectiveSight * fw::visibility(floor), nullptr, &player.object()))
+      saw(o, Objective::Kind::stand_on, false, floor);
+  };
+  for (hostage_save& h : app_.scenes().live<hostage_save>()) see_zone(h.object());
+  for (diffuse_bomb& b : app_.scenes().live<diffuse_bomb>()) see_zone(b.object());
   // What it saw and is gone from its place now is done with: a drum that went up (its blast is
   // heard across the level), a bomb's spot once the bomb is planted.
   for (Objective& j : objectives_) {
@@ -304,7 +319,7 @@ void Senses::read_minimap(fw::PlayerController& player) {
   next_map_look_ = now + skill_.minimap_every * random_.uniform(0.7f, 1.3f);
   Vec3 me = player.object().transform.position();
   Quat r = player.object().transform.rotation();
-  std::vector<Vec3> places;
+  std::vector<Vec3> places, crates;
   for (const fw::MapSystem::Blip& blip : map->blips()) {
     Vec3 at = me + r.rotate(blip.offset) + Vec3{random_.gaussian(), 0, random_.gaussian()} * kBlipError;
     at.y = me.y;
@@ -312,6 +327,10 @@ void Senses::read_minimap(fw::PlayerController& player) {
                                    [&](const Vec3& p) { return ground_distance(p, at) < kSameSoldier; });
     if (soldier_colour(blip.color) && !marks_place) {
       contact_near(at, kSameSoldier, Contact::From::map).when = now;
+      continue;
+    }
+    if (crate_colour(blip.color)) {
+      crates.push_back(at);
       continue;
     }
     places.push_back(at);
@@ -322,14 +341,27 @@ void Senses::read_minimap(fw::PlayerController& player) {
       it = objectives_.end() - 1;
       it->at = at;
     }
-    if (!it->seen) {  // each look reads the place a little better
-      it->at = it->at * 0.7f + at * 0.3f;
+    if (!it->seen) {  // each look reads the place a little better; the map shows no height
+      it->at.x = it->at.x * 0.7f + at.x * 0.3f;
+      it->at.z = it->at.z * 0.7f + at.z * 0.3f;
       it->done = false;
     }
     it->when = now;
   }
-  // A place the map marked that it no longer shows is done with (a zone cleared).
+  // A crate the map no longer shows is empty; one it shows for the first time is new.
   float range = map->range;
+  std::erase_if(ammo_crates_, [&](const Vec3& c) {
+    return ground_distance(c, me) < range * 0.8f &&
+           std::none_of(crates.begin(), crates.end(), [&](const Vec3& p) { return ground_distance(p, c) < kSameBlip; });
+  });
+  for (const Vec3& c : crates) {
+    auto it = std::find_if(ammo_crates_.begin(), ammo_crates_.end(), [&](const Vec3& p) { return ground_distance(p, c) < kSameBlip; });
+    if (it == ammo_crates_.end())
+      ammo_crates_.push_back(c);
+    else
+      *it = *it * 0.7f + c * 0.3f;
+  }
+  // A place the map marked that it no longer shows is done with (a zone cleared).
   for (Objective& j : objectives_)
     if (!j.seen && ground_distance(j.at, me) < range * 0.8f &&
         std::none_of(places.begin(), places.end(), [&](const Vec3& p) { return ground_distance(p, j.at) < kSameBlip; }))

@@ -95,6 +95,8 @@ class Senses {
   const Hud& hud() const { return hud_; }
   const std::vector<Contact>& contacts() const { return contacts_; }
   std::vector<Objective>& objectives() { return objectives_; }
+  // Ammunition crates the minimap shows, as far as it has read them.
+  const std::vector<Vec3>& ammo_crates() const { return ammo_crates_; }
   // A place looked at from close by with nobody there: what was remembered there is dropped. A
   // soldier-red blip found empty twice in one place marks a place, not a soldier: from then on it
   // is an objective.
@@ -127,7 +129,7 @@ class Senses {
   Hud hud_;
   std::vector<Contact> contacts_;
   std::vector<Objective> objectives_;
-  std::vector<Vec3> empty_blips_, blip_places_;
+  std::vector<Vec3> empty_blips_, blip_places_, ammo_crates_;
   double next_map_look_ = 0;
   float last_health_ = -1;
   int hits_ = 0, kills_ = 0;
