@@ -69,7 +69,7 @@ TEST_F(ItemShop, ShowingAGunNotOwnedOffersBuyBesideNextAndKeepsTheGunInUse) {
   EXPECT_TRUE(active("GunSelection/select")) << "NEXT stays, with the gun in use";
   EXPECT_TRUE(active("GunSelection/Display/item_4"));
   EXPECT_FALSE(active("GunSelection/Display/item_1"));
-  EXPECT_TRUE(active("GunSelection/GunSpecs/spec_4"));
+  EXPECT_TRUE(active("GunSelection/GunStats/stats_4"));
   EXPECT_TRUE(active("GunSelection/Grid/gun_4/highlight"));
   EXPECT_FALSE(active("GunSelection/Grid/gun_1/highlight"));
 

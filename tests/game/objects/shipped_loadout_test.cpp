@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kSlots = 14;
 
-struct GunSpec {
+struct GunFigures {
   float damage, fire_rate;
   int clip_size;
   float range;
-  bool operator==(const GunSpec&) const = default;
-  friend std::ostream& operator<<(std::ostream& os, const GunSpec& g) {
+  bool operator==(const GunFigures&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const GunFigures& g) {
     return os << "damage " << g.damage << ", fire rate " << g.fire_rate << ", magazine " << g.clip_size << ", range "
               << g.range;
   }
@@ -35,11 +35,11 @@ class ShippedLoadout : public fl::testing::AppTest {
   }
   std::string slot_path(int k) { return "Player/Camera/Weapons/Slot" + std::to_string(k); }
   mission_weapon_list& weapons() { return get<mission_weapon_list>("Player/Camera/Weapons"); }
-  GunSpec shop_figures(int item) {
-    auto& g = get<gun_stats>("GunSelection/GunSpecs/spec_" + std::to_string(item + 1));
+  GunFigures shop_figures(int item) {
+    auto& g = get<gun_stats>("GunSelection/GunStats/stats_" + std::to_string(item + 1));
     return {g.damage, g.fire_rate, g.magazine, g.range};
   }
-  GunSpec mission_figures(int slot) {
+  GunFigures mission_figures(int slot) {
     auto& gun = get<mission_weapon>(slot_path(slot));
     return {gun.damage, gun.fire_rate, gun.clip_size, gun.range};
   }
@@ -48,14 +48,14 @@ class ShippedLoadout : public fl::testing::AppTest {
 TEST_F(ShippedLoadout, EverySlotIsTheShopsGunWithTheFiguresItShows) {
   start("main_menu");
   run_frames(1);
-  std::vector<GunSpec> shop;
+  std::vector<GunFigures> shop;
   for (int k = 0; k < kSlots; ++k) shop.push_back(shop_figures(k));
-  EXPECT_EQ(text("GunSelection/GunSpecs/spec_4/rate/value"), fmt::format("{:g} rounds/min", shop[3].fire_rate * 60));
+  EXPECT_EQ(text("GunSelection/GunStats/stats_4/rate/value"), fmt::format("{:g} rounds/min", shop[3].fire_rate * 60));
 
   start_mission();
   for (int k = 0; k < kSlots; ++k) EXPECT_EQ(mission_figures(k), shop[k]) << "slot " << k << " against the shop's item " << k + 1;
   // The kinds read true: automatic guns fire faster than the pistol, a rifle reaches further.
-  const GunSpec pistol = shop[0];
+  const GunFigures pistol = shop[0];
   for (int automatic : {2, 3, 4, 5, 11, 12}) EXPECT_GT(shop[automatic].fire_rate, pistol.fire_rate) << "item " << automatic + 1;
   for (int rifle : {5, 6, 8, 10, 13}) EXPECT_GT(shop[rifle].range, pistol.range) << "item " << rifle + 1;
 }
