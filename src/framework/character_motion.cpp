@@ -69,6 +69,9 @@ fl::Vec3 slide_in(const fl::CastRegion& region, const fl::Vec3& feet, const Prob
     delta = dir * (length - travel);
     if (normal.length() == 0) break;
     delta -= normal * fl::dot(delta, normal);  // keep the part along the wall
+    // Touching it already, the cast's normal leans a little: without stepping back to the skin,
+    // the slide along it meets the same wall at once and the walker sticks there.
+    if (wall->distance < kSkin) delta += normal * (kSkin - wall->distance);
   }
   return at;
 }

@@ -116,6 +116,39 @@ TEST_F(ControlsTest, AJumpAtLowCoverStopsAtItsSideOrLandsOnIt) {
   }
 }
 
+// Down the outside stair of a village house, pressed against the house's wall (as a path that
+// keeps close to it leads him): the player glides along the wall to the stair's foot instead of
+// sticking where he touches it, and never goes into it.
+TEST_F(ControlsTest, APlayerPressedAgainstAWallGlidesAlongIt) {
+  add_scene("Stair", R"({"objects": [
+    {"name": "Floor", "components": [{"type": "BoxCollider", "size": [60, 1, 60], "center": [0, -0.5, 0]}]},
+    {"name": "House", "rotation": [0, 90, 0], "components": [{"type": "MeshRenderer", "model": "house_one"},
+      {"type": "ModelColliders"}]},
+    {"name": "Player", "template": "templates/player.json"}
+  ]})");
+  constexpr float kWall = 3.5f;  // the house's side along the stair, which ends at x = 3
+  for (float from : {3.9f, 4.0f, 4.1f})
+    for (float aim : {3.3f, 3.5f, 3.7f}) {  // beyond the stair's foot, nearer the wall than he can stand
+      SCOPED_TRACE(testing::Message() << "from z " << from << " towards z " << aim);
+      start("Stair");
+      run_frames(1);
+      auto& player = get<PlayerController>("Player");
+      player.teleport({-1.2f, 3, from});  // on the landing at the stair's head
+      float nearest = 1e9f;
+      app->input().set_key(fl::Key::W, true);
+      for (int frame = 0; frame < 150 && player.transform().position().x < 4.5f; ++frame) {
+        player.look_at(fl::Vec3{5, player.eye_position().y, aim});
+        run_frames(1);
+        fl::Vec3 feet = player.transform().position();
+        if (feet.x < 2.8f) nearest = std::min(nearest, feet.z - kWall);
+      }
+      app->input().set_key(fl::Key::W, false);
+      fl::Vec3 feet = player.transform().position();
+      EXPECT_GT(feet.x, 4.5f) << "stopped at " << feet.x << ", " << feet.y << ", " << feet.z;
+      EXPECT_GT(nearest, player.radius * 0.9f - 0.01f) << "into the wall";
+    }
+}
+
 TEST_F(ControlsTest, TheStickWalksThePlayerAndLetsGoWhenSwitchedOff) {
   get<TouchStick>("Canvas/Stick").set_direction(0, 3);
   EXPECT_FLOAT_EQ(stick_y(), 1);
