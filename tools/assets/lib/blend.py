@@ -262,6 +262,7 @@ def bake_ambient_occlusion(objects=None, reach=1.5, rays=64, ground=True):
     for obj in objects:
         mesh = obj.data
         turn = obj.matrix_world.to_3x3().inverted().transposed()
+        inward = _toward_own_faces(mesh)
         layer = mesh.color_attributes.new(AO_ATTRIBUTE, "BYTE_COLOR", "POINT")
         mesh.color_attributes.render_color_index = mesh.color_attributes.find(AO_ATTRIBUTE)
         for vertex in mesh.vertices:
@@ -269,16 +270,41 @@ def bake_ambient_occlusion(objects=None, reach=1.5, rays=64, ground=True):
             # enough to turn a ray grazing a wall, and the rebuild must come out byte for byte.
             normal = _rounded(turn @ vertex.normal).normalized()
             frame = normal.to_track_quat("Z", "Y").to_matrix()
-            start = _rounded(obj.matrix_world @ vertex.co + normal * 0.01)
-            hidden = 0.0
-            for d in directions:
-                ray = frame @ d
-                _, hit_normal, _, distance = tree.ray_cast(start, ray, reach)
-                if distance is not None:
-                    # A hit from behind means the corner lies inside another solid.
-                    hidden += 1.0 if hit_normal.dot(ray) > 0 else 1.0 - distance / reach
-            ao = 1.0 - hidden / rays
+            # A corner buried in a neighbouring part (a panel's edge inside its frame, a ceiling's
+            # under the beams) would darken its whole face: it is measured a little way in on
+            # its own faces instead, where the face shows.
+            for step in (0.0, 0.1, 0.25, 0.5):
+                start = _rounded(obj.matrix_world @ (vertex.co + inward[vertex.index] * step) + normal * 0.01)
+                ao, buried = _openness(tree, start, [frame @ d for d in directions], reach)
+                if not buried:
+                    break
             layer.data[vertex.index].color = (ao, ao, ao, 1.0)
+
+
+def _toward_own_faces(mesh):
+    """For each corner, the way from it to the middle of the faces it belongs to."""
+    sums = [Vector((0.0, 0.0, 0.0)) for _ in mesh.vertices]
+    counts = [0] * len(mesh.vertices)
+    for poly in mesh.polygons:
+        for i in poly.vertices:
+            sums[i] += poly.center
+            counts[i] += 1
+    return [sums[v.index] / counts[v.index] - v.co if counts[v.index] else Vector() for v in mesh.vertices]
+
+
+def _openness(tree, start, rays, reach):
+    """How open `start` is along `rays` (1 = nothing within `reach`), and whether it lies inside
+    a solid (a quarter of the rays or more hit a face from behind)."""
+    hidden, behind = 0.0, 0
+    for ray in rays:
+        _, hit_normal, _, distance = tree.ray_cast(start, ray, reach)
+        if distance is not None:
+            if hit_normal.dot(ray) > 0:
+                behind += 1
+                hidden += 1.0
+            else:
+                hidden += 1.0 - distance / reach
+    return 1.0 - hidden / len(rays), behind * 4 >= len(rays)
 
 
 def _prepare_for_shading(mesh, band):
