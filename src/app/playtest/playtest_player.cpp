@@ -113,6 +113,8 @@ void PlaytestPlayer::think() {
     fight(*player, *target_);
   } else if (fetch_ammunition(*player)) {
     doing_ = "fetching ammunition";
+  } else if (shoot_explosive_in_reach(*player)) {
+    doing_ = "playing the objective";
   } else if (hunt(*player)) {
     doing_ = "hunting";
   } else if (play_objective(*player)) {
@@ -392,6 +394,23 @@ bool PlaytestPlayer::play_objective(const fw::PlayerController& player) {
   return stand_on(player, *best);
 }
 
+bool PlaytestPlayer::shoot_explosive_in_reach(const fw::PlayerController& player) {
+  if (tally_.dry) return false;
+  Vec3 me = player.object().transform.position();
+  for (Objective& j : senses_.objectives()) {
+    SceneObject* drum = j.object.get();
+    if (j.done || j.kind != Objective::Kind::explosive || !drum) continue;
+    float d = ground_distance(j.at, me);
+    auto* collider = drum->get_component<Collider>();
+    Vec3 centre = collider ? collider->world_center() : j.at + Vec3{0, 0.5f, 0};
+    if (d < kBlastSafe - 1 || d > kShootWithin || !in_line_of_sight(app_, player.eye_position(), centre, drum, &player.object()))
+      continue;
+    chosen_ = j.at;
+    return shoot_explosive(player, j);
+  }
+  return false;
+}
+
 bool PlaytestPlayer::shoot_explosive(const fw::PlayerController& player, Objective& objective) {
   standing_at_.reset();
   SceneObject* drum = objective.object.get();
@@ -412,23 +431,20 @@ bool PlaytestPlayer::shoot_explosive(const fw::PlayerController& player, Objecti
   }
   if (!vantage_ || ground_distance(vantage_->first, objective.at) > 0.5f) {
     auto spot = vantage_point(player, *drum, centre);
-    if (!spot) {
-      objective.done = true;  // nowhere to shoot it from: left alone
+    if (!spot) {  // nowhere to shoot it from yet: later, from wherever it is then
+      put_off_.push_back({objective.at, senses_.hud().enemies_left, now_ + kPutOff, true});
+      poor_vantages_.clear();
       return false;
     }
     vantage_ = std::make_pair(objective.at, *spot);
   }
-  if (ground_distance(vantage_->second, me) < kOnObjective) {
-    // There, and the drum is still hidden (a post, a corner nearer than it looked): another spot.
+  // There (or as near as the way goes, or no way there), and the drum is still hidden: another spot.
+  if (ground_distance(vantage_->second, me) < kOnObjective ||
+      !legs_.go_to(player, vantage_->second, ground_distance(vantage_->second, me) > kRunBeyond) || legs_.arrived()) {
     poor_vantages_.push_back(vantage_->second);
     vantage_.reset();
     legs_.stand();
     return true;
-  }
-  if (!legs_.go_to(player, vantage_->second, ground_distance(vantage_->second, me) > kRunBeyond)) {
-    objective.done = true;
-    vantage_.reset();
-    return false;
   }
   look_ahead(player);
   return true;

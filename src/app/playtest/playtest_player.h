@@ -57,6 +57,9 @@ class PlaytestPlayer {
   bool hunt(const fw::PlayerController& player);
   bool play_objective(const fw::PlayerController& player);
   bool shoot_explosive(const fw::PlayerController& player, Objective& objective);
+  // A drum it has seen that stands in its line of sight, within reach and outside its blast, is
+  // shot before it goes after soldiers it only heard.
+  bool shoot_explosive_in_reach(const fw::PlayerController& player);
   bool stand_on(const fw::PlayerController& player, Objective& objective);
   // A place only the minimap showed, with nothing where it stood: the floor above it, if any.
   bool another_storey(Objective& objective);
