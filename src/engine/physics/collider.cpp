@@ -28,6 +28,10 @@ void Collider::describe(TypeBuilder<Collider>& t) {
   t.field("center", &Collider::center);
 }
 
+void Collider::body_fields_changed() {
+  if (serial_ != 0 && engine_running()) engine().physics->collider_changed(*this);
+}
+
 void Collider::on_enable() { engine().physics->add(*this); }
 
 void Collider::on_disable() {

@@ -23,6 +23,25 @@
 
 namespace fl {
 
+class Collider;
+
+// A field a collider's body is made from. Writing a new value tells the physics world, which
+// rebuilds the body at the next step; a body nobody changed is left alone.
+template <typename T>
+class ColliderField {
+ public:
+  ColliderField(Collider& owner, const T& value) : owner_(owner), value_(value) {}
+  ColliderField(const ColliderField&) = delete;
+  ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+  ColliderField& operator=(const T& value);
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+
+ private:
+  Collider& owner_;
+  T value_;
+};
+
 // A collider's shape in world units (its object's scale applied).
 struct ShapeSize {
   enum class Kind { Box, Sphere, Capsule } kind = Kind::Box;
@@ -34,7 +53,7 @@ struct ShapeSize {
 
 class Collider : public Component {
  public:
-  bool is_trigger = false;
+  ColliderField<bool> is_trigger{*this, false};
   Vec3 center;  // in the object's local space
 
   // The shape at the object's current world scale.
@@ -54,20 +73,41 @@ class Collider : public Component {
   void on_disable() override;
 
  private:
+  template <typename T>
+  friend class ColliderField;
   friend class PhysicsWorld;
+  void body_fields_changed();
   std::uint64_t serial_ = 0;
+};
+
+template <typename T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+  if (value_ == value) return *this;
+  value_ = value;
+  owner_.body_fields_changed();
+  return *this;
+}
+
+template <typename T>
+struct FieldCodec<ColliderField<T>> {
+  static std::string kind() { return FieldCodec<T>::kind(); }
+  static void load(ColliderField<T>& out, const FieldValue& j, LoadContext& ctx) {
+    T value = out;
+    FieldCodec<T>::load(value, j, ctx);
+    out = value;
+  }
 };
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};
+  ColliderField<Vec3> size{*this, {1, 1, 1}};
   ShapeSize shape_size() const override;
   static void describe(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderField<float> radius{*this, 0.5f};
   ShapeSize shape_size() const override;
   static void describe(TypeBuilder<SphereCollider>& t);
 };
@@ -75,8 +115,8 @@ class SphereCollider : public Collider {
 // Upright capsule: `height` end to end along the object's up axis.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2;
+  ColliderField<float> radius{*this, 0.5f};
+  ColliderField<float> height{*this, 2};
   ShapeSize shape_size() const override;
   static void describe(TypeBuilder<CapsuleCollider>& t);
 };

@@ -41,8 +41,6 @@ RigidBody* driver_of(const Collider& c) {
   return nullptr;
 }
 
-// Each substep refreshes the boxes of the bodies Bullet moves. Code-moved bodies that moved lately
-
 }  // namespace
 
 void PhysicsWorld::Impl::carry(Entry& e) {
@@ -65,6 +63,7 @@ void PhysicsWorld::Impl::drop(Entry& e) {
     return;
   }
   if (it->second.moved) std::erase(moved, &it->second);
+  if (it->second.unstepped) std::erase(unstepped, &it->second);
   carriers.erase(it);
   o.set_transform_watcher(nullptr, engine_key());
 }
@@ -78,6 +77,9 @@ void PhysicsWorld::Impl::attach(Entry& e) {
   e.dynamic = e.driver && e.driver->dynamic();
   e.mass = e.driver ? e.driver->mass : 0;
   e.trigger = c.is_trigger;
+  // A body's fields are its own, and a mesh box follows its object's mesh: neither says when it
+  // changes.
+  if (e.driver || dynamic_cast<MeshCollider*>(&c)) poll(e);
   btTransform t(bt(c.transform().rotation()), bt(c.world_center()));
   if (e.dynamic) {
     btVector3 inertia(0, 0, 0);
@@ -160,12 +162,33 @@ void PhysicsWorld::Impl::place_moved() {
   moved.clear();
 }
 
-void PhysicsWorld::Impl::place_all() {
+void PhysicsWorld::Impl::poll(Entry& e) {
+  if (e.polled) return;
+  e.polled = true;
+  auto serial = [](const Entry* x) { return x->collider->serial_; };
+  polled.insert(std::ranges::upper_bound(polled, serial(&e), {}, serial), &e);
+}
+
+void PhysicsWorld::Impl::place_stepped() {
   ++gathering;
-  for (auto& [serial, e] : entries) {
-    refresh(e, false);
-    place(e);
+  stepping.clear();
+  for (Carrier* c : unstepped) {
+    c->unstepped = false;
+    stepping.insert(stepping.end(), c->entries.begin(), c->entries.end());
   }
+  unstepped.clear();
+  for (Entry* e : changed) e->changed = false;
+  stepping.insert(stepping.end(), changed.begin(), changed.end());
+  changed.clear();
+  stepping.insert(stepping.end(), polled.begin(), polled.end());
+  auto serial = [](const Entry* x) { return x->collider->serial_; };
+  std::ranges::sort(stepping, {}, serial);
+  stepping.erase(std::unique(stepping.begin(), stepping.end()), stepping.end());
+  for (Entry* e : stepping) {
+    refresh(*e, false);
+    place(*e);
+  }
+  // Every carrier that moved since its bodies were placed moved since the last step too.
   for (Carrier* c : moved) c->moved = false;
   moved.clear();
 }
@@ -197,7 +220,7 @@ void PhysicsWorld::Impl::write_back(Entry& e) {
 
 void PhysicsWorld::Impl::step(double dt) {
   ++steps;
-  place_all();
+  place_stepped();
   // Bodies code has left alone for a while settle like scenery until they move again.
   std::erase_if(world.movers, [&](btCollisionObject* body) {
     Entry& e = *static_cast<Entry*>(body->getUserPointer());
@@ -206,8 +229,8 @@ void PhysicsWorld::Impl::step(double dt) {
     return true;
   });
   std::vector<Entry*> dynamic;
-  for (auto& [serial, e] : entries)
-    if (e.dynamic) dynamic.push_back(&e);
+  for (Entry* e : polled)
+    if (e->dynamic) dynamic.push_back(e);
   for (Entry* e : dynamic) prepare_dynamic(*e);
   double sub = dt / kSubsteps;
   for (int i = 0; i < kSubsteps; ++i) {
@@ -254,10 +277,20 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
   auto it = impl_->entries.find(collider.serial_);
   if (it == impl_->entries.end() || it->second.collider != &collider) return;
-  impl_->drop(it->second);
-  impl_->detach(it->second);
+  Impl::Entry& e = it->second;
+  impl_->drop(e);
+  impl_->detach(e);
+  if (e.changed) std::erase(impl_->changed, &e);
+  if (e.polled) std::erase(impl_->polled, &e);
   impl_->entries.erase(it);
   ++impl_->collider_changes;
+}
+
+void PhysicsWorld::collider_changed(Collider& collider) {
+  auto it = impl_->entries.find(collider.serial_);
+  if (it == impl_->entries.end() || it->second.collider != &collider || it->second.changed) return;
+  it->second.changed = true;
+  impl_->changed.push_back(&it->second);
 }
 
 void PhysicsWorld::body_changed(SceneObject& object) {

@@ -84,6 +84,8 @@ class PhysicsWorld {
   // Called by colliders and rigid bodies as they come and go.
   void add(Collider& collider);
   void remove(Collider& collider);
+  // A field its body is made from has a new value: the body is rebuilt at the next step.
+  void collider_changed(Collider& collider);
   void body_changed(SceneObject& object);
 
   struct Impl;

@@ -58,6 +58,8 @@ struct PhysicsWorld::Impl final {
     float mass = 0;
     bool trigger = false;
     bool mover = false;  // code-moved and moved lately: among the world's movers
+    bool changed = false;  // among the entries whose fields changed since the last step
+    bool polled = false;   // among the entries checked at every step
     long placed_at = 0;  // the step count when code last moved it
     Vec3 written_position;  // the object's transform when the body was last placed or written back
     Quat written_rotation;
@@ -83,21 +85,32 @@ struct PhysicsWorld::Impl final {
   std::uint64_t collider_changes = 0;
   long steps = 0;
   Vec3 gravity;
-  // The objects that carry colliders, and those of them that moved since their bodies were placed:
-  // queries place just those, so a frame of many queries does not walk every body each time. Each
-  // carrier watches its own object, so a move finds it without a lookup.
+  // The objects that carry colliders, those of them that moved since their bodies were placed
+  // (queries place just those, so a frame of many queries does not walk every body each time), and
+  // those that moved since the last step (a step checks just those, so still scenery costs it
+  // nothing). Each carrier watches its own object, so a move finds it without a lookup.
   struct Carrier final : TransformWatcher {
     Impl* world = nullptr;
     std::vector<Entry*> entries;
     bool moved = false;
+    bool unstepped = false;
     void transform_moved(SceneObject&) override {
-      if (moved) return;
-      moved = true;
-      world->moved.push_back(this);
+      if (!moved) {
+        moved = true;
+        world->moved.push_back(this);
+      }
+      if (!unstepped) {
+        unstepped = true;
+        world->unstepped.push_back(this);
+      }
     }
   };
   std::unordered_map<SceneObject*, Carrier> carriers;  // nodes stay put, so carriers may be pointed at
-  std::vector<Carrier*> moved;
+  std::vector<Carrier*> moved, unstepped;
+  // Entries whose fields changed since the last step, and those a step checks whatever happened:
+  // bodies (their fields are their own) and mesh boxes (their mesh may change), by serial.
+  std::vector<Entry*> changed, polled;
+  std::vector<Entry*> stepping;  // the entries the current step checks, kept to allocate nothing
   // What the latest cast region gathered, and the nodes a query's tree walk has still to visit;
   // kept here so queries allocate nothing once warm.
   std::vector<btCollisionObject*> gathered;
@@ -123,8 +136,11 @@ struct PhysicsWorld::Impl final {
   void place(Entry& e);
   // Before a query: the bodies of objects that moved.
   void place_moved();
-  // Before a step: every entry, rebuilt first when its shape or body changed.
-  void place_all();
+  // Before a step: every entry that moved, changed or is polled, rebuilt first when its shape or
+  // body changed, in serial order as a walk of every entry would meet them.
+  void place_stepped();
+  // Whether `e` is checked at every step; keeps `polled` in serial order.
+  void poll(Entry& e);
   void prepare_dynamic(Entry& e);
   void write_back(Entry& e);
   void step(double dt);

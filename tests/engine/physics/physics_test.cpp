@@ -172,6 +172,33 @@ TEST_F(TriggerTest, AZoneThatGrowsToReachTheWalkerEntersThen) {
   EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
 }
 
+// Still colliders are not looked at by a step: what changes them has to reach the world.
+TEST_F(TriggerTest, ZoneAndWalkerChangedAfterStandingStillAreSeenAtTheNextStep) {
+  walk_to(3);
+  step(300);
+  EXPECT_TRUE(take("Zone").empty());
+  get<BoxCollider>("Zone").size = Vec3{8, 2, 2};
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+  get<BoxCollider>("Zone").size = Vec3{2, 2, 2};
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker"}));
+  get<CapsuleCollider>("Walker").radius = 2.5f;
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+  get<CapsuleCollider>("Walker").radius = 0.4f;
+  step(300);
+  take("Zone");
+  // Carried by a parent that moves: the walker's own transform is never touched.
+  SceneObject& cart = app->scenes().create_object("Cart");
+  object("Walker")->set_parent(&cart);
+  step(300);
+  EXPECT_TRUE(take("Zone").empty());
+  cart.transform.local_position = Vec3{-3, 0, 0};
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+}
+
 TEST_F(PhysicsTest, AHandlerMayDestroyBothSidesAndSwitchOffOthers) {
   add_scene("Mines", R"({"objects": [
     {"name": "Mine", "position": [1.5, 0, 0], "components": [{"type": "SphereCollider", "is_trigger": true}, {"type": "Destroyer"}]},
