@@ -29,6 +29,7 @@ void BM_NavMeshBuildLargestLevel(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fl::NavMesh::build(geometry));
   state.counters["triangles"] = static_cast<double>(geometry.indices.size() / 3);
 }
-BENCHMARK(BM_NavMeshBuildLargestLevel)->Unit(benchmark::kMillisecond);
+// The mesh is built on several threads: wall time is what a player waits.
+BENCHMARK(BM_NavMeshBuildLargestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

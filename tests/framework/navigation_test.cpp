@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/nav/nav_mesh.h"
 #include "framework/enemy_brain.h"
@@ -40,6 +41,29 @@ TEST(NavMesh, ADoorStaysOpenWhereverTheHouseStands) {
 }
 
 class BuildingTest : public fl::testing::AppTest {};
+
+// The mesh is built in pieces side by side; wherever a piece ends, the mesh is the one the whole
+// level would give: the ground goes on, a crate's top too small to stand on is left out and a
+// platform's top is kept, wherever they stand.
+TEST(NavMesh, TheMeshIsTheSameWhereverItsPiecesMeet) {
+  struct Block {
+    float half;
+    bool top_kept;
+  };
+  for (Block block : {Block{0.8f, false}, Block{2.5f, true}})
+    for (float x = -12; x <= 12; x += 0.7f) {
+      fl::NavTriangles g;
+      g.add_box({0, -0.5f, 0}, {}, {30, 0.5f, 30});
+      g.add_box({x, 0.5f, x}, {}, {block.half, 0.5f, block.half});
+      auto mesh = fl::NavMesh::build(g);
+      auto top = mesh->nearest({x, 1.2f, x});
+      ASSERT_TRUE(top);
+      EXPECT_EQ(top->y > 0.5f, block.top_kept) << "a block " << 2 * block.half << " m across at " << x;
+      auto path = mesh->find_path({-20, 0, -28}, {28, 0, 20});  // beside the blocks' diagonal
+      ASSERT_FALSE(path.empty());
+      EXPECT_NEAR(fl::NavMesh::length(path), std::sqrt(2.0f) * 48, 0.5f) << "the block at " << x;
+    }
+}
 
 TEST_F(BuildingTest, ASoldierBehindABuildingWalksAroundItToThePlayer) {
   add_scene("Building", kBuildingScene);

@@ -6,9 +6,14 @@
 #include <recastnavigation/DetourPathCorridor.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <string>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace fl {
 
@@ -23,6 +28,7 @@ constexpr int kMaxPathPolygons = 256;
 constexpr float kSearchExtents[3] = {4, 4, 4};
 constexpr float kUnderFoot[3] = {0.6f, 1.5f, 0.6f};  // where the polygon a walker stands on is looked for
 constexpr int kMaxStepPolygons = 16;
+constexpr int kTileCells = 80;  // cells along a tile's side, near enough: tiles are built side by side
 
 template <typename T, void (*Free)(T*)>
 struct Owned {
@@ -34,6 +40,157 @@ struct Owned {
 
 void check(bool ok, const char* step) {
   if (!ok) throw NavError(std::string("navigation mesh: ") + step + " failed");
+}
+
+// The level's triangles and the grid they are voxelised on, cut into tiles of the same cells.
+struct Level {
+  const float* verts = nullptr;
+  int nverts = 0;
+  const int* tris = nullptr;
+  int ntris = 0;
+  NavWalker walker;
+  rcConfig cfg{};  // the whole level's grid; a tile's own is cut from it
+  std::vector<unsigned char> areas;  // per triangle: walkable or not
+  int tiles_x = 1, tiles_z = 1;
+  int tile_cells_x = 0, tile_cells_z = 0;
+};
+
+// One tile's polygons, packed for the mesh, with the region each polygon was made from and each
+// region's count of cells.
+struct Tile {
+  std::vector<int> triangles;  // of the level, reaching into the tile or its border
+  std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, dtFree};
+  int size = 0;
+  std::vector<unsigned short> polygon_regions;
+  std::vector<int> region_cells;
+  std::exception_ptr error;
+};
+
+void build_tile(rcContext& ctx, const Level& level, int tx, int tz, Tile& out) {
+  if (out.triangles.empty()) return;
+  rcConfig cfg = level.cfg;
+  cfg.width = level.tile_cells_x + 2 * cfg.borderSize;
+  cfg.height = level.tile_cells_z + 2 * cfg.borderSize;
+  cfg.bmin[0] += static_cast<float>(tx * level.tile_cells_x - cfg.borderSize) * cfg.cs;
+  cfg.bmin[2] += static_cast<float>(tz * level.tile_cells_z - cfg.borderSize) * cfg.cs;
+  cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * cfg.cs;
+  cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * cfg.cs;
+
+  std::vector<int> indices;
+  std::vector<unsigned char> areas;
+  indices.reserve(out.triangles.size() * 3);
+  areas.reserve(out.triangles.size());
+  for (int t : out.triangles) {
+    indices.insert(indices.end(), level.tris + 3 * t, level.tris + 3 * t + 3);
+    areas.push_back(level.areas[t]);
+  }
+  Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+  check(solid.p && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
+        "making the height field");
+  check(rcRasterizeTriangles(&ctx, level.verts, level.nverts, indices.data(), areas.data(),
+                             static_cast<int>(areas.size()), *solid, cfg.walkableClimb),
+        "rasterising the level");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
+  check(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf),
+        "compacting the height field");
+  check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "keeping the walker's radius from walls");
+  // Watershed regions: rounder polygons than the quicker monotone ones, whose long slivers lead the
+  // path search round a block when the street is the way.
+  check(rcBuildDistanceField(&ctx, *chf), "the distance field");
+  check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
+  Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
+  check(contours.p && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
+        "the contours");
+  Owned<rcPolyMesh, rcFreePolyMesh> poly{rcAllocPolyMesh()};
+  check(poly.p && rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly), "the polygons");
+  if (poly->npolys == 0) return;
+  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
+  check(detail.p && rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail),
+        "the detail mesh");
+  for (int i = 0; i < poly->npolys; ++i)
+    if (poly->areas[i] == RC_WALKABLE_AREA) poly->flags[i] = 1;
+  out.polygon_regions.assign(poly->regs, poly->regs + poly->npolys);
+  out.region_cells.assign(chf->maxRegions + 1, 0);
+  for (int i = 0; i < chf->spanCount; ++i)
+    if (unsigned short reg = chf->spans[i].reg; reg != 0 && !(reg & RC_BORDER_REG)) ++out.region_cells[reg];
+
+  dtNavMeshCreateParams params{};
+  params.verts = poly->verts;
+  params.vertCount = poly->nverts;
+  params.polys = poly->polys;
+  params.polyAreas = poly->areas;
+  params.polyFlags = poly->flags;
+  params.polyCount = poly->npolys;
+  params.nvp = poly->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = level.walker.height;
+  params.walkableRadius = level.walker.radius;
+  params.walkableClimb = level.walker.step;
+  params.tileX = tx;
+  params.tileY = tz;
+  rcVcopy(params.bmin, poly->bmin);
+  rcVcopy(params.bmax, poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  check(dtCreateNavMeshData(&params, &data, &out.size), "packing the mesh");
+  out.data.reset(data);
+}
+
+// A tile keeps an island of walkable cells that reaches its edge, as it cannot see the whole of
+// it; seen whole, an island smaller than a region goes, as it would from the level built in one
+// piece. Its polygons are switched off: no query finds them.
+void drop_small_islands(dtNavMesh& mesh, const Level& level, const std::vector<Tile>& tiles) {
+  const dtNavMesh& read = mesh;
+  const int max_tiles = mesh.getMaxTiles();
+  std::vector<const Tile*> source(max_tiles, nullptr);
+  std::vector<std::vector<char>> seen(max_tiles);
+  for (int i = 0; i < max_tiles; ++i)
+    if (const dtMeshTile* tile = read.getTile(i); tile->header) {
+      source[i] = &tiles[tile->header->y * level.tiles_x + tile->header->x];
+      seen[i].assign(tile->header->polyCount, 0);
+    }
+  std::vector<dtPolyRef> island, todo;
+  std::vector<std::pair<const Tile*, unsigned short>> regions;
+  for (int i = 0; i < max_tiles; ++i)
+    for (int p = 0; p < static_cast<int>(seen[i].size()); ++p) {
+      if (seen[i][p]) continue;
+      seen[i][p] = 1;
+      island.clear();
+      regions.clear();
+      todo.assign(1, mesh.getPolyRefBase(read.getTile(i)) | static_cast<dtPolyRef>(p));
+      while (!todo.empty()) {
+        const dtPolyRef ref = todo.back();
+        todo.pop_back();
+        island.push_back(ref);
+        unsigned int salt = 0, it = 0, ip = 0;
+        mesh.decodePolyId(ref, salt, it, ip);
+        regions.emplace_back(source[it], source[it]->polygon_regions[ip]);
+        const dtMeshTile* tile = read.getTile(static_cast<int>(it));
+        for (unsigned int l = tile->polys[ip].firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+          mesh.decodePolyId(tile->links[l].ref, salt, it, ip);
+          if (!seen[it][ip]) {
+            seen[it][ip] = 1;
+            todo.push_back(tile->links[l].ref);
+          }
+        }
+      }
+      std::ranges::sort(regions);
+      regions.erase(std::unique(regions.begin(), regions.end()), regions.end());
+      int cells = 0;
+      for (auto [tile, region] : regions) cells += tile->region_cells[region];
+      if (cells < level.cfg.minRegionArea)
+        for (dtPolyRef ref : island) mesh.setPolyFlags(ref, 0);
+    }
 }
 
 }  // namespace
@@ -71,12 +228,15 @@ NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavWalker& walker) {
   if (geometry.indices.empty()) throw NavError("navigation mesh: the level has no solid triangles");
-  const float* verts = &geometry.vertices[0].x;
   static_assert(sizeof(Vec3) == 3 * sizeof(float));
-  const int nverts = static_cast<int>(geometry.vertices.size());
-  const int ntris = static_cast<int>(geometry.indices.size() / 3);
+  Level level;
+  level.verts = &geometry.vertices[0].x;
+  level.nverts = static_cast<int>(geometry.vertices.size());
+  level.tris = geometry.indices.data();
+  level.ntris = static_cast<int>(geometry.indices.size() / 3);
+  level.walker = walker;
 
-  rcConfig cfg{};
+  rcConfig& cfg = level.cfg;
   cfg.cs = kCellSize;
   cfg.ch = kCellHeight;
   cfg.walkableSlopeAngle = walker.max_slope;
@@ -90,73 +250,80 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavW
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = 6 * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  // Erosion and the ledge filter look a cell or two across: a tile built with this much of its
+  // neighbours around it has the same walkable cells as the whole level built in one piece.
+  cfg.borderSize = cfg.walkableRadius + 3;
+  rcCalcBounds(level.verts, level.nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
+  level.tiles_x = std::max(1, static_cast<int>(std::lround(static_cast<float>(cfg.width) / kTileCells)));
+  level.tiles_z = std::max(1, static_cast<int>(std::lround(static_cast<float>(cfg.height) / kTileCells)));
+  level.tile_cells_x = (cfg.width + level.tiles_x - 1) / level.tiles_x;
+  level.tile_cells_z = (cfg.height + level.tiles_z - 1) / level.tiles_z;
+  level.areas.assign(level.ntris, 0);
   rcContext ctx(false);
-  Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
-  check(solid.p && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
-        "making the height field");
-  std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.indices.data(), ntris, areas.data());
-  check(rcRasterizeTriangles(&ctx, verts, nverts, geometry.indices.data(), areas.data(), ntris, *solid,
-                             cfg.walkableClimb),
-        "rasterising the level");
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, level.verts, level.nverts, level.tris, level.ntris,
+                          level.areas.data());
 
-  Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
-  check(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf),
-        "compacting the height field");
-  check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "keeping the walker's radius from walls");
-  // Watershed regions: rounder polygons than the quicker monotone ones, whose long slivers lead the
-  // path search round a block when the street is the way.
-  check(rcBuildDistanceField(&ctx, *chf), "the distance field");
-  check(rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions");
-  Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
-  check(contours.p && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
-        "the contours");
-  Owned<rcPolyMesh, rcFreePolyMesh> poly{rcAllocPolyMesh()};
-  check(poly.p && rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly), "the polygons");
-  if (poly->npolys == 0) throw NavError("navigation mesh: the level has no walkable ground");
-  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
-  check(detail.p && rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail),
-        "the detail mesh");
-  for (int i = 0; i < poly->npolys; ++i)
-    if (poly->areas[i] == RC_WALKABLE_AREA) poly->flags[i] = 1;
+  std::vector<Tile> tiles(static_cast<size_t>(level.tiles_x) * level.tiles_z);
+  // Each tile gets the triangles that reach into it or its border.
+  const float pad = static_cast<float>(cfg.borderSize + 1) * cfg.cs;
+  const float tile_x = static_cast<float>(level.tile_cells_x) * cfg.cs, tile_z = static_cast<float>(level.tile_cells_z) * cfg.cs;
+  auto tile_of = [](float at, float origin, float size, int count) {
+    return std::clamp(static_cast<int>(std::floor((at - origin) / size)), 0, count - 1);
+  };
+  for (int t = 0; t < level.ntris; ++t) {
+    const Vec3* v[3];
+    for (int k = 0; k < 3; ++k) v[k] = &geometry.vertices[level.tris[3 * t + k]];
+    const float lo_x = std::min({v[0]->x, v[1]->x, v[2]->x}) - pad, hi_x = std::max({v[0]->x, v[1]->x, v[2]->x}) + pad;
+    const float lo_z = std::min({v[0]->z, v[1]->z, v[2]->z}) - pad, hi_z = std::max({v[0]->z, v[1]->z, v[2]->z}) + pad;
+    for (int z = tile_of(lo_z, cfg.bmin[2], tile_z, level.tiles_z); z <= tile_of(hi_z, cfg.bmin[2], tile_z, level.tiles_z); ++z)
+      for (int x = tile_of(lo_x, cfg.bmin[0], tile_x, level.tiles_x); x <= tile_of(hi_x, cfg.bmin[0], tile_x, level.tiles_x); ++x)
+        tiles[z * level.tiles_x + x].triangles.push_back(t);
+  }
 
-  dtNavMeshCreateParams params{};
-  params.verts = poly->verts;
-  params.vertCount = poly->nverts;
-  params.polys = poly->polys;
-  params.polyAreas = poly->areas;
-  params.polyFlags = poly->flags;
-  params.polyCount = poly->npolys;
-  params.nvp = poly->nvp;
-  params.detailMeshes = detail->meshes;
-  params.detailVerts = detail->verts;
-  params.detailVertsCount = detail->nverts;
-  params.detailTris = detail->tris;
-  params.detailTriCount = detail->ntris;
-  params.walkableHeight = walker.height;
-  params.walkableRadius = walker.radius;
-  params.walkableClimb = walker.step;
-  rcVcopy(params.bmin, poly->bmin);
-  rcVcopy(params.bmax, poly->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  check(dtCreateNavMeshData(&params, &data, &size), "packing the mesh");
+  // The tiles are built side by side, one per core.
+  {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      rcContext tile_ctx(false);
+      for (size_t i; (i = next++) < tiles.size();) {
+        try {
+          build_tile(tile_ctx, level, static_cast<int>(i % level.tiles_x), static_cast<int>(i / level.tiles_x), tiles[i]);
+        } catch (...) {
+          tiles[i].error = std::current_exception();
+        }
+      }
+    };
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), tiles.size()) - 1;
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+  }
+  int built = 0, most_polygons = 0;
+  for (Tile& tile : tiles) {
+    if (tile.error) std::rethrow_exception(tile.error);
+    if (!tile.data) continue;
+    ++built;
+    most_polygons = std::max(most_polygons, static_cast<int>(tile.polygon_regions.size()));
+  }
+  if (built == 0) throw NavError("navigation mesh: the level has no walkable ground");
 
   auto out = std::make_unique<Detail>();
   out->mesh = dtAllocNavMesh();
-  if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    throw NavError("navigation mesh: loading the mesh failed");
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, cfg.bmin);
+  params.tileWidth = tile_x;
+  params.tileHeight = tile_z;
+  params.maxTiles = built;
+  params.maxPolys = most_polygons;
+  check(out->mesh && dtStatusSucceed(out->mesh->init(&params)), "loading the mesh");
+  for (Tile& tile : tiles) {
+    if (!tile.data) continue;
+    check(dtStatusSucceed(out->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr)),
+          "loading the mesh");
+    tile.data.release();  // the mesh frees it
   }
+  drop_small_islands(*out->mesh, level, tiles);
   out->query = dtAllocNavMeshQuery();
   check(out->query && dtStatusSucceed(out->query->init(out->mesh, 2048)), "preparing queries");
   return std::unique_ptr<NavMesh>(new NavMesh(std::move(out)));
@@ -289,7 +456,8 @@ int NavMesh::polygon_count() const {
   const dtNavMesh& mesh = *detail_->mesh;
   int n = 0;
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) n += tile->header->polyCount;
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+      for (int p = 0; p < tile->header->polyCount; ++p) n += tile->polys[p].flags != 0;
   return n;
 }
 
