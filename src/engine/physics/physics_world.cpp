@@ -41,7 +41,20 @@ RigidBody* driver_of(const Collider& c) {
   return nullptr;
 }
 
+void still_pairs_keep_contact(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  using Entry = PhysicsWorld::Impl::Entry;
+  auto* a = static_cast<const Entry*>(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+  auto* b = static_cast<const Entry*>(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+  const long step = static_cast<ContactDispatcher&>(dispatcher).step;
+  if (pair.m_algorithm && a && b && !a->dynamic && !b->dynamic && a->moved_at < step && b->moved_at < step) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(still_pairs_keep_contact);
+}
 
 void PhysicsWorld::Impl::carry(Entry& e) {
   SceneObject& o = e.collider->object();
@@ -104,6 +117,7 @@ void PhysicsWorld::Impl::attach(Entry& e) {
   }
   if (e.trigger) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   e.body->setUserPointer(&e);
+  e.moved_at = steps + 1;
   e.written_position = c.transform().position();
   e.written_rotation = c.transform().rotation();
 }
@@ -149,6 +163,7 @@ void PhysicsWorld::Impl::place(Entry& e) {
     }
   }
   world.updateSingleAabb(e.body.get());
+  e.moved_at = steps + 1;
   e.written_position = position;
   e.written_rotation = rotation;
 }
@@ -220,6 +235,7 @@ void PhysicsWorld::Impl::write_back(Entry& e) {
 
 void PhysicsWorld::Impl::step(double dt) {
   ++steps;
+  dispatcher.step = steps;
   place_stepped();
   // Bodies code has left alone for a while settle like scenery until they move again.
   std::erase_if(world.movers, [&](btCollisionObject* body) {

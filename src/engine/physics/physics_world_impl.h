@@ -42,7 +42,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
       m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
     }
   }
+  // Bodies moved by code are plain collision objects here, never kinematic rigid bodies: there is
+  // no kinematic state to save, and no walk over every object to find none.
+  void saveKinematicState(btScalar) override {}
   std::vector<btCollisionObject*> movers;
+};
+
+// Works out the contacts of the touching pairs, each substep. Two bodies that nobody moved or
+// changed since their contact was last worked out touch as they did: their pair keeps it (a zone
+// on the ground costs nothing while the two stay put).
+class ContactDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ContactDispatcher(btCollisionConfiguration* config);
+  long step = 0;  // the step whose substeps run
 };
 
 struct RayFilter;
@@ -61,6 +73,7 @@ struct PhysicsWorld::Impl final {
     bool changed = false;  // among the entries whose fields changed since the last step
     bool polled = false;   // among the entries checked at every step
     long placed_at = 0;  // the step count when code last moved it
+    long moved_at = 0;   // the first step whose substeps see where it is and what shape it has
     Vec3 written_position;  // the object's transform when the body was last placed or written back
     Quat written_rotation;
   };
@@ -75,7 +88,7 @@ struct PhysicsWorld::Impl final {
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ContactDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

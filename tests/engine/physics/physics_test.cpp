@@ -197,6 +197,16 @@ TEST_F(TriggerTest, ZoneAndWalkerChangedAfterStandingStillAreSeenAtTheNextStep) 
   cart.transform.local_position = Vec3{-3, 0, 0};
   step();
   EXPECT_EQ(take("Zone"), (std::vector<std::string>{"enter:Walker"}));
+  // Placed by a query between steps, then left alone: the next step still sees the move, here
+  // to just off the zone's corner, where their bounds still overlap.
+  step(300);
+  take("Zone");
+  cart.transform.local_position = Vec3{-1.7f, 0, 1.3f};
+  world().raycast({0, 5, 0}, {0, -1, 0}, 10);
+  step();
+  EXPECT_EQ(take("Zone"), (std::vector<std::string>{"leave:Walker"}));
+  step(300);
+  EXPECT_TRUE(take("Zone").empty());
 }
 
 TEST_F(PhysicsTest, AHandlerMayDestroyBothSidesAndSwitchOffOthers) {
