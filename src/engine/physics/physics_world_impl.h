@@ -45,6 +45,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // Bodies moved by code are plain collision objects here, never kinematic rigid bodies: there is
   // no kinematic state to save, and no walk over every object to find none.
   void saveKinematicState(btScalar) override {}
+  // Without a dynamic body (and this world has no joints, actions or tick callbacks) nothing is
+  // moved, solved or woken: a substep is its contacts alone, not a walk over every object for
+  // islands of none.
+  void internalSingleStepSimulation(btScalar dt) override {
+    if (m_nonStaticRigidBodies.size() > 0) {
+      btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+      return;
+    }
+    btDispatcherInfo& info = getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    info.m_debugDraw = getDebugDrawer();
+    performDiscreteCollisionDetection();
+  }
   std::vector<btCollisionObject*> movers;
 };
 
