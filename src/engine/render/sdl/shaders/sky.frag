@@ -13,6 +13,9 @@ void main() {
   float up = clamp(d.y, 0.0, 1.0);
   vec3 sky = mix(u_horizon, u_zenith, up * (2.0 - up));
   float toward = dot(d, u_to_sun);
+  // Scattered light: the sky deepens overhead a quarter turn from the sun, and keeps the horizon's
+  // colour low down, where the fog meets it.
+  sky *= 1.0 - 0.16 * up * (1.0 - toward * toward);
   sky += u_disc * (0.35 * pow(max(toward, 0.0), 32.0) + 0.12 * pow(max(toward, 0.0), 4.0));
   float haze = smoothstep(0.0, 0.3, d.y);
   vec4 picture = texture(u_sky, d.xz / (d.y + 0.15) * 0.2);
