@@ -28,7 +28,7 @@ constexpr int kMaxPathPolygons = 256;
 constexpr float kSearchExtents[3] = {4, 4, 4};
 constexpr float kUnderFoot[3] = {0.6f, 1.5f, 0.6f};  // where the polygon a walker stands on is looked for
 constexpr int kMaxStepPolygons = 16;
-constexpr int kTileCells = 128;  // cells along a tile's side, near enough: fewer, larger tiles share less border
+constexpr int kTileCells = 80;  // cells along a tile's side, near enough: tiles are built side by side
 
 template <typename T, void (*Free)(T*)>
 struct Owned {
