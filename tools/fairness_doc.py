@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Plays the playtest's full table and writes it to docs/fairness.md: every level of both modes,
-every difficulty, both skills, seeds 1..10 (by default), each run by the playtest player from a
+every difficulty, both skills, seeds 1..20 (by default), each run by the playtest player from a
 fresh save.
 
-    tools/fairness_doc.py [--fireline build/fireline] [--seeds 1-10] [--out docs/fairness.md]"""
+    tools/fairness_doc.py [--fireline build/fireline] [--seeds 1-20] [--out docs/fairness.md]"""
 import argparse
 import collections
+import json
 import os
 import pathlib
 import re
@@ -27,10 +28,24 @@ def fields(rest):
     return out
 
 
+def pistol_rounds():
+    """The pistol's clip and spare rounds as the mission's player template gives them."""
+    player = json.loads((ROOT / "scenes" / "templates" / "mission_player.json").read_text())
+    pistol = next(o for o in walk(player) if o.get("name") == "Slot0")
+    gun = next(c for c in pistol["components"] if c["type"] == "mission_weapon")
+    return f"{gun['rounds_in_clip']} rounds in the clip and {gun['spare_ammo']} spare"
+
+
+def walk(node):
+    yield node
+    for child in node.get("children", []):
+        yield from walk(child)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--fireline", default=str(ROOT / "build" / "fireline"))
-    ap.add_argument("--seeds", default="1-10")
+    ap.add_argument("--seeds", default="1-20")
     ap.add_argument("--out", default=str(ROOT / "docs" / "fairness.md"))
     args = ap.parse_args()
     command = ["playtest", "--level", "all", "--difficulty", "all", "--skill", "all", "--seeds", args.seeds]
@@ -46,20 +61,22 @@ def main():
         m = LINE.match(line)
         if m:
             runs[int(m.group(1)), int(m.group(2)), m.group(3), m.group(4)].append(fields(m.group(6)))
-    detail = ["| mode | level | skill | wins | health left when won | seconds when won | accuracy | boxes used |",
-              "| --- | --- | --- | --- | --- | --- | --- | --- |"]
-    for (mode, level, difficulty, skill), rs in sorted(runs.items()):
-        if difficulty != "normal":
+    detail = ["| mode | level | skill | difficulty | wins | health left when won | seconds when won | accuracy | boxes used |",
+              "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
+    order = {"normal": 0, "hard": 1}
+    for (mode, level, difficulty, skill), rs in sorted(runs.items(), key=lambda kv: (*kv[0][:2], kv[0][3],
+                                                                                   order.get(kv[0][2], 2))):
+        if difficulty not in order:
             continue
         won = [r for r in rs if r["outcome"] == "won"]
-        mean = lambda xs: f"{sum(xs) / len(xs):.0f}" if xs else "-"
-        detail.append(f"| {mode} | {level} | {skill} | {len(won)}/{len(rs)} | {mean([r['health'] for r in won])} | "
-                      f"{mean([r['seconds'] for r in won])} | {mean([r['accuracy'] for r in rs])}% | "
-                      f"{mean([r['boxes'] for r in rs])} |")
+        mean = lambda xs, places=0: f"{sum(xs) / len(xs):.{places}f}" if xs else "-"
+        detail.append(f"| {mode} | {level} | {skill} | {difficulty} | {len(won)}/{len(rs)} | "
+                      f"{mean([r['health'] for r in won])} | {mean([r['seconds'] for r in won])} | "
+                      f"{mean([r['accuracy'] for r in rs])}% | {mean([r['boxes'] for r in rs], 1)} |")
     doc = f"""# Fairness: the playtest player against every level
 
 Made by `tools/fairness_doc.py`, which runs `fireline {' '.join(command)}`. Each run is the shipped
-game from a fresh save (three health boxes, the pistol and its 70 rounds), the mode, level and
+game from a fresh save (three health boxes, the pistol with {pistol_rounds()}), the mode, level and
 difficulty chosen as a player chooses them, played by the playtest player (`src/app/playtest`): a
 bot that presses the player's keys and buttons and knows only what a person could: soldiers in its
 field of view and line of sight, shots and steps it hears (direction and rough distance), the HUD
@@ -72,7 +89,9 @@ not won within {360} s of play is timed out.
 
 {table}
 
-## Normal difficulty, level by level
+## Normal and hard, level by level
+
+Hard is meant to be harder than normal on every level: fewer wins, or less health left.
 
 {chr(10).join(detail)}
 """
