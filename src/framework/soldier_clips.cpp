@@ -18,10 +18,17 @@ void SoldierClips::on_first_frame() {
   if (auto* health = object().get_component<EnemyHealth>()) last_hit_points_ = health->hit_points;
 }
 
+template <typename T>
+T* SoldierClips::sibling(T*& found) const {
+  // Components stay on their object for its whole life: once found, one is never looked up again.
+  if (!found) found = object().get_component<T>();
+  return found;
+}
+
 void SoldierClips::on_late_frame() {
   if (!clips_) return;
-  auto* health = object().get_component<EnemyHealth>();
-  auto* brain = object().get_component<EnemyBrain>();
+  EnemyHealth* health = sibling(health_);
+  EnemyBrain* brain = sibling(brain_);
   fl::SceneObject& model = clips_->object();
   if (dead_) {
     model.transform.set_rotation(upright_);

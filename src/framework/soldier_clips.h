@@ -8,6 +8,9 @@
 
 namespace fw {
 
+class EnemyBrain;
+class EnemyHealth;
+
 class SoldierClips : public fl::Component {
  public:
   float run_speed = 3;  // metres a second from which it runs rather than walks
@@ -19,7 +22,12 @@ class SoldierClips : public fl::Component {
   void on_late_frame() override;
 
  private:
+  template <typename T>
+  T* sibling(T*& found) const;
+
   fl::ClipPlayer* clips_ = nullptr;
+  EnemyHealth* health_ = nullptr;
+  EnemyBrain* brain_ = nullptr;
   fl::Vec3 last_position_;
   float last_hit_points_ = 0;
   int last_shots_fired_ = 0;

@@ -13,7 +13,9 @@ constexpr float kSeenWithin = 120;  // metres: a flash farther off is less than 
 }  // namespace
 
 void SoldierGunEffects::on_late_frame() {
-  auto* brain = object().get_component<EnemyBrain>();
+  // Components stay on their object for its whole life: once found, the brain is never looked up again.
+  if (!brain_) brain_ = object().get_component<EnemyBrain>();
+  EnemyBrain* brain = brain_;
   if (!brain || brain->shots_fired == shots_seen_) return;
   int fired = brain->shots_fired - shots_seen_;
   shots_seen_ = brain->shots_fired;

@@ -6,6 +6,8 @@
 
 namespace fw {
 
+class EnemyBrain;
+
 class SoldierGunEffects : public fl::Component {
  public:
   fl::Vec3 muzzle{0.15f, 1.4f, 0.85f};  // the rifle's muzzle, in the soldier's own axes
@@ -16,6 +18,7 @@ class SoldierGunEffects : public fl::Component {
   void on_late_frame() override;
 
  private:
+  EnemyBrain* brain_ = nullptr;
   int shots_seen_ = 0;
 };
 
