@@ -13,7 +13,7 @@ Difficulty Difficulty::of(Level level) {
     case Easy:
       return {Easy, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true, 1.3f};
     case Hard:
-      return {Hard, 0.5f, 0.7f, 1.8f, 1.15f, 0.6f, false, 0.7f};
+      return {Hard, 0.5f, 0.62f, 1.8f, 1.15f, 0.6f, false, 0.7f};
     case Normal:
       break;
   }

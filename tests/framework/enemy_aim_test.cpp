@@ -129,7 +129,7 @@ TEST_P(DifficultyTest, TheSavedLevelScalesReactionSpreadAndDamage) {
 INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest,
                          ::testing::Values(DifficultyCase{0, 1.6f, 1.5f, 0.6f, 0.85f, 1.6f, true, 1.3f},
                                            DifficultyCase{1, 1, 1, 1, 1, 1, true, 1},
-                                           DifficultyCase{2, 0.5f, 0.7f, 1.8f, 1.15f, 0.6f, false, 0.7f}));
+                                           DifficultyCase{2, 0.5f, 0.62f, 1.8f, 1.15f, 0.6f, false, 0.7f}));
 
 TEST_F(EnemyAimTest, ABadSavedDifficultyIsLoggedAndPlaysNormal) {
   begin();
