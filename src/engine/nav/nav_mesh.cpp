@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/nav/nearest_polygon.h"
+
 namespace fl {
 
 namespace {
@@ -330,9 +332,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& geometry, const NavW
 }
 
 std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
-  dtPolyRef ref = 0;
   Vec3 at;
-  detail_->query->findNearestPoly(&p.x, kSearchExtents, &detail_->filter, &ref, &at.x);
+  const dtPolyRef ref = nearest_polygon(*detail_->query, &p.x, kSearchExtents, detail_->filter, &at.x);
   if (!ref) return std::nullopt;
   at.y -= kProud;
   return at;
@@ -340,9 +341,8 @@ std::optional<Vec3> NavMesh::nearest(const Vec3& p) const {
 
 std::optional<Vec3> NavMesh::step(const Vec3& from, const Vec3& to) const {
   auto& q = *detail_->query;
-  dtPolyRef start = 0;
   Vec3 on;
-  q.findNearestPoly(&from.x, kUnderFoot, &detail_->filter, &start, &on.x);
+  const dtPolyRef start = nearest_polygon(q, &from.x, kUnderFoot, detail_->filter, &on.x);
   if (!start) return std::nullopt;
   Vec3 out;
   dtPolyRef visited[kMaxStepPolygons];
@@ -392,9 +392,8 @@ std::uint64_t NavRoute::mesh() const { return detail_->serial; }
 
 std::unique_ptr<NavRoute> NavMesh::route(const Vec3& from, const Vec3& to, const std::vector<Vec3>& via) const {
   auto& q = *detail_->query;
-  dtPolyRef start = 0;
   Vec3 a;
-  q.findNearestPoly(&from.x, kUnderFoot, &detail_->filter, &start, &a.x);
+  const dtPolyRef start = nearest_polygon(q, &from.x, kUnderFoot, detail_->filter, &a.x);
   if (!start) return nullptr;
   auto out = std::make_unique<NavRoute::Detail>();
   out->query = detail_->query;
@@ -409,9 +408,8 @@ std::unique_ptr<NavRoute> NavMesh::route(const Vec3& from, const Vec3& to, const
   std::vector<Vec3> stops = via;
   stops.push_back(to);
   for (const Vec3& stop : stops) {
-    dtPolyRef end = 0;
     Vec3 b;
-    q.findNearestPoly(&stop.x, kSearchExtents, &detail_->filter, &end, &b.x);
+    const dtPolyRef end = nearest_polygon(q, &stop.x, kSearchExtents, detail_->filter, &b.x);
     if (!end) continue;
     dtPolyRef polys[kMaxPathPolygons];
     int npolys = 0;
@@ -429,10 +427,9 @@ std::unique_ptr<NavRoute> NavMesh::route(const Vec3& from, const Vec3& to, const
 
 std::vector<Vec3> NavMesh::find_path(const Vec3& from, const Vec3& to) const {
   auto& q = *detail_->query;
-  dtPolyRef start = 0, end = 0;
   Vec3 a, b;
-  q.findNearestPoly(&from.x, kSearchExtents, &detail_->filter, &start, &a.x);
-  q.findNearestPoly(&to.x, kSearchExtents, &detail_->filter, &end, &b.x);
+  const dtPolyRef start = nearest_polygon(q, &from.x, kSearchExtents, detail_->filter, &a.x);
+  const dtPolyRef end = nearest_polygon(q, &to.x, kSearchExtents, detail_->filter, &b.x);
   if (!start || !end) return {};
   dtPolyRef polys[kMaxPathPolygons];
   int npolys = 0;
@@ -463,9 +460,8 @@ int NavMesh::polygon_count() const {
 
 std::vector<std::array<Vec3, 3>> NavMesh::triangles_reachable_from(const Vec3& from) const {
   std::vector<std::array<Vec3, 3>> out;
-  dtPolyRef start = 0;
   Vec3 at;
-  detail_->query->findNearestPoly(&from.x, kSearchExtents, &detail_->filter, &start, &at.x);
+  const dtPolyRef start = nearest_polygon(*detail_->query, &from.x, kSearchExtents, detail_->filter, &at.x);
   if (!start) return out;
   const dtNavMesh& mesh = *detail_->mesh;
   std::vector<dtPolyRef> todo{start};
