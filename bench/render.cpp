@@ -23,6 +23,24 @@ std::unique_ptr<fl::Window> open_window(benchmark::State& state) {
   }
 }
 
+// Draws the running scene at 1280x720 and `quality` once to upload its meshes and textures, then
+// times frames: `step` (the game's part of a frame, if any), a draw, and waiting for the GL.
+template <typename Step>
+void time_frames(benchmark::State& state, fl::Application& app, int quality, Step step) {
+  fl::Renderer renderer(app.host().assets_dir());
+  renderer.use_quality(quality);
+  constexpr int w = 1280, h = 720;
+  fl::OffscreenTarget target(w, h);
+  auto elements = fl::game_layout(app.scenes(), w, h);
+  renderer.draw(app.scenes(), elements, w, h, fl::game_view());
+  glFinish();
+  for (auto _ : state) {
+    step();
+    renderer.draw(app.scenes(), elements, w, h, fl::game_view());
+    glFinish();
+  }
+}
+
 void BM_DrawMission(benchmark::State& state) {
   auto window = open_window(state);
   if (!window) return;
@@ -33,17 +51,7 @@ void BM_DrawMission(benchmark::State& state) {
   app.run_for(12);
   app.press("Canvas/InstructionPanel/OK");
   app.run_for(3);
-  fl::Renderer renderer(app.host().assets_dir());
-  renderer.use_quality(static_cast<int>(state.range(0)));
-  constexpr int w = 1280, h = 720;
-  fl::OffscreenTarget target(w, h);
-  auto elements = fl::game_layout(app.scenes(), w, h);
-  renderer.draw(app.scenes(), elements, w, h, fl::game_view());  // uploads the meshes and textures
-  glFinish();
-  for (auto _ : state) {
-    renderer.draw(app.scenes(), elements, w, h, fl::game_view());
-    glFinish();
-  }
+  time_frames(state, app, static_cast<int>(state.range(0)), [] {});
 }
 BENCHMARK(BM_DrawMission)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -64,18 +72,7 @@ void BM_DrawSoldiers(benchmark::State& state) {
     {"name": "Ground", "scale": [200, 0.1, 200], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "ground_grass"}]})" +
                                                 soldiers + "]}");
   app.start("squad");
-  fl::Renderer renderer(app.host().assets_dir());
-  renderer.use_quality(0);
-  constexpr int w = 1280, h = 720;
-  fl::OffscreenTarget target(w, h);
-  auto elements = fl::game_layout(app.scenes(), w, h);
-  renderer.draw(app.scenes(), elements, w, h, fl::game_view());  // uploads the meshes and textures
-  glFinish();
-  for (auto _ : state) {
-    app.run_frames(1);
-    renderer.draw(app.scenes(), elements, w, h, fl::game_view());
-    glFinish();
-  }
+  time_frames(state, app, 0, [&] { app.run_frames(1); });
 }
 BENCHMARK(BM_DrawSoldiers)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
