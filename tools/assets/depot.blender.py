@@ -92,19 +92,12 @@ def office():
     b.storey(0.0, [[window(-4.0, 1.4), door(-1.0), window(2.5, 1.4)], [], [door(-3.0), window(2.0, 1.4)],
                    spread(7.5, 2, make=lambda x: window(x, 1.4))], "concrete_wall", leaf="metal_dark", **look)
     b.detail("ground_concrete", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
-    b.flight(i0, i1, y0, 1, 0.0, "concrete_wall")
-    well1 = (i0, y0, i1, y0 + FLIGHT)
-    b.floor(STOREY, "ground_concrete", holes=[well1])
-    b.rail(i0 - 0.1, y0, i0, y0 + FLIGHT, STOREY, "metal_grey")
-    b.rail(i0 - 0.1, y0 - 0.1, i1, y0, STOREY, "metal_grey")
+    b.stair_well(i0, i1, y0, 1, 0.0, "concrete_wall", "ground_concrete", "metal_grey")
     b.storey(STOREY, [spread(12, 3, make=lambda x: window(x, 1.4)), spread(7.5, 2, make=lambda x: window(x, 1.4)),
                       spread(12, 3, make=lambda x: window(x, 1.4)), []], "concrete_wall", height=2.8, **look)
     j0, j1 = -w / 2 + WALL, -w / 2 + WALL + 1.2
-    well2 = (j0, -d / 2 + WALL + 1.2, j1, -d / 2 + WALL + 1.2 + FLIGHT)
-    b.flight(j0, j1, well2[3], -1, STOREY, "concrete_wall")
-    b.floor(6.0, "ground_concrete", holes=[well2], rect=(-w / 2, -d / 2, w / 2, d / 2))
-    b.rail(j1, well2[1], j1 + 0.1, well2[3], 6.0, "metal_grey")
-    b.rail(j0, well2[3], j1 + 0.1, well2[3] + 0.1, 6.0, "metal_grey")
+    b.stair_well(j0, j1, -d / 2 + WALL + 1.2 + FLIGHT, -1, STOREY, "concrete_wall", "ground_concrete",
+                 "metal_grey", rect=(-w / 2, -d / 2, w / 2, d / 2))
     b.parapet(6.0, "concrete_wall", cap="metal_grey")
     b.detail("metal_grey", (1.5, 1.0, 6.0), (3.0, 2.5, 6.8))  # the roof's air unit
     return b

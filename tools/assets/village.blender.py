@@ -33,19 +33,12 @@ def house_two(wall="plaster_ochre", shutters="wood_painted"):
     b.storey(0.0, [[door(-1.2), window(2.0)], [], [door(-1.6), window(1.6)], spread(7.5, 2)], wall,
              trim="stone_blocks", shutters=shutters, leaf="wood_planks")
     b.detail("stone_blocks", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
-    b.flight(i0, i1, y0, 1, 0.0, "stone_blocks")
-    well1 = (i0, y0, i1, y0 + FLIGHT)
-    b.floor(STOREY, "wood_planks", holes=[well1])
-    b.rail(i0 - 0.1, y0, i0, y0 + FLIGHT, STOREY, wall)
-    b.rail(i0 - 0.1, y0 - 0.1, i1, y0, STOREY, wall)
+    b.stair_well(i0, i1, y0, 1, 0.0, "stone_blocks", "wood_planks", wall)
     b.storey(STOREY, [spread(8, 2), spread(7.5, 2), spread(8, 2), []], wall, height=2.8,
              trim="stone_blocks", shutters=shutters)
     j0, j1 = -w / 2 + WALL, -w / 2 + WALL + 1.2
-    well2 = (j0, -d / 2 + WALL + 1.2, j1, -d / 2 + WALL + 1.2 + FLIGHT)
-    b.flight(j0, j1, well2[3], -1, STOREY, "wood_planks")
-    b.floor(6.0, "stone_blocks", holes=[well2], rect=(-w / 2, -d / 2, w / 2, d / 2))
-    b.rail(j1, well2[1], j1 + 0.1, well2[3], 6.0, wall)
-    b.rail(j0, well2[3], j1 + 0.1, well2[3] + 0.1, 6.0, wall)
+    b.stair_well(j0, j1, -d / 2 + WALL + 1.2 + FLIGHT, -1, STOREY, "wood_planks", "stone_blocks", wall,
+                 rect=(-w / 2, -d / 2, w / 2, d / 2))
     b.parapet(6.0, wall)
     return b
 
@@ -221,11 +214,7 @@ def house_long(wall="plaster_white", shutters="wood_painted"):
                    [door(0.0), window(3.5)]], wall, trim="stone_blocks", shutters=shutters,
              leaf="wood_planks")
     b.detail("stone_blocks", (-w / 2 + WALL, -d / 2 + WALL, 0.0), (w / 2 - WALL, d / 2 - WALL, 0.04))
-    b.flight(i0, i1, y0, 1, 0.0, "stone_blocks")
-    well = (i0, y0, i1, y0 + FLIGHT)
-    b.floor(STOREY, "wood_planks", holes=[well])
-    b.rail(i0 - 0.1, y0, i0, y0 + FLIGHT, STOREY, wall)
-    b.rail(i0 - 0.1, y0 - 0.1, i1, y0, STOREY, wall)
+    b.stair_well(i0, i1, y0, 1, 0.0, "stone_blocks", "wood_planks", wall)
     b.storey(STOREY, [spread(8, 2), spread(11.5, 2), spread(8, 2), [window(-3.0)]], wall, trim="stone_blocks")
     b.wall(at(0, 3.0, 0), w - 2 * WALL, STOREY, STOREY, [door(-0.8)], wall, thickness=0.2)
     b.gable_roof(2 * STOREY, 2.2, "roof_tiles", wall)

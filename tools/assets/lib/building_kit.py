@@ -203,6 +203,22 @@ class Building:
             inward = -0.2 if y > 0 else 0.2
             self.solid(mat, (0.0, min(y, y + inward), 0.0), (length, max(y, y + inward), 1.0), ramp)
 
+    def stair_well(self, x0, x1, y_start, direction, base, stair_mat, floor_mat, rail_mat, rect=None):
+        """A flight along a side wall from `base` up to the floor a storey above, that floor with
+        the flight's well cut out of it (over `rect`, default the inside), and low walls along the
+        well's room side and across its foot, so nobody walks off the floor into it."""
+        self.flight(x0, x1, y_start, direction, base, stair_mat)
+        y_end = y_start + direction * FLIGHT
+        well = (x0, min(y_start, y_end), x1, max(y_start, y_end))
+        top = base + STOREY
+        self.floor(top, floor_mat, holes=[well], rect=rect)
+        against_right = x1 > 0  # a well stands against the side wall nearer to it
+        side = (x0 - 0.1, x0) if against_right else (x1, x1 + 0.1)
+        self.rail(side[0], well[1], side[1], well[3], top, rail_mat)
+        across = (min(x0, side[0]), max(x1, side[1]))
+        foot = (y_start - 0.1, y_start) if direction > 0 else (y_start, y_start + 0.1)
+        self.rail(across[0], foot[0], across[1], foot[1], top, rail_mat)
+
     def ramp(self, x0, x1, y_start, direction, base, rise, run, mat, kerb=None):
         """A sloping road between x0 and x1, climbing `rise` from `base` over `run` metres from
         `y_start` towards +-Y, solid to the ground; `kerb` walls its sides with low walls."""
