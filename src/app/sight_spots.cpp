@@ -18,18 +18,12 @@ constexpr float kDegrees = 3.14159265f / 180;
 
 float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-bool belongs_to(const SceneObject& object, const SceneObject& root) {
-  for (const SceneObject* o = &object; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 }  // namespace
 
 bool in_sight(Application& app, const Vec3& eye, const SceneObject& mark, const Vec3& aim, const SceneObject* ignore) {
   auto hit =
       app.physics().raycast(eye, (aim - eye).normalized(), distance(eye, aim) + 1, default_raycast_layers(), ignore);
-  return hit && belongs_to(hit->collider->object(), mark);
+  return hit && hit->collider->object().is_within(mark);
 }
 
 Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObject& mark, const Vec3& aim, float range,

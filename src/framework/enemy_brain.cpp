@@ -52,12 +52,6 @@ fl::Vec3 chest_of(const PlayerController& player) {
   return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
 }
 
-bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
-  for (const fl::SceneObject* o = &object; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 // How far a point lies from the segment from `a` to `b`.
 float distance_to_segment(const fl::Vec3& p, const fl::Vec3& a, const fl::Vec3& b) {
   fl::Vec3 ab = b - a;
@@ -296,7 +290,7 @@ bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3&
   // The target is inside the player's body, so nothing past it can be the first hit. Comrades do
   // not hide the player from him (he looks past them).
   auto hit = app().physics().raycast(eye, chest - eye, range, legs_.blockers, &object());
-  if (!hit || !belongs_to(hit->collider->object(), player.object())) return false;
+  if (!hit || !hit->collider->object().is_within(player.object())) return false;
   if (seen_by_him) seen_by_player_ = true;
   return in_range;
 }

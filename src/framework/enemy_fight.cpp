@@ -94,12 +94,6 @@ bool may_search() {
 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-bool belongs_to(const fl::SceneObject& object, const fl::SceneObject& root) {
-  for (const fl::SceneObject* o = &object; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 fl::Vec3 chest_of(const PlayerController& player) {
   return player.transform().position() + fl::Vec3{0, player.height * 0.6f, 0};
 }
@@ -368,7 +362,7 @@ void EnemyBrain::shoot(const fl::Vec3& eye, const fl::Vec3& target, const Player
   float reach = attack_range * 1.5f;
   auto hit = app().physics().raycast(eye, dir, reach, fl::default_raycast_layers(), &object());
   hear_shot(eye, hit ? hit->point : eye + dir * reach, false);
-  if (!hit || (warning_burst_ && belongs_to(hit->collider->object(), player.object()))) return;
+  if (!hit || (warning_burst_ && hit->collider->object().is_within(player.object()))) return;
   Hit h;
   h.damage = damage * difficulty_.damage;
   h.attack_direction = dir;

@@ -38,12 +38,6 @@ constexpr float kSameBlip = 6;       // metres within which two looks at the map
 constexpr float kHitGuess = 15;      // metres the arrow's shooter is guessed to be
 constexpr float kSoundDistanceError = 0.3f;  // share a sound's distance is misjudged by
 
-bool belongs_to(const SceneObject& object, const SceneObject& root) {
-  for (const SceneObject* o = &object; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 // The soldier-red of the minimap: red, with little green or blue in it.
 bool soldier_colour(const Color& c) { return c.r > 0.7f && c.g < 0.25f && c.b < 0.2f; }
 
@@ -106,7 +100,7 @@ bool in_line_of_sight(Application& app, const Vec3& eye, const Vec3& point, cons
   float d = to.length();
   if (d < 1e-3f) return true;
   auto hit = app.physics().raycast(eye, to / d, mark ? d + 0.5f : d, default_raycast_layers(), player);
-  if (mark) return hit && belongs_to(hit->collider->object(), *mark);
+  if (mark) return hit && hit->collider->object().is_within(*mark);
   return !hit || hit->distance >= d - 0.3f;
 }
 

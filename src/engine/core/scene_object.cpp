@@ -180,6 +180,12 @@ SceneObject* SceneObject::find_child(std::string_view path) const {
   return const_cast<SceneObject*>(at);
 }
 
+bool SceneObject::is_within(const SceneObject& root) const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o == &root) return true;
+  return false;
+}
+
 std::string SceneObject::path() const {
   return parent_ ? parent_->path() + "/" + name : name;
 }

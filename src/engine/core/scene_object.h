@@ -114,6 +114,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void keep_across_loads();
 
   SceneObject* parent() const { return parent_; }
+  // True for `root` itself and everything below it (a hit on a soldier's arm is a hit on him).
+  bool is_within(const SceneObject& root) const;
   const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }
   // Reparents; keeps the world position when `keep_world` is set. Null makes it a root.
   void set_parent(SceneObject* parent, bool keep_world = true);
