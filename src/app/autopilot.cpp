@@ -43,7 +43,6 @@ constexpr float kAtSpot = 0.5f;   // metres from a spot that count as standing o
 constexpr double kZoneRetry = 3;  // seconds in a zone that did nothing before stepping out and in again
 constexpr float kStrafeLeg = 1;   // seconds of a strafe to one side, give or take 40 %
 constexpr int kQuietFrames = 90;  // frames with nothing to do before the fight counts as over
-constexpr float kDegrees = 3.14159265f / 180;
 
 // The limits of a person at the mouse.
 struct HumanAim {
@@ -56,14 +55,14 @@ struct HumanAim {
 // `from` turned towards `to` (both unit vectors) by at most `degrees`.
 Vec3 turn_towards(const Vec3& from, const Vec3& to, float degrees) {
   float angle = std::acos(std::clamp(dot(from, to), -1.0f, 1.0f));
-  float most = degrees * kDegrees;
+  float most = degrees * kDegToRad;
   if (angle <= most || angle < 1e-5f) return to;
   float t = most / angle, s = std::sin(angle);
   return (from * (std::sin((1 - t) * angle) / s) + to * (std::sin(t * angle) / s)).normalized();
 }
 
 float degrees_between(const Vec3& a, const Vec3& b) {
-  return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) / kDegrees;
+  return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) / kDegToRad;
 }
 
 float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -102,7 +101,7 @@ Vec3 aim_at(fw::EnemyHealth& enemy, bool head) {
 Vec3 wander(Random& random, const Vec3& eye, const Vec3& aim, float degrees) {
   float range = distance(eye, aim);
   Vec3 off{random.gaussian(), random.gaussian(), random.gaussian()};
-  return aim + off * (range * std::tan(degrees * kDegrees) / 1.7320508f);  // three axes share the deviation
+  return aim + off * (range * std::tan(degrees * kDegToRad) / 1.7320508f);  // three axes share the deviation
 }
 
 // Fires the current weapon as a player would, reloading an empty clip; true when a shot left.

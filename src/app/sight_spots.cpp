@@ -14,7 +14,6 @@ namespace fl {
 namespace {
 
 constexpr float kAtSpot = 0.5f;  // metres from a spot that count as standing on it
-constexpr float kDegrees = 3.14159265f / 180;
 
 float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -39,7 +38,7 @@ Vec3 spot_seeing(Application& app, fw::PlayerController& player, const SceneObje
   for (float floor : {me.y, his_floor})
     for (float reach : {range, range * 3 / 4, range / 2, range / 4})
       for (int i = 0; i < 16; ++i) {  // nearest the way from him to the player first
-        float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 22.5f * kDegrees;
+        float turn = static_cast<float>((i % 2 ? 1 : -1) * ((i + 1) / 2)) * 22.5f * kDegToRad;
         Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0, away.x * std::sin(turn) + away.z * std::cos(turn)};
         Vec3 spot{at.x + dir.x * reach, floor, at.z + dir.z * reach};
         if (mesh) {

@@ -11,7 +11,6 @@ namespace fw {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kMarkerSeconds = 0.3f, kKillMarkerSeconds = 0.5f, kHurtSeconds = 0.6f, kIndicatorSeconds = 1.5f;
 
 struct HitMarkerLook {
@@ -68,7 +67,7 @@ const char* hit_sound(HitKind kind) {
 float bearing(const fl::Vec3& at, const fl::Vec3& forward, const fl::Vec3& from) {
   fl::Vec3 to = from - at;
   float ahead = std::atan2(forward.x, forward.z), there = std::atan2(to.x, to.z);
-  float d = (there - ahead) * 180 / kPi;
+  float d = (there - ahead) * 180 / fl::kPi;
   while (d > 180) d -= 360;
   while (d <= -180) d += 360;
   return d;
@@ -97,7 +96,7 @@ void CombatHud::place_indicator() {
   PlayerController* player = PlayerController::current();
   if (!player || !indicator) return;
   bearing_ = bearing(player->transform().position(), player->transform().forward(), attacker_at_);
-  float a = bearing_ * kPi / 180;
+  float a = bearing_ * fl::kPi / 180;
   indicator->angle = bearing_;
   centre_on(indicator->object(), indicator_radius * std::sin(a), indicator_radius * std::cos(a), 32);
 }
@@ -114,7 +113,7 @@ void CombatHud::on_frame() {
   bool low = player && !player->dead() && player->hit_points <= low_health;
   pulse_ = low ? pulse_ + dt : 0;
   float edges = 0.85f * hurt_left_ / kHurtSeconds;
-  if (low) edges = std::max(edges, 0.35f + 0.2f * std::sin(pulse_ * 2 * kPi * 0.8f));
+  if (low) edges = std::max(edges, 0.35f + 0.2f * std::sin(pulse_ * 2 * fl::kPi * 0.8f));
   set_alpha(vignette.get(), edges);
 
   if (indicator_left_ > 0) place_indicator();

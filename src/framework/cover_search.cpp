@@ -13,7 +13,6 @@ namespace fw {
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180;
 constexpr float kChest = 1.2f;          // metres above the feet
 constexpr float kKnee = 0.5f;
 constexpr int kDirections = 12;         // around him on each ring
@@ -43,7 +42,7 @@ constexpr float kFlankWider = 1.4f;  // times the spot's distance, for a second 
 float ground_distance(const fl::Vec3& a, const fl::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 fl::Vec3 turned(const fl::Vec3& dir, float degrees) {
-  float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+  float c = std::cos(degrees * fl::kDegToRad), s = std::sin(degrees * fl::kDegToRad);
   return {dir.x * c - dir.z * s, 0, dir.x * s + dir.z * c};
 }
 
@@ -54,7 +53,7 @@ fl::Vec3 flat_unit(const fl::Vec3& v, const fl::Vec3& fallback) {
 
 // Signed degrees from `a` to `b` (unit vectors on the ground), as turned() turns.
 float angle_on_ground(const fl::Vec3& a, const fl::Vec3& b) {
-  return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z) / kDegrees;
+  return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z) / fl::kDegToRad;
 }
 
 float ground_distance_to_segment(const fl::Vec3& p, const fl::Vec3& a, const fl::Vec3& b) {

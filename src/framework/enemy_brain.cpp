@@ -20,7 +20,6 @@ namespace fw {
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180;
 constexpr double kLookInterval = 0.1;    // seconds between two looks for the player
 constexpr float kSpeedSmoothing = 0.2f;  // seconds over which the player's speed is averaged
 constexpr float kUnderFireDistance = 2.5f;  // metres from a player's shot that a soldier feels it
@@ -199,7 +198,7 @@ void EnemyBrain::on_first_frame() {
   rounds_ = std::max(1, magazine);
   double now = clock().game_time();
   next_look_ = now + kLookInterval * app().random().uniform(0, 1);  // not all in the same frame
-  float side = app().random().uniform(0, 360) * kDegrees, reach = app().random().uniform(0, kOwnSide);
+  float side = app().random().uniform(0, 360) * fl::kDegToRad, reach = app().random().uniform(0, kOwnSide);
   side_ = {std::sin(side) * reach, 0, std::cos(side) * reach};
   next_glance_ = now + kGlanceInterval * app().random().uniform(0.5f, 1.5f);
   state_since_ = now;
@@ -281,7 +280,7 @@ void EnemyBrain::sense(const PlayerController& player, double now, float dt) {
 bool EnemyBrain::looks_at_player(const PlayerController& player, const fl::Vec3& eye, const fl::Vec3& chest) {
   float range = fl::distance(eye, chest);
   fl::Vec3 to{chest.x - eye.x, 0, chest.z - eye.z};
-  bool facing = fighting() || fl::dot(to.normalized(), transform().forward()) >= std::cos(view_angle * 0.5f * kDegrees);
+  bool facing = fighting() || fl::dot(to.normalized(), transform().forward()) >= std::cos(view_angle * 0.5f * fl::kDegToRad);
   // Near enough, looking the right way, and lit enough: the cheap questions first.
   float sight = sight_range * difficulty_.sight;
   bool in_range = facing && range <= sight && range <= sight * visibility(player.transform().position());

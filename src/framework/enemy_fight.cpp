@@ -21,7 +21,6 @@ namespace fw {
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180;
 constexpr double kLostGrace = 1.5;    // seconds out of sight that are only a moment
 constexpr double kHoldUnseen = 4;     // seconds he holds his ground for a player who hid
 constexpr double kHoldLongest = 14;   // then he moves up even without his squad's turn
@@ -103,8 +102,8 @@ fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
   fl::Vec3 right = fl::cross({0, 1, 0}, dir);
   right = right.length() < 1e-4f ? fl::Vec3{1, 0, 0} : right.normalized();
   fl::Vec3 up = fl::cross(dir, right);
-  float across = std::tan(random.gaussian() * degrees * kDegrees);
-  float rise = std::tan(random.gaussian() * degrees * kDegrees);
+  float across = std::tan(random.gaussian() * degrees * fl::kDegToRad);
+  float rise = std::tan(random.gaussian() * degrees * fl::kDegToRad);
   return (dir + right * across + up * rise).normalized();
 }
 
@@ -112,7 +111,7 @@ fl::Vec3 scatter(fl::Random& random, const fl::Vec3& dir, float degrees) {
 float angle_between(const fl::Vec3& centre, const fl::Vec3& a, const fl::Vec3& b) {
   fl::Vec3 u{a.x - centre.x, 0, a.z - centre.z}, v{b.x - centre.x, 0, b.z - centre.z};
   if (u.length() < 1e-3f || v.length() < 1e-3f) return 0;
-  return std::acos(std::clamp(fl::dot(u.normalized(), v.normalized()), -1.0f, 1.0f)) / kDegrees;
+  return std::acos(std::clamp(fl::dot(u.normalized(), v.normalized()), -1.0f, 1.0f)) / fl::kDegToRad;
 }
 
 }  // namespace

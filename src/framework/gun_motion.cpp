@@ -11,7 +11,6 @@
 namespace fw {
 
 namespace {
-constexpr float kPi = 3.14159265f;
 constexpr float kWalkingSpeed = 4;  // metres a second where the bob is `bob`
 
 fl::ClipPlayer* clips_of(const Weapon& w) { return w.object().get_component<fl::ClipPlayer>(); }
@@ -64,7 +63,7 @@ void GunMotion::on_late_frame() {
                   sway * std::cos(time_ * 0.9f) - bob * stride * std::abs(std::cos(phase_)), -kick * recoil_};
   float pitch = -kick * 80 * recoil_, roll = 0;
   if (reloading && gun->reload_time > 0) {
-    float dip = std::sin(kPi * std::clamp(reload_time_ / gun->reload_time, 0.0f, 1.0f));
+    float dip = std::sin(fl::kPi * std::clamp(reload_time_ / gun->reload_time, 0.0f, 1.0f));
     offset.y -= 0.06f * dip;
     pitch += 12 * dip;
     roll = 25 * dip;

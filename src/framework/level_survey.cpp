@@ -22,7 +22,6 @@ constexpr float kPostReach = 10;       // metres around a soldier's post that ar
 constexpr float kSurveySpacing = 1;    // metres between the spots measured for area, roofs, cover
 constexpr float kSightSpacing = 2;     // and between those that look around
 constexpr int kSightDirections = 16;
-constexpr float kPi = 3.14159265f;
 
 // The height of the triangle at (x, z) seen from above; none outside it.
 std::optional<float> height_in(const std::array<fl::Vec3, 3>& t, float x, float z) {
@@ -67,7 +66,7 @@ bool under_roof(fl::PhysicsWorld& physics, const fl::Vec3& spot) {
 bool beside_cover(fl::PhysicsWorld& physics, const fl::Vec3& spot) {
   const fl::Vec3 from = spot + fl::Vec3{0, kCoverHeight, 0};
   for (int i = 0; i < 8; ++i) {
-    float a = static_cast<float>(i) * kPi / 4;
+    float a = static_cast<float>(i) * fl::kPi / 4;
     if (physics.raycast(from, {std::cos(a), 0, std::sin(a)}, kCoverReach, world_layers())) return true;
   }
   return false;
@@ -117,7 +116,7 @@ LevelFigures survey_level(const fl::NavMesh& mesh, fl::PhysicsWorld& physics, co
   std::vector<float> sight;
   for (const WalkableSpot& s : walkable_spots(mesh, start, kSightSpacing))
     for (int i = 0; i < kSightDirections; ++i) {
-      float a = 2 * kPi * static_cast<float>(i) / kSightDirections;
+      float a = 2 * fl::kPi * static_cast<float>(i) / kSightDirections;
       sight.push_back(sight_distance(physics, s.at + fl::Vec3{0, kEyeHeight, 0}, {std::cos(a), 0, std::sin(a)}));
     }
   f.sight_median = percentile(sight, 0.5f);

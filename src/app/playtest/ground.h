@@ -6,8 +6,6 @@
 
 namespace fl::playtest {
 
-inline constexpr float kDegrees = 3.14159265f / 180;  // radians in a degree
-
 inline float ground_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // `v` laid flat on the ground and made a unit vector; zero when it points straight up or down.

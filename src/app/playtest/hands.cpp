@@ -27,16 +27,16 @@ Vec3 view_forward(const fw::PlayerController& player) {
 
 }  // namespace
 
-float yaw_of(const Vec3& d) { return std::atan2(d.x, d.z) / kDegrees; }
+float yaw_of(const Vec3& d) { return std::atan2(d.x, d.z) / kDegToRad; }
 
 float elevation_of(const Vec3& d) {
   float flat = std::hypot(d.x, d.z);
-  return std::atan2(d.y, flat) / kDegrees;
+  return std::atan2(d.y, flat) / kDegToRad;
 }
 
 float degrees_between(const Vec3& a, const Vec3& b) {
   if (a.length() < 1e-6f || b.length() < 1e-6f) return 0;
-  return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) / kDegrees;
+  return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) / kDegToRad;
 }
 
 void Hands::look_towards(const fw::PlayerController& player, const Vec3& direction) {
@@ -69,7 +69,7 @@ Vec3 Hands::with_error(const Vec3& eye, const Vec3& point, float range) {
   Vec3 right = cross({0, 1, 0}, dir);
   right = right.length() < 1e-4f ? Vec3{1, 0, 0} : right.normalized();
   Vec3 up = cross(dir, right);
-  return (dir + right * std::tan(error_x_ * kDegrees) + up * std::tan(error_y_ * kDegrees)).normalized() * range;
+  return (dir + right * std::tan(error_x_ * kDegToRad) + up * std::tan(error_y_ * kDegToRad)).normalized() * range;
 }
 
 bool Hands::aim_at(const fw::PlayerController& player, const void* mark, const Vec3& point, float range) {
@@ -89,8 +89,8 @@ bool Hands::aim_at(const fw::PlayerController& player, const void* mark, const V
   Vec3 wanted = with_error(eye, point, range);
   look_towards(player, wanted);
   // Where the view points once this frame's turn is made.
-  float yaw = (yaw_of(player.object().transform.forward()) + turn_yaw_) * kDegrees;
-  float pitch = (elevation_of(view_forward(player)) + turn_pitch_) * kDegrees;
+  float yaw = (yaw_of(player.object().transform.forward()) + turn_yaw_) * kDegToRad;
+  float pitch = (elevation_of(view_forward(player)) + turn_pitch_) * kDegToRad;
   Vec3 next{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
   firing_ = degrees_between(next, wanted) <= skill_.fire_cone;
   return true;

@@ -142,9 +142,9 @@ void Legs::press_keys(float yaw_degrees) {
   Input& input = app_.input();
   bool w = false, a = false, s = false, d = false;
   if (heading_.length() > 0) {
-    float yaw = yaw_degrees * kDegrees;
+    float yaw = yaw_degrees * kDegToRad;
     Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
-    float angle = std::atan2(dot(heading_, right), dot(heading_, forward)) / kDegrees;
+    float angle = std::atan2(dot(heading_, right), dot(heading_, forward)) / kDegToRad;
     int sector = (static_cast<int>(std::lround(angle / 45)) + 8) % 8;  // 0 ahead, 2 right, 4 back, 6 left
     w = sector == 7 || sector == 0 || sector == 1;
     d = sector >= 1 && sector <= 3;

@@ -216,7 +216,7 @@ std::optional<Vec3> PlaytestPlayer::find_cover(const fw::PlayerController& playe
   float best_path = std::numeric_limits<float>::infinity();
   for (float ring : {3.0f, 6.0f, 9.0f}) {
     for (int i = 0; i < 12; ++i) {
-      float a = static_cast<float>(i) * 30 * kDegrees;
+      float a = static_cast<float>(i) * 30 * kDegToRad;
       auto spot = mesh->nearest(me + Vec3{std::sin(a) * ring, 0, std::cos(a) * ring});
       if (!spot) continue;
       bool hidden = std::all_of(threats.begin(), threats.end(), [&](const Vec3& t) {
@@ -460,7 +460,7 @@ std::optional<Vec3> PlaytestPlayer::vantage_point(const fw::PlayerController& pl
   float best_d = std::numeric_limits<float>::infinity();
   for (float ring : {kBlastSafe + 3, kBlastSafe + 8})
     for (int i = 0; i < 16; ++i) {
-      float a = static_cast<float>(i) * 22.5f * kDegrees;
+      float a = static_cast<float>(i) * 22.5f * kDegToRad;
       auto spot = mesh->nearest(at + Vec3{std::sin(a) * ring, 0, std::cos(a) * ring});
       if (!spot || ground_distance(*spot, at) < kBlastSafe) continue;
       if (std::any_of(poor_vantages_.begin(), poor_vantages_.end(), [&](const Vec3& p) { return ground_distance(p, *spot) < 1; }))
@@ -561,7 +561,7 @@ void PlaytestPlayer::look_ahead(const fw::PlayerController& player) {
   }
   // Standing: it looks about, level, a turn at a time.
   float dt = static_cast<float>(app_.clock().frame_time());
-  float yaw = yaw_of(player.object().transform.forward()) * kDegrees + kScanRate * dt * kDegrees;
+  float yaw = yaw_of(player.object().transform.forward()) * kDegToRad + kScanRate * dt * kDegToRad;
   hands_.look_towards(player, {std::sin(yaw), 0, std::cos(yaw)});
 }
 

@@ -77,7 +77,7 @@ View view_of(const fw::PlayerController& player) {
 }
 
 float half_width_of_view(const View& view) {
-  return std::atan(std::tan(view.vertical_fov * 0.5f * kDegrees) * view.aspect) / kDegrees;
+  return std::atan(std::tan(view.vertical_fov * 0.5f * kDegToRad) * view.aspect) / kDegToRad;
 }
 
 bool sees(Application& app, const View& view, const Vec3& point, float range, const SceneObject* mark,
@@ -88,7 +88,7 @@ bool sees(Application& app, const View& view, const Vec3& point, float range, co
   Quat r = view.rotation;
   Vec3 local = Quat{r.w, -r.x, -r.y, -r.z}.rotate(to);
   if (local.z <= 0) return false;
-  float half_v = view.vertical_fov * 0.5f * kDegrees, half_h = half_width_of_view(view) * kDegrees;
+  float half_v = view.vertical_fov * 0.5f * kDegToRad, half_h = half_width_of_view(view) * kDegToRad;
   if (std::abs(std::atan2(local.x, local.z)) > half_h || std::abs(std::atan2(local.y, local.z)) > half_v)
     return false;
   return in_line_of_sight(app, view.eye, point, mark, player);
@@ -252,7 +252,7 @@ Vec3 Senses::misjudged(const Vec3& me, const Vec3& source, float degrees, float 
   Vec3 to{source.x - me.x, 0, source.z - me.z};
   float d = to.length();
   if (d < 1e-3f) return source;
-  float turn = random_.gaussian() * degrees * kDegrees;
+  float turn = random_.gaussian() * degrees * kDegToRad;
   Vec3 dir = to / d;
   Vec3 turned{dir.x * std::cos(turn) - dir.z * std::sin(turn), 0, dir.x * std::sin(turn) + dir.z * std::cos(turn)};
   float guess = d * std::exp(random_.gaussian() * share);
@@ -292,12 +292,12 @@ void Senses::listen(fw::PlayerController& player) {
   last_health_ = health;
   if (hurt && hud_.hit_from) {
     Vec3 f = player.object().transform.forward();
-    float yaw = std::atan2(f.x, f.z) + *hud_.hit_from * kDegrees;
+    float yaw = std::atan2(f.x, f.z) + *hud_.hit_from * kDegToRad;
     Vec3 guess = me + Vec3{std::sin(yaw), 0, std::cos(yaw)} * kHitGuess;
     // Whoever is in view in that direction is the one; else someone unseen over there.
     for (const Contact& c : contacts_) {
       Vec3 to{c.at.x - me.x, 0, c.at.z - me.z};
-      if (c.in_view && to.length() > 0.5f && dot(to.normalized(), (guess - me).normalized()) > std::cos(20 * kDegrees))
+      if (c.in_view && to.length() > 0.5f && dot(to.normalized(), (guess - me).normalized()) > std::cos(20 * kDegToRad))
         return;
     }
     contact_near(guess, kHitGuess * 0.6f, Contact::From::hit).when = now;

@@ -207,9 +207,8 @@ std::vector<int> PlayerSettings::conflicts_of(int action) const {
 }
 
 float PlayerSettings::vertical_field_of_view(float width, float height) const {
-  constexpr float kDegrees = 180 / 3.14159265f;
-  float half = field_of_view / 2 / kDegrees;
-  return 2 * std::atan(std::tan(half) * height / std::max(width, 1.0f)) * kDegrees;
+  float half = field_of_view / 2 / kRadToDeg;
+  return 2 * std::atan(std::tan(half) * height / std::max(width, 1.0f)) * kRadToDeg;
 }
 
 void PlayerSettings::save(PreferenceStore& store) const {

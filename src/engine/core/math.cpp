@@ -1,13 +1,6 @@
 #include "engine/core/math.h"
 
-#include <numbers>
-
 namespace fl {
-
-namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-}  // namespace
 
 Vec3 move_towards(const Vec3& from, const Vec3& to, float max_step) {
   Vec3 d = to - from;

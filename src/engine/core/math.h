@@ -1,8 +1,13 @@
 #pragma once
 // Small value types for positions, rotations and colours.
 #include <cmath>
+#include <numbers>
 
 namespace fl {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegToRad = kPi / 180.0f;  // times degrees gives radians
+inline constexpr float kRadToDeg = 180.0f / kPi;
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;

@@ -8,8 +8,6 @@ namespace fl {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A point of a profile turned about the y axis: radius, height, and the normal's (radial, y) parts.
 struct ProfilePoint {
   float r, y, nr, ny;

@@ -22,8 +22,7 @@ void link_far_copies(Model& model) {
 }
 
 float seen_distance(const Vec3& eye, float view_degrees, const Vec3& point) {
-  constexpr float kDegrees = 3.14159265f / 180;
-  float lens = std::tan(0.5f * view_degrees * kDegrees) / std::tan(0.5f * 60 * kDegrees);
+  float lens = std::tan(0.5f * view_degrees * kDegToRad) / std::tan(0.5f * 60 * kDegToRad);
   return (point - eye).length() * lens;
 }
 

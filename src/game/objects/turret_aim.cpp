@@ -7,7 +7,6 @@
 #include "framework/player_controller.h"
 
 namespace {
-constexpr float kDegrees = 180 / 3.14159265f;
 constexpr float kSweepSeconds = 12;  // one look from side to side and back
 // `a` in -180..180.
 float wrapped(float a) { return a - 360 * std::round(a / 360); }
@@ -29,9 +28,9 @@ float TurretAim::wanted() const {
   if (player && fl::distance(player->transform().position(), at) <= range) {
     fl::Quat q = transform().rotation();
     fl::Vec3 local = fl::Quat{q.w, -q.x, -q.y, -q.z}.rotate(player->transform().position() - at);
-    return std::atan2(local.x, local.z) * kDegrees;
+    return std::atan2(local.x, local.z) * fl::kRadToDeg;
   }
-  return sweep * std::sin(static_cast<float>(clock().game_time()) * 2 * 3.14159265f / kSweepSeconds);
+  return sweep * std::sin(static_cast<float>(clock().game_time()) * 2 * fl::kPi / kSweepSeconds);
 }
 
 void TurretAim::on_frame() {

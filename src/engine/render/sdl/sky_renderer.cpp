@@ -13,8 +13,6 @@ namespace fl {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // Linear data, tiling, with mipmaps: the clouds near the horizon are seen from far off.
 GLuint upload_sky_picture(const std::filesystem::path& file) {
   RgbaImage img;
